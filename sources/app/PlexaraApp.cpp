@@ -1,0 +1,123 @@
+#include "app/PlexaraApp.h"
+
+#include "app/Resources.h"
+#include "frame/PlexaraFrame.h"
+
+#include <wx/dcmemory.h>
+#include <wx/display.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/splash.h>
+#include <wx/stdpaths.h>
+
+void PlexaraApp::OnInitCmdLine(wxCmdLineParser& parser)
+{
+    wxApp::OnInitCmdLine(parser);
+    // One optional model file; anything after it is ignored.
+    parser.AddParam("model file", wxCMD_LINE_VAL_STRING,
+                    wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE);
+}
+
+bool PlexaraApp::OnCmdLineParsed(wxCmdLineParser& parser)
+{
+    if (!wxApp::OnCmdLineParsed(parser))
+        return false;
+    if (parser.GetParamCount() > 0)
+        fileToOpen = parser.GetParam(0);
+    return true;
+}
+
+bool PlexaraApp::OnInit()
+{
+    if (!wxApp::OnInit())
+        return false;
+    SetVendorName("PlexaraSoft");
+    SetAppName("PlexaraPro");
+    wxInitAllImageHandlers();
+
+    printSettings = new wxPrintData();
+    printSettings->SetPaperId(wxPAPER_A4);
+    printSettings->SetOrientation(wxLANDSCAPE);
+    printSettings->SetQuality(wxPRINT_QUALITY_HIGH);
+    pageSetupSettings = new wxPageSetupDialogData(*printSettings);
+    pageSetupSettings->SetMarginTopLeft(wxPoint(15, 15));
+    pageSetupSettings->SetMarginBottomRight(wxPoint(15, 15));
+
+    if (fileToOpen.empty()) {
+        frame = new PlexaraFrame();
+        frame->Layout();
+        const wxSize size = frame->GetSize();
+        int displayIndex = wxDisplay::GetFromWindow(frame);
+        if (displayIndex == wxNOT_FOUND)
+            displayIndex = 0;
+        const wxRect area = wxDisplay(displayIndex).GetClientArea();
+        frame->Move(area.x + (area.width - size.x) / 2, area.y + (area.height - size.y) / 2);
+        frame->Show(true);
+        frame->Update();
+        SetTopWindow(frame);
+        ShowSplash();
+
+        const wxString documents = wxStandardPaths::Get().GetDocumentsDir();
+        templatesDir = documents + wxFileName::GetPathSeparator() + "PlexaraTemplates";
+        EnsureFolder(templatesDir);
+        modelsDir = documents + wxFileName::GetPathSeparator() + "PlexaraModels";
+        EnsureFolder(modelsDir);
+        SetExitOnFrameDelete(true);
+    } else {
+        wxLogDebug("Fichier ouvert par double-clic : %s", fileToOpen);
+        frame = new PlexaraFrame();
+        frame->Show(true);
+        SetTopWindow(frame);
+    }
+    return true;
+}
+
+int PlexaraApp::OnExit()
+{
+    delete printSettings;
+    printSettings = nullptr;
+    delete pageSetupSettings;
+    pageSetupSettings = nullptr;
+    return wxApp::OnExit();
+}
+
+void PlexaraApp::EnsureFolder(const wxString& path)
+{
+    if (wxFileName::DirExists(path))
+        return;
+    if (!wxFileName::Mkdir(path, 0777, wxPATH_MKDIR_FULL))
+        wxMessageBox("Impossible de créer le dossier : " + path, "Erreur", wxOK | wxICON_ERROR);
+}
+
+wxBitmap MakeSplashBitmap(const wxString& version)
+{
+    wxBitmap bitmap = Resources::SvgBitmap("splash.svg", wxSize(225, 223));
+    if (!bitmap.IsOk())
+        return bitmap;
+    // Draw on a copy: the picture itself is shared by every caller.
+    wxImage image = bitmap.ConvertToImage();
+    wxBitmap splash(image);
+    wxMemoryDC dc(splash);
+    dc.SetTextForeground(wxColour(0x2F, 0x3B, 0x4C));
+    dc.SetFont(wxFontInfo(17).Family(wxFONTFAMILY_SWISS).Bold());
+    const wxString name = "PlexaraPro";
+    wxSize extent = dc.GetTextExtent(name);
+    dc.DrawText(name, (225 - extent.x) / 2, 158);
+    dc.SetFont(wxFontInfo(8).Family(wxFONTFAMILY_SWISS));
+    const wxString line = "version " + version;
+    extent = dc.GetTextExtent(line);
+    dc.DrawText(line, (225 - extent.x) / 2, 184);
+    dc.SelectObject(wxNullBitmap);
+    return splash;
+}
+
+void PlexaraApp::ShowSplash()
+{
+    const wxBitmap splash = MakeSplashBitmap(currentVersion);
+    if (!splash.IsOk())
+        return;
+    new wxSplashScreen(splash, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 2000, nullptr, wxID_ANY,
+                       wxDefaultPosition, wxDefaultSize, wxSIMPLE_BORDER | wxSTAY_ON_TOP);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <wx/app.h>
+#include <wx/cmdline.h>
+#include <wx/cmndata.h>
+
+class PlexaraFrame;
+
+class PlexaraApp : public wxApp {
+public:
+    wxString templatesDir;
+    wxString modelsDir;
+    PlexaraFrame* frame = nullptr;
+    wxString currentVersion = "1.1.0";
+    wxPrintData* printSettings = nullptr;
+    wxPageSetupDialogData* pageSetupSettings = nullptr;
+
+    bool OnInit() override;
+    int OnExit() override;
+    void OnInitCmdLine(wxCmdLineParser& parser) override;
+    bool OnCmdLineParsed(wxCmdLineParser& parser) override;
+
+    // The model file named on the command line, empty for a normal start.
+    wxString fileToOpen;
+
+private:
+    void ShowSplash();
+    // Creates `path` with its missing parents; tells the person when that fails.
+    static void EnsureFolder(const wxString& path);
+};
+
+wxDECLARE_APP(PlexaraApp);
+
+// The splash picture with the program's name and version on it.
+wxBitmap MakeSplashBitmap(const wxString& version);

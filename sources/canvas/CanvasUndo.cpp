@@ -1,0 +1,3 @@
+#include "canvas/PlexaraCanvas.h"
+
+void PlexaraCanvas::PushUndo() {}

@@ -1,0 +1,308 @@
+// Painting, coordinates, zoom and its animations, tool cursors.
+
+#include "canvas/PlexaraCanvas.h"
+
+#include "app/Resources.h"
+#include "frame/CommandIds.h"
+#include "frame/PlexaraFrame.h"
+#include "shapes/Arrow.h"
+#include "shapes/Cluster.h"
+#include "shapes/Shape.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
+#include <wx/graphics.h>
+#include <wx/utils.h>
+
+#include <cmath>
+#include <memory>
+
+// ---------------------------------------------------------------------------------------------
+// Painting
+
+void PlexaraCanvas::OnPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc(this);
+    PaintModel(dc);
+}
+
+void PlexaraCanvas::OnSize(wxSizeEvent& event)
+{
+    Refresh();
+    event.Skip();
+}
+
+void PlexaraCanvas::PaintModel(wxDC& dc)
+{
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    DoPrepareDC(dc);
+
+    const wxPen guide(wxColour(0, 0, 255), 4, wxPENSTYLE_DOT);
+    if (rubberBand) {
+        dc.SetPen(guide);
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(wxRect(startPoint, lastPoint));
+    }
+    if (dragging && (mode == ID_LINE || mode == ID_STRAIGHT_ARROW || mode == ID_STAIRS_ARROW ||
+                     mode == ID_CURVED_ARROW)) {
+        if (mode == ID_LINE && wxGetKeyState(WXK_SHIFT)) {
+            if (std::abs(lastPoint.x - startPoint.x) > std::abs(lastPoint.y - startPoint.y))
+                lastPoint.y = startPoint.y;
+            else
+                lastPoint.x = startPoint.x;
+        }
+        dc.SetPen(guide);
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawLine(startPoint, lastPoint);
+    }
+
+    // Objects wholly outside the window are not drawn; their bounds hold all they draw.
+    const wxSize device = dc.GetSize();
+    const wxPoint topLeft(dc.DeviceToLogicalX(0), dc.DeviceToLogicalY(0));
+    const wxPoint bottomRight(dc.DeviceToLogicalX(device.x), dc.DeviceToLogicalY(device.y));
+    const wxRect visible(topLeft, bottomRight);
+
+    std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::CreateFromUnknownDC(dc));
+    if (!gc)
+        return;
+    auto draw = [&](Shape* s) {
+        if (s && s->GetDrawBounds(dc).Intersects(visible))
+            s->Draw(dc, gc.get());
+    };
+    auto drawShapes = [&] {
+        for (Shape* s : shapes)
+            if (s && !s->IsClustered)
+                draw(s);
+    };
+    auto drawClusters = [&] {
+        for (Cluster* c : clusters)
+            draw(c);
+    };
+    if (clustersBelow) {
+        drawClusters();
+        drawShapes();
+    } else {
+        drawShapes();
+        drawClusters();
+    }
+    for (Arrow* a : arrows)
+        draw(a);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Coordinates
+
+void PlexaraCanvas::DeviceToLogical(wxPoint& p)
+{
+    wxClientDC dc(this);
+    DoPrepareDC(dc);
+    p = wxPoint(dc.DeviceToLogicalX(p.x), dc.DeviceToLogicalY(p.y));
+}
+
+void PlexaraCanvas::LogicalToDevice(wxPoint& p)
+{
+    wxClientDC dc(this);
+    DoPrepareDC(dc);
+    p = wxPoint(dc.LogicalToDeviceX(p.x), dc.LogicalToDeviceY(p.y));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Zoom
+
+void PlexaraCanvas::SetZoom(double z)
+{
+    zoom = z;
+    SetScale(z, z);
+}
+
+void PlexaraCanvas::ShowZoomText()
+{
+    if (frame)
+        frame->SetStatusText(wxString::Format("Zoom level : %.0f%%", zoom * 100), 2);
+}
+
+void PlexaraCanvas::KeepPointUnder(const wxPoint& m, double before)
+{
+    int ppuX = 1, ppuY = 1;
+    GetScrollPixelsPerUnit(&ppuX, &ppuY);
+    ppuX = std::max(ppuX, 1);
+    ppuY = std::max(ppuY, 1);
+    const wxPoint u = CalcUnscrolledPosition(m);
+    const int x = static_cast<int>(u.x / before * zoom - m.x) / ppuX;
+    const int y = static_cast<int>(u.y / before * zoom - m.y) / ppuY;
+    Scroll(x, y);
+}
+
+void PlexaraCanvas::ZoomIn()
+{
+    const wxPoint m = ScreenToClient(wxGetMousePosition());
+    const double before = zoom;
+    SetZoom(before * 1.2);
+    KeepPointUnder(m, before);
+    ShowZoomText();
+    Refresh();
+}
+
+void PlexaraCanvas::ZoomOut()
+{
+    const wxPoint m = ScreenToClient(wxGetMousePosition());
+    const double before = zoom;
+    SetZoom(before / 1.2);
+    KeepPointUnder(m, before);
+    ShowZoomText();
+    Refresh();
+}
+
+void PlexaraCanvas::StartAnimatedZoom(double target, const wxPoint& anchor)
+{
+    zoomStart = zoom;
+    zoomTarget = target;
+    zoomAnchor = anchor;
+    animSteps = 10;
+    animStep = 0;
+    fitAnimation = false;
+    zoomTimer->Start(15);
+}
+
+void PlexaraCanvas::ZoomToFit()
+{
+    bool any = false;
+    wxRect b;
+    auto add = [&](const Shape* s) {
+        if (!s)
+            return;
+        b = any ? b.Union(s->rect) : s->rect;
+        any = true;
+    };
+    for (const Shape* s : shapes)
+        add(s);
+    for (const Cluster* c : clusters)
+        add(c);
+    if (!any)
+        return;
+    int cw = 0, ch = 0;
+    GetClientSize(&cw, &ch);
+    if (cw <= 0 || ch <= 0)
+        return;
+    zoomStart = zoom;
+    const int mx = static_cast<int>(b.width * 0.1), my = static_cast<int>(b.height * 0.1);
+    const int W = b.width + 2 * mx, H = b.height + 2 * my;
+    zoomTarget = std::min(static_cast<double>(ch) / H, static_cast<double>(cw) / W);
+    const int cx = b.x + W / 2 - mx, cy = b.y + H / 2 - my;
+    int ppuX = 1, ppuY = 1;
+    GetScrollPixelsPerUnit(&ppuX, &ppuY);
+    ppuX = std::max(ppuX, 1);
+    ppuY = std::max(ppuY, 1);
+    animTargetView.x = static_cast<int>(std::floor((cx - cw / zoomTarget * 0.5) / ppuX));
+    animTargetView.y = static_cast<int>(std::floor((cy - ch / zoomTarget * 0.5) / ppuY));
+    animTargetView.x = std::max(animTargetView.x, 0);
+    animTargetView.y = std::max(animTargetView.y, 0);
+    animSteps = 20;
+    animStep = 0;
+    fitAnimation = true;
+    zoomTimer->Start(16);
+}
+
+void PlexaraCanvas::OnZoomTimer(wxTimerEvent&)
+{
+    if (animStep >= animSteps) {
+        SetZoom(zoomTarget);
+        zoomTimer->Stop();
+        if (fitAnimation)
+            Scroll(animTargetView.x, animTargetView.y);
+        fitAnimation = false;
+        return;
+    }
+    const double before = zoom;
+    SetZoom(zoomStart + static_cast<double>(animStep + 1) / animSteps * (zoomTarget - zoomStart));
+    KeepPointUnder(zoomAnchor, before);
+    ShowZoomText();
+    Refresh();
+    ++animStep;
+}
+
+void PlexaraCanvas::OnMouseWheel(wxMouseEvent& event)
+{
+    EndTextEdit();
+    if (event.GetWheelRotation() > 0)
+        ZoomIn();
+    else
+        ZoomOut();
+    Refresh();
+    event.Skip();
+}
+
+void PlexaraCanvas::OnSetFocus(wxFocusEvent& event)
+{
+    if (frame)
+        frame->CanvasFocused(this);
+    ShowZoomText();
+    event.Skip();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tool mode and cursors
+
+void PlexaraCanvas::LoadCursors()
+{
+    struct Slot {
+        int index;
+        const char* file;
+        int size;
+        wxPoint hotSpot;
+    };
+    const wxPoint none(-1, -1);
+    const Slot slots[] = {
+        {0, "cursors/flathexagon.svg", 32, {5, 5}},  {1, "cursors/hexagon.svg", 32, none},
+        {2, "cursors/circle.svg", 32, none},         {3, "cursors/rectangle.svg", 32, none},
+        {4, "cursors/roundedrectangle.svg", 32, none}, {5, "cursors/link.svg", 32, {5, 5}},
+        {7, "cursors/breaklink.svg", 32, {5, 5}},    {8, "cursors/delete.svg", 32, {5, 5}},
+        {9, "cursors/paint.svg", 24, {5, 5}},        {10, "cursors/move.svg", 32, none},
+        {11, "cursors/pointing.svg", 32, {16, 0}},   {12, "cursors/note.svg", 32, {5, 5}},
+        {13, "cursors/erasenote.svg", 32, {5, 5}},   {14, "cursors/panning.svg", 32, {5, 5}},
+    };
+    for (const Slot& slot : slots) {
+        // Hot spots are given in device-independent pixels, like the pictures.
+        const wxSize size = FromDIP(wxSize(slot.size, slot.size));
+        const wxPoint hot = slot.hotSpot == none ? none : FromDIP(slot.hotSpot);
+        cursors[slot.index] = Resources::SvgCursor(slot.file, size, hot);
+    }
+}
+
+void PlexaraCanvas::SetMode(int id)
+{
+    mode = id;
+    if (!frame)
+        return;
+    frame->currentMode = id;
+    frame->PressToolButton(id);
+    UpdateCursor();
+}
+
+void PlexaraCanvas::UpdateCursor()
+{
+    int slot = -1;
+    switch (mode) {
+        case ID_FLAT_HEXAGON: slot = 0; break;
+        case ID_HEXAGON: slot = 1; break;
+        case ID_CIRCLE: slot = 2; break;
+        case ID_RECTANGLE: slot = 3; break;
+        case ID_ROUNDED_RECTANGLE: slot = 4; break;
+        case ID_LINK: slot = 5; break;
+        case ID_BREAK_LINK: slot = 7; break;
+        case ID_DELETE: slot = 8; break;
+        case ID_SHAPE_COLOUR:
+        case ID_TEXT_COLOUR: slot = 9; break;
+        case ID_ADD_NOTE: slot = 12; break;
+        case ID_DELETE_NOTE: slot = 13; break;
+        case ID_PANNING: slot = 14; break;
+        case ID_TITLE: SetCursor(wxCursor(wxCURSOR_IBEAM)); return;
+        case ID_LINE:
+        case ID_STRAIGHT_ARROW:
+        case ID_STAIRS_ARROW:
+        case ID_CURVED_ARROW: SetCursor(wxCursor(wxCURSOR_CROSS)); return;
+        default: SetCursor(wxCursor(wxCURSOR_ARROW)); return;
+    }
+    SetCursor(cursors[slot]);
+}

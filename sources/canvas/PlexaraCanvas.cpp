@@ -1,0 +1,353 @@
+// Construction of the canvas and the basic operations on its model: adding shapes, finding a
+// free place, hit testing, selection.
+
+#include "canvas/PlexaraCanvas.h"
+
+#include "frame/CommandIds.h"
+#include "frame/PlexaraFrame.h"
+#include "shapes/Arrow.h"
+#include "shapes/Circle.h"
+#include "shapes/Cluster.h"
+#include "shapes/Hex.h"
+#include "shapes/Shape.h"
+
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+
+#include <algorithm>
+
+PlexaraCanvas::PlexaraCanvas(wxWindow* parent)
+{
+    Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+           wxVSCROLL | wxHSCROLL | wxWANTS_CHARS, "panel");
+    zoomTimer = new wxTimer(this);
+
+    SetSize(FromDIP(wxSize(1400, 1000)));
+    SetVirtualSize(FromDIP(wxSize(2000, 2000)));
+    SetScrollRate(FromDIP(16), FromDIP(16));
+    SetFocus();
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetBackgroundColour(*wxWHITE);
+
+    LoadCursors();
+
+    Bind(wxEVT_PAINT, &PlexaraCanvas::OnPaint, this);
+    Bind(wxEVT_SIZE, &PlexaraCanvas::OnSize, this);
+    Bind(wxEVT_MOUSEWHEEL, &PlexaraCanvas::OnMouseWheel, this);
+    Bind(wxEVT_ENTER_WINDOW, [](wxMouseEvent& e) { e.Skip(); });
+    Bind(wxEVT_KILL_FOCUS, [](wxFocusEvent& e) { e.Skip(); });
+    Bind(wxEVT_SET_FOCUS, &PlexaraCanvas::OnSetFocus, this);
+    Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent&) {});
+    Bind(wxEVT_TIMER, &PlexaraCanvas::OnZoomTimer, this, zoomTimer->GetId());
+}
+
+PlexaraCanvas::~PlexaraCanvas()
+{
+    if (zoomTimer)
+        zoomTimer->Stop();
+    // Shapes delete their arrows as they go; what is left are arrows between nothing.
+    for (Shape* s : shapes)
+        delete s;
+    shapes.clear();
+    for (Cluster* c : clusters)
+        delete c;
+    clusters.clear();
+    for (Arrow* a : arrows)
+        delete a;
+    arrows.clear();
+    for (auto* queue : {&undoShapes, &redoShapes, &undoClusters, &redoClusters}) {
+        for (Snapshot& snapshot : *queue)
+            for (Shape* s : snapshot)
+                delete s;
+        queue->clear();
+    }
+    delete zoomTimer;
+}
+
+void PlexaraCanvas::ApplyDefaults()
+{
+    if (frame) {
+        defaultFillColour = frame->shapeFillColour;
+        defaultClusterColour = frame->clusterFillColour;
+        defaultTextColour = frame->textColour;
+        defaultFontSize = frame->shapeFontSize;
+        clusterFontSize = frame->clusterFontSize;
+        titleFontSize = frame->titleFontSize;
+        defaultNumberFontSize = frame->numberFontSize;
+    } else {
+        defaultFillColour = wxColour(0, 255, 255);
+        defaultClusterColour = wxColour(147, 112, 219);
+        defaultTextColour = wxColour(0, 0, 0);
+        defaultFontSize = 12;
+        clusterFontSize = 16;
+        titleFontSize = 18;
+        defaultNumberFontSize = 12;
+    }
+}
+
+void PlexaraCanvas::ClearModel()
+{
+    selection.clear();
+    current = nullptr;
+    editedShape = nullptr;
+    for (Shape* s : shapes)
+        delete s;
+    shapes.clear();
+    for (Cluster* c : clusters)
+        delete c;
+    clusters.clear();
+    SetVirtualSize(2000, 2000);
+    SetScrollRate(20, 20);
+    dragging = false;
+    rubberBand = false;
+    editingText = false;
+    SetZoom(1.0);
+    if (textCtrl)
+        textCtrl->Destroy();
+    textCtrl = nullptr;
+    SetMode(ID_SELECTION);
+    Refresh();
+}
+
+bool PlexaraCanvas::AskToSave()
+{
+    if (!modified)
+        return true;
+    const int answer = wxMessageBox("Do you want to save your modifications ?", "Model has changed",
+                                    wxYES_NO | wxCANCEL | wxICON_QUESTION);
+    if (answer == wxNO)
+        return true;
+    if (answer != wxYES)
+        return false;
+    wxString path = fileName;
+    if (path.empty()) {
+        wxFileDialog dialog(this, "Save the current model", "", "", "Plexara Model (*.pxm)|*.pxm",
+                            wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize,
+                            "filedlg");
+        if (dialog.ShowModal() == wxID_CANCEL)
+            return false;
+        path = dialog.GetPath();
+    }
+    return SaveModel(path);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Adding shapes
+
+Shape* PlexaraCanvas::Adopt(Shape* shape)
+{
+    if (shape) {
+        shape->number = ++lastNumber;
+        shape->fontsize = defaultFontSize;
+        shape->canvas = this;
+        shapes.push_back(shape);
+    }
+    Refresh();
+    modified = true;
+    return shape;
+}
+
+Shape* PlexaraCanvas::AddRectangle(int x, int y, int style)
+{
+    return Adopt(new Shape(wxPoint(x, y), style, this));
+}
+
+Shape* PlexaraCanvas::AddHexagon(int x, int y) { return Adopt(new Hex(wxPoint(x, y), 0, this)); }
+
+Shape* PlexaraCanvas::AddFlatHexagon(int x, int y)
+{
+    return Adopt(new Hex(wxPoint(x, y), 1, this));
+}
+
+Shape* PlexaraCanvas::AddCircle(int x, int y) { return Adopt(new Circle(wxPoint(x, y), this)); }
+
+void PlexaraCanvas::AddShapesFromTexts(const wxArrayString& texts, int kind, bool select)
+{
+    if (texts.empty())
+        return;
+    PushUndo();
+    for (const wxString& text : texts) {
+        if (text.empty())
+            continue;
+        Shape* shape = nullptr;
+        switch (kind) {
+            case 1: shape = AddHexagon(FromDIP(50), FromDIP(150)); break;
+            case 2: shape = AddFlatHexagon(FromDIP(50), FromDIP(100)); break;
+            case 3: shape = AddRectangle(FromDIP(50), FromDIP(100), 0); break;
+            case 4: shape = AddRectangle(FromDIP(50), FromDIP(100), 2); break;
+            case 5: shape = AddCircle(FromDIP(50), FromDIP(100)); break;
+            default: break;
+        }
+        if (!shape)
+            continue;
+        const wxRect r = shape->rect;
+        const wxPoint spot = FindFreeSpot(r, shape);
+        if (spot != wxPoint(-1, -1))
+            shape->Move(wxPoint(spot.x + r.width / 2, spot.y));
+        shape->text = text;
+        shape->canvas = this;
+        if (select) {
+            shape->penWidth = 4;
+            shape->selected = true;
+            selection.push_back(shape);
+        }
+    }
+    Refresh();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Free place
+
+namespace {
+
+struct Interval {
+    int begin, end;  // [begin, end)
+};
+
+}  // namespace
+
+wxPoint PlexaraCanvas::FindFreeSpot(const wxRect& rect, const Shape* except) const
+{
+    // The row-by-row scan's first free place always lies on row 0 or on a row just below a
+    // shape, and in column 0 or just right of a shape: moving a free place up or left keeps it
+    // free until it meets an occupied row or column. So only those rows and columns are tried.
+    std::vector<wxRect> occupied;
+    occupied.reserve(shapes.size() + clusters.size());
+    auto collect = [&](const Shape* s) {
+        if (s && s != except && s->rect.width > 0 && s->rect.height > 0)
+            occupied.push_back(s->rect);
+    };
+    for (const Shape* s : shapes)
+        collect(s);
+    for (const Cluster* c : clusters)
+        collect(c);
+
+    const wxSize virt = GetVirtualSize();
+    const int w = rect.width, h = rect.height;
+    if (w <= 0 || h <= 0)
+        return (w <= virt.x && h <= virt.y) ? wxPoint(0, 0) : wxPoint(-1, -1);
+
+    std::vector<int> rows{0};
+    for (const wxRect& r : occupied)
+        rows.push_back(r.y + r.height);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+
+    std::vector<Interval> spans;
+    for (int y : rows) {
+        if (y < 0)
+            continue;
+        if (y + h > virt.y)
+            break;
+        spans.clear();
+        for (const wxRect& r : occupied)
+            if (r.y < y + h && r.y + r.height > y)
+                spans.push_back({r.x, r.x + r.width});
+        std::sort(spans.begin(), spans.end(),
+                  [](const Interval& a, const Interval& b) { return a.begin < b.begin; });
+        int x = 0;
+        for (const Interval& s : spans) {
+            if (s.begin >= x + w)
+                break;
+            if (s.end > x)
+                x = s.end;
+        }
+        if (x + w <= virt.x)
+            return wxPoint(x, y);
+    }
+    return wxPoint(-1, -1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hit test and selection
+
+Shape* PlexaraCanvas::FindShapeAt(const wxPoint& p)
+{
+    for (Shape* s : shapes) {
+        if (!s || (s == current && s->ObjName != "LINE"))
+            continue;
+        if (s->Contains(p))
+            return s;
+    }
+    for (Cluster* c : clusters) {
+        Shape* found = c ? c->HitTest(p) : nullptr;
+        if (found)
+            return found;
+    }
+    for (Arrow* a : arrows)
+        if (a && a->Contains(p))
+            return a;
+    return nullptr;
+}
+
+void PlexaraCanvas::Select(Shape* s)
+{
+    auto mark = [this](Shape* shape) {
+        shape->penWidth = 4;
+        shape->selected = true;
+        if (std::find(selection.begin(), selection.end(), shape) == selection.end()) {
+            selection.push_back(shape);
+            clustersBelow = true;
+        }
+    };
+    if (s) {
+        mark(s);
+    } else {
+        for (Shape* shape : shapes)
+            if (shape)
+                mark(shape);
+    }
+    Refresh();
+}
+
+void PlexaraCanvas::Deselect(Shape* s)
+{
+    auto unmark = [](Shape* shape) {
+        shape->penWidth = 1;
+        shape->selected = false;
+    };
+    if (s) {
+        unmark(s);
+        selection.erase(std::remove(selection.begin(), selection.end(), s), selection.end());
+    } else {
+        for (Shape* shape : shapes)
+            if (shape)
+                unmark(shape);
+        for (Cluster* c : clusters) {
+            if (!c)
+                continue;
+            unmark(c);
+            for (Shape* m : c->members)
+                unmark(m);
+        }
+        selection.clear();
+    }
+    Refresh();
+}
+
+void PlexaraCanvas::BringToFront(Shape* s)
+{
+    if (!s || s->IsClustered || s->ObjName == "ARROW")
+        return;
+    if (s->ObjName == "CLUSTER") {
+        auto it = std::find(clusters.begin(), clusters.end(), static_cast<Cluster*>(s));
+        if (it != clusters.end())
+            std::rotate(it, it + 1, clusters.end());
+        clustersBelow = false;
+    } else {
+        auto it = std::find(shapes.begin(), shapes.end(), s);
+        if (it != shapes.end())
+            std::rotate(it, it + 1, shapes.end());
+        clustersBelow = true;
+    }
+}
+
+void PlexaraCanvas::DeleteArrow(Arrow* arrow)
+{
+    if (!arrow)
+        return;
+    arrows.erase(std::remove(arrows.begin(), arrows.end(), arrow), arrows.end());
+    selection.erase(std::remove(selection.begin(), selection.end(), arrow), selection.end());
+    arrow->destroyed = true;
+    delete arrow;
+}

@@ -1,0 +1,137 @@
+#pragma once
+// The drawing surface of one open model and the owner of everything in it. The class is declared
+// here once; its member functions live in the Canvas*.cpp files, one concern per file.
+
+#include <wx/cursor.h>
+#include <wx/scrolwin.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include <deque>
+#include <vector>
+
+class Arrow;
+class Cluster;
+class PlexaraFrame;
+class Shape;
+class wxAnimationCtrl;
+class wxStaticText;
+class wxPanel;
+
+class PlexaraCanvas : public wxScrolledWindow {
+public:
+    using Snapshot = std::vector<Shape*>;
+
+    int handleDrag = 0;
+    bool dragging = false;
+    bool panning = false;
+    bool modified = false;
+    bool magnet = false;
+    bool clustersBelow = false;
+    bool rubberBand = false;
+    bool editingText = false;
+    bool showIcons = true;
+    bool showNumbers = false;
+    int mode = 0;
+    wxColour defaultFillColour, defaultClusterColour, defaultTextColour;
+    int defaultFontSize = 0, clusterFontSize = 0, titleFontSize = 0, defaultNumberFontSize = 0;
+    int lastNumber = 0;
+    bool solidColor = false;
+    std::vector<Shape*> shapes;
+    std::vector<Cluster*> clusters;
+    std::vector<Arrow*> arrows;
+    std::vector<Shape*> selection;
+    wxString fileName;
+    std::deque<Snapshot> undoShapes, redoShapes, undoClusters, redoClusters;
+    double zoomTarget = 1.0, zoomStart = 1.0;
+    int animSteps = 10, animStep = 0;
+    wxPoint animTargetView;
+    wxPoint zoomAnchor;
+    wxTimer* zoomTimer = nullptr;
+    wxAnimationCtrl* animCtrl = nullptr;
+    wxStaticText* animText = nullptr;
+    wxPanel* animPanel = nullptr;
+    wxCursor cursors[15];
+    PlexaraFrame* frame = nullptr;
+    wxTextCtrl* textCtrl = nullptr;
+    Shape* editedShape = nullptr;
+    Shape* current = nullptr;
+    wxPoint lastDelta;
+    wxPoint startPoint;
+    wxPoint lastPoint;
+    double zoom = 1.0;
+    wxPoint panStart;
+    int panViewStart[2] = {0, 0};
+
+    explicit PlexaraCanvas(wxWindow* parent);
+    ~PlexaraCanvas() override;
+
+    // Life cycle
+    void ApplyDefaults();
+    void ClearModel();
+    // Asks whether to save a modified model. False when the person cancels or the save fails:
+    // the model must then stay open.
+    bool AskToSave();
+
+    // Tool mode and cursor
+    void SetMode(int id);
+    void UpdateCursor();
+
+    // Model operations
+    Shape* AddRectangle(int x, int y, int style);
+    Shape* AddHexagon(int x, int y);
+    Shape* AddFlatHexagon(int x, int y);
+    Shape* AddCircle(int x, int y);
+    void AddShapesFromTexts(const wxArrayString& texts, int kind, bool select);
+    wxPoint FindFreeSpot(const wxRect& rect, const Shape* except) const;
+    Shape* FindShapeAt(const wxPoint& p);
+    void Select(Shape* s);
+    void Deselect(Shape* s);
+    void BringToFront(Shape* s);
+    // Removes the arrow from the model and deletes it.
+    void DeleteArrow(Arrow* arrow);
+
+    // Coordinates and zoom
+    void DeviceToLogical(wxPoint& p);
+    void LogicalToDevice(wxPoint& p);
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomToFit();
+    // Starts the animated zoom of the zoom commands: ten steps to `target`, keeping `anchor`
+    // (client pixels) in place.
+    void StartAnimatedZoom(double target, const wxPoint& anchor);
+    // Sets `zoom` and the window's drawing scale together.
+    void SetZoom(double z);
+    void ShowZoomText();
+    bool IsZoomAnimationRunning() const { return zoomTimer && zoomTimer->IsRunning(); }
+
+    // Painting: clears `dc`, prepares it for scrolling and zoom, and draws the model. The paint
+    // handler and the picture export draw through this.
+    void PaintModel(wxDC& dc);
+
+    // Closes the in-place text editor, keeping what was typed.
+    void EndTextEdit();
+
+    // Undo snapshot taken before every edit.
+    void PushUndo();
+
+    // Model file
+    bool SaveModel(const wxString& path);
+    bool LoadModel(const wxString& path, bool reportErrors);
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnMouseWheel(wxMouseEvent& event);
+    void OnSetFocus(wxFocusEvent& event);
+    void OnZoomTimer(wxTimerEvent& event);
+
+    void LoadCursors();
+    // Appends a newly built shape with the next number; repaints and marks the model changed.
+    Shape* Adopt(Shape* shape);
+    // Scrolls so that the logical point under `m` (client pixels) stays there after the zoom
+    // went from `before` to the current `zoom`.
+    void KeepPointUnder(const wxPoint& m, double before);
+
+    bool fitAnimation = false;  // the zoom timer runs a zoom to fit, not an animated zoom
+};

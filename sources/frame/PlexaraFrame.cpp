@@ -1,0 +1,203 @@
+// Construction of the main window, its model pages and its status bar.
+
+#include "frame/PlexaraFrame.h"
+
+#include "app/Resources.h"
+#include "canvas/PlexaraCanvas.h"
+#include "frame/CommandIds.h"
+
+#include <wx/app.h>
+#include <wx/artprov.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+
+namespace {
+
+wxBitmapBundle TabImage()
+{
+    return wxArtProvider::GetBitmapBundle(wxART_NORMAL_FILE, wxART_OTHER, wxSize(16, 16));
+}
+
+}  // namespace
+
+PlexaraFrame::PlexaraFrame()
+{
+    Bind(wxEVT_SIZE, &PlexaraFrame::OnSize, this);
+    Bind(wxEVT_RIBBONBAR_HELP_CLICK, &PlexaraFrame::OnRibbonHelp, this);
+    Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &PlexaraFrame::OnPageChanged, this);
+    Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &PlexaraFrame::OnPageClose, this);
+
+    if (!Create(nullptr, wxID_ANY, wxTheApp ? wxTheApp->GetAppName() : wxString("PlexaraPro"),
+                wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE)) {
+        wxLogMessage("Failed building frame");
+        return;
+    }
+    SetSize(FromDIP(wxSize(1200, 900)));
+    BindCommands();
+
+    const wxBitmapBundle icon = Resources::SvgBundle("icon.svg", wxSize(256, 256));
+    if (icon.IsOk()) {
+        wxIconBundle icons;
+        for (int size : {16, 24, 32, 48, 64, 128, 256})
+            icons.AddIcon(icon.GetIcon(wxSize(size, size)));
+        SetIcons(icons);
+    }
+
+    if (!BuildRibbon()) {
+        wxLogMessage("Failed building ribbon");
+        return;
+    }
+    if (!BuildStatusBar()) {
+        wxLogMessage("Failed building statusbar");
+        return;
+    }
+    ribbon->Realise();
+    BuildMenus();
+
+    notebook = new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(1200, 1000)),
+                                 wxAUI_NB_SCROLL_BUTTONS | wxAUI_NB_CLOSE_ON_ACTIVE_TAB);
+    if (PlexaraCanvas* canvas = CreateCanvas()) {
+        notebook->Freeze();
+        notebook->AddPage(canvas, NextModelCaption(), false, TabImage());
+        notebook->SetPageToolTip(0, "New Plexara Model");
+        notebook->Thaw();
+    }
+
+    mainSizer = new wxBoxSizer(wxVERTICAL);
+    mainSizer->Add(ribbon, 0, wxEXPAND);
+    mainSizer->Add(notebook, 1, wxEXPAND);
+    SetSizer(mainSizer);
+
+    if (notebook->GetPageCount() > 0)
+        notebook->SetSelection(0);
+    if (iconsBar)
+        iconsBar->ToggleButton(ID_SHOW_ICONS, true);
+}
+
+PlexaraFrame::~PlexaraFrame() = default;
+
+bool PlexaraFrame::BuildStatusBar()
+{
+    statusBar = new wxStatusBar(this, wxWindow::NewControlId(), wxSTB_DEFAULT_STYLE, "ID_STATUSBAR");
+    if (!statusBar)
+        return false;
+    const int widths[] = {-1, 200, 200};
+    statusBar->SetFieldsCount(3, widths);
+    statusBar->SetStatusText("Ready", 0);
+    statusBar->SetStatusText("State : OK", 1);
+    statusBar->SetStatusText("Zoom level : 100%", 2);
+    SetStatusBar(statusBar);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Model pages
+
+PlexaraCanvas* PlexaraFrame::CreateCanvas()
+{
+    PlexaraCanvas* canvas = new PlexaraCanvas(notebook);
+    if (!canvas || !canvas->GetHandle()) {
+        delete canvas;
+        wxMessageBox("Failed creating new Canvas", "Message", wxOK | wxICON_INFORMATION);
+        return nullptr;
+    }
+    canvas->frame = this;
+    canvas->ApplyDefaults();
+    return canvas;
+}
+
+wxString PlexaraFrame::NextModelCaption() { return wxString::Format("Plexara Model % d", modelCounter++); }
+
+void PlexaraFrame::AddModelPage(PlexaraCanvas* canvas, const wxString& caption)
+{
+    if (!canvas)
+        return;
+    notebook->AddPage(canvas, caption, false, TabImage());
+    const int index = notebook->GetPageIndex(canvas);
+    if (index != wxNOT_FOUND)
+        notebook->SetSelection(index);
+}
+
+PlexaraCanvas* PlexaraFrame::SelectedCanvas() const
+{
+    if (!notebook)
+        return nullptr;
+    const int index = notebook->GetSelection();
+    if (index == wxNOT_FOUND)
+        return nullptr;
+    return dynamic_cast<PlexaraCanvas*>(notebook->GetPage(index));
+}
+
+void PlexaraFrame::CanvasFocused(PlexaraCanvas* canvas)
+{
+    currentCanvas = canvas;
+    SetSolidColor(canvas->solidColor);
+}
+
+void PlexaraFrame::SetSolidColor(bool solid)
+{
+    solidColor = solid;
+    if (gradientRadio)
+        gradientRadio->SetValue(!solid);
+    if (solidRadio)
+        solidRadio->SetValue(solid);
+}
+
+void PlexaraFrame::PressToolButton(int id)
+{
+    for (wxRibbonButtonBar* bar : {shapesBar, actionsBar}) {
+        if (!bar)
+            continue;
+        for (size_t i = 0; i < bar->GetButtonCount(); ++i) {
+            wxRibbonButtonBarButtonBase* button = bar->GetItem(i);
+            const int buttonId = bar->GetItemId(button);
+            if (IsToolCommand(buttonId))
+                bar->ToggleButton(buttonId, false);
+        }
+        bar->ToggleButton(id, true);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Events
+
+void PlexaraFrame::OnSize(wxSizeEvent& event)
+{
+    if (ribbon)
+        ribbon->Show(event.GetSize().GetWidth() >= 200);
+    event.Skip();
+}
+
+void PlexaraFrame::OnRibbonHelp(wxRibbonBarEvent&) { OpenHelpPage("usingPlexara.html"); }
+
+void PlexaraFrame::OnPageChanged(wxAuiNotebookEvent& event)
+{
+    const int index = event.GetSelection();
+    if (index == wxNOT_FOUND) {
+        if (ribbon && ribbon->GetPageCount() > 0)
+            ribbon->GetPage(0)->Enable(false);
+        return;
+    }
+    if (ribbon && ribbon->GetPageCount() > 0)
+        ribbon->GetPage(0)->Enable(true);
+    if (notebook->GetSelection() != index)
+        notebook->SetSelection(index);
+    PlexaraCanvas* canvas = SelectedCanvas();
+    if (!canvas)
+        return;
+    canvas->SetMode(canvas->mode);
+    SetStatusText(wxString::Format("Zoom level : %.0f%%", canvas->zoom * 100), 2);
+    SetSolidColor(canvas->solidColor);
+}
+
+void PlexaraFrame::OnPageClose(wxAuiNotebookEvent& event)
+{
+    PlexaraCanvas* canvas = dynamic_cast<PlexaraCanvas*>(notebook->GetPage(event.GetSelection()));
+    // A model is closed only once its changes are saved or knowingly dropped.
+    if (canvas && !canvas->AskToSave()) {
+        event.Veto();
+        return;
+    }
+    if (canvas == currentCanvas)
+        currentCanvas = nullptr;
+}

@@ -1,0 +1,3 @@
+#include "app/PlexaraApp.h"
+
+wxIMPLEMENT_APP(PlexaraApp);

@@ -1,0 +1,102 @@
+#include "shapes/Circle.h"
+
+#include <cmath>
+
+std::vector<wxPoint> EllipsePolygon(const wxRect& box)
+{
+    wxRect r = box;
+    if (r.width < 0) {
+        r.x += r.width;
+        r.width = -r.width;
+    }
+    if (r.height < 0) {
+        r.y += r.height;
+        r.height = -r.height;
+    }
+    r.Inflate(1, 1);
+    std::vector<wxPoint> points(32);
+    for (int i = 0; i < 32; ++i) {
+        const double t = i * 6.283185307179586 * 0.03125;
+        points[i] = wxPoint(r.x + r.width / 2 + static_cast<int>(std::cos(t) * (r.width / 2)),
+                            r.y + r.height / 2 + static_cast<int>(std::sin(t) * (r.height / 2)));
+    }
+    return points;
+}
+
+Circle::Circle(const wxPoint& pos, PlexaraCanvas* c) : Shape(pos, 0, c)
+{
+    rect = wxRect(origin.x, origin.y, 180, 180);
+    Shape::SetDefaults();
+    ObjName = "CIRCLE";
+}
+
+Shape* Circle::Clone() const
+{
+    Circle* copy = new Circle(*this);
+    copy->arrows.clear();
+    return copy;
+}
+
+bool Circle::SetSize(int size)
+{
+    const int s = static_cast<int>(size * 1.2);
+    rect = wxRect(origin.x, origin.y, s, s);
+    return true;
+}
+
+wxRegion Circle::GetRegion() const
+{
+    const std::vector<wxPoint> points = EllipsePolygon(rect);
+    return wxRegion(points.size(), points.data(), wxODDEVEN_RULE);
+}
+
+int Circle::GetRadius() const { return std::min(rect.width, rect.height) / 2; }
+
+bool Circle::IntersectBorder(const Segment& seg, wxPoint* pt) const
+{
+    const wxRegion r = GetRegion();
+    const int sx = static_cast<int>(seg.x1), sy = static_cast<int>(seg.y1);
+    const int ex = static_cast<int>(seg.x2), ey = static_cast<int>(seg.y2);
+    wxPoint found(sx, sy);
+    int lo = 0, hi = 50;
+    do {
+        const int mid = (lo + hi) / 2;
+        const wxPoint sample(static_cast<int>((ex - sx) * (mid / 50.0) + sx),
+                             static_cast<int>((ey - sy) * (mid / 50.0) + sy));
+        if (r.Contains(sample) != wxOutRegion) {
+            found = sample;
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    } while (lo < hi);
+    if (found.x == 0 || found.y == 0)
+        return false;
+    *pt = found;
+    return true;
+}
+
+void Circle::Draw(wxDC& dc, wxGraphicsContext* gc)
+{
+    if (!IsVisible)
+        return;
+    gc->SetBrush(FillBrush(gc));
+    gc->SetPen(OutlinePen(gc));
+    gc->DrawEllipse(rect.x, rect.y, rect.width, rect.height);
+    if (!text.empty())
+        DrawText(dc);
+    DrawDecorations(dc);
+    gc->SetPen(wxNullGraphicsPen);
+    gc->SetBrush(wxNullGraphicsBrush);
+    dc.SetPen(wxNullPen);
+    dc.SetBrush(wxNullBrush);
+}
+
+void Circle::Print(wxDC& dc)
+{
+    dc.SetBrush(wxBrush(fillColor, wxBRUSHSTYLE_SOLID));
+    dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
+    dc.DrawEllipse(rect);
+    if (!text.empty())
+        PrintText(dc);
+}

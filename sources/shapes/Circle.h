@@ -1,0 +1,21 @@
+#pragma once
+// An ellipse inscribed in its rect; new circles are round.
+
+#include "shapes/Shape.h"
+
+class Circle : public Shape {
+public:
+    Circle(const wxPoint& pos, PlexaraCanvas* canvas);
+    Circle(const Circle& other) = default;
+
+    Shape* Clone() const override;
+    bool SetSize(int size) override;
+    wxRegion GetRegion() const override;
+    int GetRadius() const override;
+    bool IntersectBorder(const Segment& seg, wxPoint* pt) const override;
+    void Draw(wxDC& dc, wxGraphicsContext* gc) override;
+    void Print(wxDC& dc) override;
+};
+
+// The 32 corners of the polygon that stands for the ellipse in `box` (grown by 1 on every side).
+std::vector<wxPoint> EllipsePolygon(const wxRect& box);

@@ -1,0 +1,525 @@
+#include "shapes/Shape.h"
+
+#include "app/Resources.h"
+#include "canvas/PlexaraCanvas.h"
+#include "shapes/Arrow.h"
+
+#include <wx/dcmemory.h>
+#include <wx/settings.h>
+#include <wx/tokenzr.h>
+
+#include <algorithm>
+#include <cmath>
+
+// ---------------------------------------------------------------------------------------------
+// Segment
+
+namespace {
+
+int Sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+
+int Orient(const Segment& s, double px, double py)
+{
+    return Sign((s.x2 - s.x1) * (py - s.y1) - (s.y2 - s.y1) * (px - s.x1));
+}
+
+}  // namespace
+
+bool Segment::Crosses(const Segment& o) const
+{
+    return Orient(*this, o.x1, o.y1) != Orient(*this, o.x2, o.y2) &&
+           Orient(o, x1, y1) != Orient(o, x2, y2);
+}
+
+bool Segment::Intersection(const Segment& o, wxPoint2DDouble* pt) const
+{
+    const double den = (y2 - y1) * (o.x2 - o.x1) - (x2 - x1) * (o.y2 - o.y1);
+    if (den == 0)
+        return false;
+    // Solve (x1, y1) + t (dx, dy) = (o.x1, o.y1) + u (odx, ody).
+    const double t = ((o.x1 - x1) * (o.y2 - o.y1) - (o.y1 - y1) * (o.x2 - o.x1)) / -den;
+    const double u = ((o.x1 - x1) * (y2 - y1) - (o.y1 - y1) * (x2 - x1)) / -den;
+    if (pt)
+        *pt = wxPoint2DDouble(x1 + t * (x2 - x1), y1 + t * (y2 - y1));
+    return t >= 0 && t <= 1 && u >= 0 && u <= 1;
+}
+
+double Segment::Distance(const wxPoint& pt) const
+{
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double len2 = dx * dx + dy * dy;
+    double px = x1, py = y1;
+    if (len2 > 0) {
+        const double t = std::clamp(((pt.x - x1) * dx + (pt.y - y1) * dy) / len2, 0.0, 1.0);
+        px = x1 + t * dx;
+        py = y1 + t * dy;
+    }
+    return std::hypot(pt.x - px, pt.y - py);
+}
+
+bool Segment::IsNear(const wxPoint& pt) const { return Distance(pt) <= 3.0; }
+
+// ---------------------------------------------------------------------------------------------
+// Word wrap
+
+wxString WrapText(wxDC& dc, const wxString& text, int width)
+{
+    wxString line, result;
+    wxStringTokenizer words(text, " ", wxTOKEN_STRTOK);
+    while (words.HasMoreTokens()) {
+        const wxString word = words.GetNextToken();
+        wxString candidate = line;
+        if (!line.empty())
+            candidate += ' ';
+        candidate += word;
+        wxCoord w = 0, h = 0;
+        dc.GetTextExtent(candidate, &w, &h);
+        if (w > width) {
+            if (!result.empty())
+                result += '\n';
+            result += line;
+            line = word;
+        } else {
+            line = candidate;
+        }
+    }
+    if (!line.empty()) {
+        if (!result.empty())
+            result += '\n';
+        result += line;
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shape
+
+Shape::Shape(const wxPoint& pos, int s, PlexaraCanvas* c) : style(s), canvas(c), origin(pos)
+{
+    const int w = static_cast<int>(FromDIP(150) * 1.2);
+    const int h = w * 3 / 4;
+    origin = wxPoint(pos.x - w / 2, pos.y - (3 * w) / 8);
+    rect = wxRect(origin.x, origin.y, w, h);
+    Shape::SetDefaults();
+}
+
+Shape::Shape(const Shape& other)
+    : wxObject(),
+      selected(other.selected),
+      destroyed(other.destroyed),
+      IsClustered(other.IsClustered),
+      IsVisible(other.IsVisible),
+      showIcons(other.showIcons),
+      noteShown(other.noteShown),
+      style(other.style),
+      fillColor(other.fillColor),
+      penColor(other.penColor),
+      textColor(other.textColor),
+      ObjName(other.ObjName),
+      fileName(other.fileName),
+      URL(other.URL),
+      rect(other.rect),
+      textRect(other.textRect),
+      font(other.font),
+      fontsize(other.fontsize),
+      numberfontsize(other.numberfontsize),
+      number(other.number),
+      canvas(other.canvas),
+      cluster(other.cluster),
+      origin(other.origin),
+      penWidth(other.penWidth),
+      text(other.text),
+      note(other.note),
+      layout(other.layout),
+      textSizeCache(other.textSizeCache)
+{
+}
+
+Shape::~Shape()
+{
+    // Deleting a shape deletes the arrows attached to it.
+    const std::vector<Arrow*> attached = arrows;
+    arrows.clear();
+    for (Arrow* arrow : attached) {
+        for (Shape* end : {arrow->headShape, arrow->tailShape}) {
+            if (!end || end == this || end->destroyed)
+                continue;
+            auto& list = end->arrows;
+            list.erase(std::remove(list.begin(), list.end(), arrow), list.end());
+        }
+        if (arrow->headShape == this)
+            arrow->headShape = nullptr;
+        if (arrow->tailShape == this)
+            arrow->tailShape = nullptr;
+        if (canvas)
+            canvas->DeleteArrow(arrow);
+    }
+    destroyed = true;
+}
+
+Shape* Shape::Clone() const
+{
+    Shape* copy = new Shape(*this);
+    copy->arrows.clear();
+    return copy;
+}
+
+const wxRect* Shape::GetBoundingRect() { return &rect; }
+
+bool Shape::SetSize(int size)
+{
+    const int width = static_cast<int>(size * 1.2);
+    const int height = width * 3 / 4;
+    origin.x -= width / 2;
+    origin.y -= (3 * width) / 8;
+    rect = wxRect(origin.x, origin.y, width, height);
+    return true;
+}
+
+wxRegion Shape::GetRegion() const { return wxRegion(rect); }
+
+wxPoint Shape::GetCenter() const
+{
+    return wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2);
+}
+
+int Shape::GetRadius() const { return 0; }
+
+void Shape::SetDefaults()
+{
+    arrows.clear();
+    ApplyCanvasDefaults();
+    penWidth = 1;
+    ObjName = "RECTANGLE";
+    font = *wxSWISS_FONT;
+}
+
+void Shape::ApplyCanvasDefaults()
+{
+    if (canvas) {
+        fillColor = canvas->defaultFillColour;
+        textColor = canvas->defaultTextColour;
+        fontsize = canvas->defaultFontSize;
+        numberfontsize = canvas->defaultNumberFontSize;
+    } else {
+        fillColor = wxColour(0, 255, 255);
+        textColor = wxColour(0, 0, 0);
+        fontsize = 12;
+        numberfontsize = 12;
+    }
+}
+
+int Shape::FromDIP(int d) const
+{
+    return canvas ? canvas->FromDIP(d) : wxWindow::FromDIP(d, nullptr);
+}
+
+double Shape::CanvasZoom() const { return canvas ? canvas->zoom : 1.0; }
+
+// ---------------------------------------------------------------------------------------------
+// Text layout
+
+wxSize Shape::GetTextSize(const wxString& str, int pointSize) const
+{
+    wxMemoryDC dc;
+    const wxString lines = WrapText(dc, str, rect.width);
+    // A zoom far out rounds the size down to nothing, which no font can have.
+    wxFont measureFont(wxFontInfo(std::max(pointSize, 1))
+                           .Family(wxFONTFAMILY_SWISS)
+                           .Bold(ObjName == "TITLE"));
+    dc.SetFont(measureFont);
+    wxCoord w = 0, h = 0;
+    dc.GetMultiLineTextExtent(lines, &w, &h);
+    return wxSize(w, h);
+}
+
+wxSize Shape::CachedTextSize(int pointSize)
+{
+    const bool bold = ObjName == "TITLE";
+    auto& c = textSizeCache;
+    if (c.pointSize != pointSize || c.width != rect.width || c.bold != bold || c.text != text) {
+        c.size = GetTextSize(text, pointSize);
+        c.text = text;
+        c.width = rect.width;
+        c.pointSize = pointSize;
+        c.bold = bold;
+    }
+    return c.size;
+}
+
+void Shape::ComputeTextRect()
+{
+    const int p = static_cast<int>(fontsize * CanvasZoom());
+    const wxSize ts = CachedTextSize(p);
+    const int m = FromDIP(5);
+    textRect = wxRect(rect.x + m, rect.y + rect.height / 2 - ts.y / 2, rect.width - m, ts.y);
+}
+
+namespace {
+
+const void* DcKind(wxDC& dc) { return dc.GetImpl() ? dc.GetImpl()->GetClassInfo() : nullptr; }
+
+}  // namespace
+
+const TextLayout& Shape::LayoutFor(wxDC& dc, int width)
+{
+    const wxFont& f = dc.GetFont();
+    double sx = 1, sy = 1;
+    dc.GetUserScale(&sx, &sy);
+    TextLayout& l = layout;
+    if (l.boxWidth == width && l.drawPointSize == f.GetPointSize() && l.dcScale == sx &&
+        l.dcKind == DcKind(dc) && l.bold == (f.GetWeight() >= wxFONTWEIGHT_BOLD) &&
+        l.text == text)
+        return l;
+    l.text = text;
+    l.boxWidth = width;
+    l.drawPointSize = f.GetPointSize();
+    l.dcScale = sx;
+    l.dcKind = DcKind(dc);
+    l.bold = f.GetWeight() >= wxFONTWEIGHT_BOLD;
+    const wxString wrapped = WrapText(dc, text, width);
+    dc.GetMultiLineTextExtent(wrapped, &l.blockWidth, &l.blockHeight, &l.lineHeight);
+    // Split as DrawLabel does: every line feed ends a line, the end of the text ends the last.
+    l.lines.assign(1, wxString());
+    for (wxUniChar ch : wrapped) {
+        if (ch == '\n')
+            l.lines.emplace_back();
+        else
+            l.lines.back() += ch;
+    }
+    l.lineWidths.assign(l.lines.size(), 0);
+    for (size_t i = 0; i < l.lines.size(); ++i)
+        if (!l.lines[i].empty())
+            dc.GetTextExtent(l.lines[i], &l.lineWidths[i], nullptr);
+    return l;
+}
+
+void Shape::DrawWrappedLabel(wxDC& dc)
+{
+    // Laid out exactly as wxDC::DrawLabel centres a multi-line label in textRect.
+    const TextLayout& l = LayoutFor(dc, textRect.width);
+    const int x = (textRect.GetLeft() + textRect.GetRight() + 1 - l.blockWidth) / 2;
+    int y = (textRect.GetTop() + textRect.GetBottom() + 1 - l.blockHeight) / 2;
+    for (size_t i = 0; i < l.lines.size(); ++i) {
+        if (!l.lines[i].empty())
+            dc.DrawText(l.lines[i], x + (l.blockWidth - l.lineWidths[i]) / 2, y);
+        y += l.lineHeight;
+    }
+}
+
+void Shape::SetFontPointSize(int size)
+{
+    if (font.GetPointSize() != size)
+        font.SetPointSize(size);
+}
+
+void Shape::DrawText(wxDC& dc)
+{
+    SetFontPointSize(fontsize);
+    dc.SetFont(font);
+    dc.SetTextForeground(textColor);
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    ComputeTextRect();
+    DrawWrappedLabel(dc);
+}
+
+void Shape::PrintText(wxDC& dc)
+{
+    SetFontPointSize(fontsize);
+    dc.SetFont(font);
+    dc.SetTextForeground(textColor);
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    ComputeTextRect();
+    dc.DrawLabel(WrapText(dc, text, textRect.width), wxNullBitmap, textRect,
+                 wxALIGN_CENTRE_HORIZONTAL | wxALIGN_CENTRE_VERTICAL);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Number and icons
+
+void Shape::DrawNumber(wxDC& dc)
+{
+    if (number <= 0)
+        return;
+    SetFontPointSize(numberfontsize);
+    dc.SetFont(font);
+    dc.SetTextForeground(*wxBLACK);
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    int x = rect.x + rect.width / 2;
+    if (number >= 10)
+        x -= FromDIP(10);
+    const int y = rect.y + ((HasLink() && showIcons) ? FromDIP(40) : FromDIP(20));
+    dc.DrawText(wxString::Format("%d", number), x, y);
+}
+
+void Shape::DrawLinkIcon(wxDC& dc)
+{
+    const wxBitmap icon = Resources::SvgBitmap("pictograms/link.svg", wxSize(32, 32));
+    if (icon.IsOk())
+        dc.DrawBitmap(icon, rect.x + (rect.width - 32) / 2, rect.y + 32 / 2 - 7, true);
+}
+
+void Shape::DrawNoteIcon(wxDC& dc)
+{
+    const wxBitmap icon = Resources::SvgBitmap("pictograms/note.svg", wxSize(24, 24));
+    if (icon.IsOk())
+        dc.DrawBitmap(icon, rect.x + (rect.width - 24) / 2, rect.y + rect.height - 24 / 2 - 8, true);
+}
+
+void Shape::DrawDecorations(wxDC& dc)
+{
+    if (!canvas)
+        return;
+    if (canvas->showNumbers)
+        DrawNumber(dc);
+    if (canvas->showIcons) {
+        if (HasLink() && showIcons)
+            DrawLinkIcon(dc);
+        if (!note.empty() && showIcons)
+            DrawNoteIcon(dc);
+    }
+}
+
+wxRect Shape::DecorationBounds(wxDC& dc)
+{
+    wxRect bounds = rect;
+    if (!text.empty()) {
+        ComputeTextRect();
+        wxRect block;
+        double sx = 1, sy = 1;
+        dc.GetUserScale(&sx, &sy);
+        if (layout.text == text && layout.boxWidth == textRect.width && layout.dcScale == sx &&
+            layout.drawPointSize == fontsize && layout.dcKind == DcKind(dc)) {
+            const int x = (textRect.GetLeft() + textRect.GetRight() + 1 - layout.blockWidth) / 2;
+            const int y = (textRect.GetTop() + textRect.GetBottom() + 1 - layout.blockHeight) / 2;
+            block = wxRect(x, y, layout.blockWidth, layout.blockHeight);
+            // Lines narrower than the block still start inside it; a line may be wider only
+            // by rounding.
+            block.Inflate(2, 2);
+        } else {
+            // Not measured at this scale yet: a box no text of this length can leave (no glyph
+            // is wider or taller than three times the point size in logical units).
+            const int em = 3 * std::max(fontsize, 1);
+            const int lines = 1 + static_cast<int>(text.Freq('\n') + text.Freq(' '));
+            const wxPoint c = textRect.GetPosition() + wxPoint(textRect.width / 2, textRect.height / 2);
+            const int halfW = static_cast<int>(std::min<size_t>(text.length(), 100000)) * em / 2 + em;
+            const int halfH = std::min(lines, 100000) * em / 2 + em;
+            block = wxRect(c.x - halfW, c.y - halfH, 2 * halfW, 2 * halfH);
+        }
+        bounds.Union(block);
+    }
+    if (canvas && canvas->showNumbers && number > 0) {
+        const int em = 3 * std::max(numberfontsize, 1);
+        const int digits = static_cast<int>(wxString::Format("%d", number).length());
+        bounds.Union(wxRect(rect.x + rect.width / 2 - FromDIP(10), rect.y + FromDIP(20),
+                            digits * em + FromDIP(10), em + FromDIP(20)));
+    }
+    if (canvas && canvas->showIcons) {
+        bounds.Union(wxRect(rect.x + (rect.width - 32) / 2, rect.y + 9, 32, 32));
+        bounds.Union(wxRect(rect.x + (rect.width - 24) / 2, rect.y + rect.height - 20, 24, 24));
+    }
+    return bounds;
+}
+
+wxRect Shape::GetDrawBounds(wxDC& dc)
+{
+    // The red selection outline is 2 wide, centred on the edge.
+    return DecorationBounds(dc).Union(wxRect(rect).Inflate(2, 2));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+
+wxGraphicsBrush Shape::FillBrush(wxGraphicsContext* gc) const
+{
+    if (canvas && canvas->solidColor)
+        return gc->CreateBrush(wxBrush(fillColor, wxBRUSHSTYLE_SOLID));
+    const wxColour light = fillColor.ChangeLightness(200);
+    const wxColour dark = fillColor.ChangeLightness(90);
+    return gc->CreateLinearGradientBrush(rect.x, rect.y, rect.x + rect.width - 1,
+                                         rect.y + rect.height - 1, light, dark);
+}
+
+wxGraphicsPen Shape::OutlinePen(wxGraphicsContext* gc) const
+{
+    if (selected)
+        return gc->CreatePen(wxPen(wxColour(255, 0, 0), 2, wxPENSTYLE_SOLID));
+    if (canvas && canvas->solidColor)
+        return gc->CreatePen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
+    return gc->CreatePen(wxPen(fillColor.ChangeLightness(90), 1, wxPENSTYLE_SOLID));
+}
+
+void Shape::Draw(wxDC& dc, wxGraphicsContext* gc)
+{
+    if (!IsVisible)
+        return;
+    gc->SetBrush(FillBrush(gc));
+    gc->SetPen(OutlinePen(gc));
+    if (style == 0)
+        gc->DrawRectangle(rect.x, rect.y, rect.width, rect.height);
+    else if (style == 2)
+        gc->DrawRoundedRectangle(rect.x, rect.y, rect.width, rect.height, 40.0);
+    if (!text.empty())
+        DrawText(dc);
+    DrawDecorations(dc);
+    gc->SetPen(wxNullGraphicsPen);
+    gc->SetBrush(wxNullGraphicsBrush);
+}
+
+void Shape::Print(wxDC& dc)
+{
+    dc.SetBrush(wxBrush(fillColor, wxBRUSHSTYLE_SOLID));
+    dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
+    if (style == 0)
+        dc.DrawRectangle(rect);
+    else if (style == 2)
+        dc.DrawRoundedRectangle(rect, 40.0);
+    if (!text.empty())
+        PrintText(dc);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hit testing, borders, moves
+
+bool Shape::Contains(const wxPoint& pt) const
+{
+    if (!IsVisible || !rect.Contains(pt))
+        return false;
+    const wxRegion r = GetRegion();
+    return !(r.IsOk() && r.Contains(pt) == wxOutRegion);
+}
+
+bool Shape::IsOnLinkIcon(const wxPoint& pt) const
+{
+    if (!IsVisible || !showIcons || !HasLink())
+        return false;
+    return wxRect(rect.x + rect.width / 2 - 20, rect.y + 10, 32, 20).Contains(pt);
+}
+
+bool Shape::IntersectBorder(const Segment& seg, wxPoint* pt) const
+{
+    const double x = rect.x, y = rect.y;
+    const double r = rect.x + rect.width - 1, b = rect.y + rect.height - 1;
+    const Segment edges[] = {{x, y, r, y}, {r, y, r, b}, {x, b, r, b}, {x, y, x, b}};
+    for (const Segment& e : edges) {
+        wxPoint2DDouble p;
+        if (seg.Crosses(e) && seg.Intersection(e, &p)) {
+            *pt = wxPoint(static_cast<int>(p.m_x), static_cast<int>(p.m_y));
+            return true;
+        }
+    }
+    return false;
+}
+
+void Shape::Move(const wxPoint& delta)
+{
+    rect.x += delta.x;
+    rect.y += delta.y;
+    RerouteArrows();
+}
+
+void Shape::RerouteArrows()
+{
+    for (Arrow* arrow : arrows)
+        arrow->Reroute();
+}

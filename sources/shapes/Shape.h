@@ -1,0 +1,154 @@
+#pragma once
+// Every object of a model derives from Shape; a plain Shape is the rectangle (style 0) and the
+// rounded rectangle (style 2).
+
+#include <wx/colour.h>
+#include <wx/dc.h>
+#include <wx/font.h>
+#include <wx/gdicmn.h>
+#include <wx/geometry.h>
+#include <wx/graphics.h>
+#include <wx/object.h>
+#include <wx/region.h>
+#include <wx/string.h>
+
+#include <vector>
+
+class Arrow;
+class Cluster;
+class PlexaraCanvas;
+class wxXmlNode;
+
+// A segment from (x1, y1) to (x2, y2), used to find where an arrow meets a shape's outline.
+struct Segment {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+
+    Segment() = default;
+    Segment(double ax1, double ay1, double ax2, double ay2) : x1(ax1), y1(ay1), x2(ax2), y2(ay2) {}
+
+    // Proper or end-point crossing; collinear segments never cross.
+    bool Crosses(const Segment& other) const;
+    // Intersection of the two segments' lines when it lies on both segments.
+    bool Intersection(const Segment& other, wxPoint2DDouble* pt) const;
+    // Within 3 units of the segment.
+    bool IsNear(const wxPoint& pt) const;
+    double Distance(const wxPoint& pt) const;
+};
+
+// Greedy word wrap measured with the DC's current font; words wider than `width` overflow.
+wxString WrapText(wxDC& dc, const wxString& text, int width);
+
+// What laying out a label costs is measuring: the wrapped lines and their extents are kept here
+// and measured again only when the text, the box size, the font size or the scale change.
+struct TextLayout {
+    // What the layout was measured for.
+    wxString text;
+    int boxWidth = -1, boxHeight = -1, pointSize = -1, drawPointSize = -1;
+    double zoom = 0, dcScale = 0;
+    const void* dcKind = nullptr;
+    bool bold = false;
+    // The measurements.
+    wxSize measured;             // GetTextSize(text, pointSize)
+    std::vector<wxString> lines; // the wrapped text, split at line feeds
+    std::vector<int> lineWidths;
+    int blockWidth = 0, blockHeight = 0, lineHeight = 0;
+};
+
+class Shape : public wxObject {
+public:
+    std::vector<Arrow*> arrows;
+    bool selected = false;
+    bool destroyed = false;
+    bool IsClustered = false;
+    bool IsVisible = true;
+    bool showIcons = true;
+    bool noteShown = false;
+    int style = 0;
+    wxColour fillColor;
+    wxColour penColor;
+    wxColour textColor;
+    wxString ObjName;
+    wxString fileName;
+    wxString URL;
+    wxRect rect;
+    wxRect textRect;
+    wxFont font;
+    int fontsize = 0;
+    int numberfontsize = 0;
+    int number = 0;
+    PlexaraCanvas* canvas = nullptr;
+    Cluster* cluster = nullptr;
+    wxPoint origin;
+    unsigned int penWidth = 0;
+    wxString text;
+    wxString note;
+
+    Shape(const wxPoint& pos, int style, PlexaraCanvas* canvas);
+    Shape(const Shape& other);
+    Shape& operator=(const Shape&) = delete;
+    ~Shape() override;
+
+    virtual Shape* Clone() const;
+    virtual const wxRect* GetBoundingRect();
+    virtual bool SetSize(int size);
+    virtual wxRegion GetRegion() const;
+    virtual wxPoint GetCenter() const;
+    virtual int GetRadius() const;
+    virtual void Save(wxXmlNode* node) const;
+    virtual void Load(wxXmlNode* node);
+    virtual void ComputeTextRect();
+    virtual bool Contains(const wxPoint& pt) const;
+    virtual bool IntersectBorder(const Segment& seg, wxPoint* pt) const;
+    virtual void Draw(wxDC& dc, wxGraphicsContext* gc);
+    virtual void Print(wxDC& dc);
+    virtual void DrawText(wxDC& dc);
+    virtual void DrawNumber(wxDC& dc);
+    virtual void PrintText(wxDC& dc);
+    virtual void DrawLinkIcon(wxDC& dc);
+    virtual void DrawNoteIcon(wxDC& dc);
+    virtual void Move(const wxPoint& delta);
+    virtual void SetDefaults();
+
+    // Everything Draw may touch, for skipping objects outside the visible area. Kinds that
+    // draw beyond their rect (labels, bulges, wide pens) widen it.
+    virtual wxRect GetDrawBounds(wxDC& dc);
+
+    bool IsOnLinkIcon(const wxPoint& pt) const;
+    wxSize GetTextSize(const wxString& text, int pointSize) const;
+
+    bool HasLink() const { return !fileName.empty() || !URL.empty(); }
+    // FromDIP for the shape's canvas window, or for the screen without a canvas.
+    int FromDIP(int d) const;
+    // The canvas's zoom, 1.0 for a shape without a canvas.
+    double CanvasZoom() const;
+
+protected:
+    // Fill and text colours and font sizes from the canvas's defaults, or the built-in ones.
+    void ApplyCanvasDefaults();
+    // Re-route every attached arrow after this shape moved.
+    void RerouteArrows();
+    // Draws the wrapped text centred in textRect, as wxDC::DrawLabel would, from the layout
+    // cache. The DC's font must already be set to the shape's font.
+    void DrawWrappedLabel(wxDC& dc);
+    // The link and note icons and the number, as rectangles, hexagons and circles draw them.
+    void DrawDecorations(wxDC& dc);
+    // Part of the drawing bounds: text block, number and icons, from the layout cache.
+    wxRect DecorationBounds(wxDC& dc);
+    // The light-to-dark diagonal gradient over the bounding box, or the plain fill colour.
+    wxGraphicsBrush FillBrush(wxGraphicsContext* gc) const;
+    wxGraphicsPen OutlinePen(wxGraphicsContext* gc) const;
+
+    // Measures (or reuses) the wrap of `text` for the DC's current font in a box `width` wide.
+    const TextLayout& LayoutFor(wxDC& dc, int width);
+    // GetTextSize with the result kept until text, box or point size change.
+    wxSize CachedTextSize(int pointSize);
+
+    TextLayout layout;
+    struct {
+        wxString text;
+        int width = -1, pointSize = -1;
+        bool bold = false;
+        wxSize size;
+    } textSizeCache;
+    void SetFontPointSize(int size);
+};

@@ -1,0 +1,37 @@
+// Runs the suite inside a toolkit application without a main window, so that colours, fonts,
+// device contexts and real windows work as in the program.
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+namespace {
+
+class TestApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    wxApp::SetInstance(new TestApp());
+    int wxArgc = 1;
+    if (!wxEntryStart(wxArgc, argv)) {
+        fprintf(stderr, "cannot start the toolkit (is DISPLAY set?)\n");
+        return 2;
+    }
+    wxTheApp->SetVendorName("PlexaraSoft");
+    wxTheApp->SetAppName("PlexaraPro");
+    wxTheApp->CallOnInit();
+    wxInitAllImageHandlers();
+    // Keep toolkit messages out of modal boxes: a test never waits on a person.
+    wxLog::SetActiveTarget(new wxLogStderr());
+    const int result = RUN_ALL_TESTS();
+    wxEntryCleanup();
+    return result;
+}
