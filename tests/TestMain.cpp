@@ -19,6 +19,9 @@ public:
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // Listing the tests (CTest's discovery) needs no display.
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
     wxApp::SetInstance(new TestApp());
     int wxArgc = 1;
     if (!wxEntryStart(wxArgc, argv)) {
