@@ -109,17 +109,34 @@ public:
     // handler and the picture export draw through this.
     void PaintModel(wxDC& dc);
 
+    // ---- Mouse (CanvasMouse.cpp) ----
+
+    // ---- Text editing and keys (CanvasText.cpp) ----
     // Closes the in-place text editor, keeping what was typed.
     void EndTextEdit();
 
+    // ---- Clipboard and undo (CanvasUndo.cpp) ----
     // Undo snapshot taken before every edit.
     void PushUndo();
 
-    // Model file
+    // ---- Clusters (CanvasClusters.cpp) ----
+
+    // ---- Model file (ModelFile.cpp) ----
     bool SaveModel(const wxString& path);
     bool LoadModel(const wxString& path, bool reportErrors);
 
 private:
+    // ---- private: mouse ----
+
+    // ---- private: text editing and keys ----
+
+    // ---- private: clipboard and undo ----
+
+    // ---- private: clusters ----
+
+    // ---- private: model file ----
+
+    // ---- private: core and view ----
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnMouseWheel(wxMouseEvent& event);
