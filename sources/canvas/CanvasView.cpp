@@ -32,7 +32,7 @@ void PlexaraCanvas::OnSize(wxSizeEvent& event)
     event.Skip();
 }
 
-void PlexaraCanvas::PaintModel(wxDC& dc)
+void PlexaraCanvas::PaintModel(wxDC& dc, bool cull)
 {
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
@@ -67,7 +67,7 @@ void PlexaraCanvas::PaintModel(wxDC& dc)
     if (!gc)
         return;
     auto draw = [&](Shape* s) {
-        if (s && s->GetDrawBounds(dc).Intersects(visible))
+        if (s && (!cull || s->GetDrawBounds(dc).Intersects(visible)))
             s->Draw(dc, gc.get());
     };
     auto drawShapes = [&] {
@@ -154,8 +154,15 @@ void PlexaraCanvas::ZoomOut()
     Refresh();
 }
 
+wxRealPoint PlexaraCanvas::UnscrolledLogical(const wxPoint& client) const
+{
+    const wxPoint u = CalcUnscrolledPosition(client);
+    return wxRealPoint(u.x / zoom, u.y / zoom);
+}
+
 void PlexaraCanvas::StartAnimatedZoom(double target, const wxPoint& anchor)
 {
+    anchorLogical = UnscrolledLogical(anchor);
     zoomStart = zoom;
     zoomTarget = target;
     zoomAnchor = anchor;
@@ -214,9 +221,15 @@ void PlexaraCanvas::OnZoomTimer(wxTimerEvent&)
         fitAnimation = false;
         return;
     }
-    const double before = zoom;
+    if (animStep == 0 && fitAnimation)
+        anchorLogical = UnscrolledLogical(zoomAnchor);
     SetZoom(zoomStart + static_cast<double>(animStep + 1) / animSteps * (zoomTarget - zoomStart));
-    KeepPointUnder(zoomAnchor, before);
+    // Scroll from the point the animation started under the anchor: working from where the
+    // last step ended would add up each step's rounding to whole scroll units.
+    int ppuX = 1, ppuY = 1;
+    GetScrollPixelsPerUnit(&ppuX, &ppuY);
+    Scroll(static_cast<int>(std::lround((anchorLogical.x * zoom - zoomAnchor.x) / std::max(ppuX, 1))),
+           static_cast<int>(std::lround((anchorLogical.y * zoom - zoomAnchor.y) / std::max(ppuY, 1))));
     ShowZoomText();
     Refresh();
     ++animStep;

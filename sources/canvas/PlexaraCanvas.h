@@ -106,8 +106,9 @@ public:
     bool IsZoomAnimationRunning() const { return zoomTimer && zoomTimer->IsRunning(); }
 
     // Painting: clears `dc`, prepares it for scrolling and zoom, and draws the model. The paint
-    // handler and the picture export draw through this.
-    void PaintModel(wxDC& dc);
+    // handler and the picture export draw through this. `cull` skips objects whose drawing
+    // bounds lie wholly outside the DC; the picture is the same either way.
+    void PaintModel(wxDC& dc, bool cull = true);
 
     // ---- Mouse (CanvasMouse.cpp) ----
 
@@ -151,4 +152,6 @@ private:
     void KeepPointUnder(const wxPoint& m, double before);
 
     bool fitAnimation = false;  // the zoom timer runs a zoom to fit, not an animated zoom
+    wxRealPoint anchorLogical;  // the model point under zoomAnchor when the animation began
+    wxRealPoint UnscrolledLogical(const wxPoint& client) const;
 };

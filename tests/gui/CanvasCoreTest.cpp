@@ -1,0 +1,306 @@
+// Canvas model operations: adding, free places, hit testing, selection, zoom.
+
+#include "CanvasTestSupport.h"
+#include "frame/CommandIds.h"
+#include "shapes/Arrow.h"
+#include "shapes/Cluster.h"
+#include "shapes/Hex.h"
+#include "shapes/Shape.h"
+
+#include <gtest/gtest.h>
+#include <wx/uiaction.h>
+
+#include <random>
+
+namespace {
+
+// The plain row-by-row scan the fast search must agree with.
+wxPoint ReferenceFreeSpot(const std::vector<wxRect>& rects, const wxRect& rect, const wxSize& virt)
+{
+    for (int y = 0; y + rect.height <= virt.y; ++y) {
+        int x = 0;
+        while (x + rect.width <= virt.x) {
+            const wxRect candidate(x, y, rect.width, rect.height);
+            bool hit = false;
+            for (const wxRect& r : rects) {
+                if (candidate.Intersects(r)) {
+                    x = r.x + r.width;
+                    hit = true;
+                    break;
+                }
+            }
+            if (!hit)
+                return wxPoint(x, y);
+        }
+    }
+    return wxPoint(-1, -1);
+}
+
+Shape* AddBox(PlexaraCanvas* canvas, const wxRect& r)
+{
+    Shape* s = canvas->AddRectangle(0, 0, 0);
+    s->rect = r;
+    return s;
+}
+
+}  // namespace
+
+TEST(CanvasCore, AddGivesNumbersDefaultsAndMarksModified)
+{
+    CanvasWindow w;
+    PlexaraCanvas* c = w.canvas;
+    Shape* a = c->AddRectangle(500, 400, 2);
+    Shape* b = c->AddHexagon(500, 400);
+    Shape* d = c->AddFlatHexagon(100, 100);
+    EXPECT_EQ(a->number, 1);
+    EXPECT_EQ(b->number, 2);
+    EXPECT_EQ(d->number, 3);
+    EXPECT_EQ(c->lastNumber, 3);
+    EXPECT_EQ(a->style, 2);
+    EXPECT_EQ(a->canvas, c);
+    EXPECT_EQ(b->ObjName, "HEX");
+    EXPECT_EQ(d->ObjName, "FLATHEX");
+    EXPECT_TRUE(c->modified);
+    EXPECT_EQ(c->shapes.size(), 3u);
+}
+
+TEST(CanvasCore, FindFreeSpotMatchesTheRowScanOnRandomLayouts)
+{
+    CanvasWindow w;
+    PlexaraCanvas* c = w.canvas;
+    std::mt19937 rng(12345);
+    const wxSize virt = c->GetVirtualSize();
+    for (int round = 0; round < 60; ++round) {
+        for (Shape* s : c->shapes)
+            delete s;
+        c->shapes.clear();
+        std::uniform_int_distribution<int> count(0, 40), pos(-50, virt.x - 50), size(1, 400);
+        const int n = count(rng);
+        std::vector<wxRect> rects;
+        for (int i = 0; i < n; ++i)
+            rects.push_back(AddBox(c, wxRect(pos(rng), pos(rng), size(rng), size(rng)))->rect);
+        const wxRect wanted(0, 0, size(rng), size(rng));
+        EXPECT_EQ(c->FindFreeSpot(wanted, nullptr), ReferenceFreeSpot(rects, wanted, virt))
+            << "round " << round;
+    }
+}
+
+TEST(CanvasCore, FindFreeSpotFirstGapAndFullArea)
+{
+    CanvasWindow w;
+    PlexaraCanvas* c = w.canvas;
+    const wxSize virt = c->GetVirtualSize();
+    // A row of two boxes with a gap between them at the top-left.
+    AddBox(c, wxRect(0, 0, 100, 100));
+    Shape* skipped = AddBox(c, wxRect(150, 0, 100, 100));
+    EXPECT_EQ(c->FindFreeSpot(wxRect(0, 0, 50, 50), nullptr), wxPoint(100, 0));
+    EXPECT_EQ(c->FindFreeSpot(wxRect(0, 0, 60, 50), nullptr), wxPoint(250, 0));
+    // The shape being placed does not stand in its own way.
+    EXPECT_EQ(c->FindFreeSpot(wxRect(0, 0, 60, 50), skipped), wxPoint(100, 0));
+    // Touching edges do not intersect.
+    AddBox(c, wxRect(0, 0, virt.x, virt.y));
+    EXPECT_EQ(c->FindFreeSpot(wxRect(0, 0, 10, 10), nullptr), wxPoint(-1, -1));
+    EXPECT_EQ(c->FindFreeSpot(wxRect(0, 0, virt.x + 1, 10), skipped), wxPoint(-1, -1));
+}
+
+TEST(CanvasCore, AddShapesFromTextsPlacesEachAtAFreeSpot)
+{
+    CanvasWindow w;
+    PlexaraCanvas* c = w.canvas;
+    wxArrayString texts;
+    texts.Add("first");
+    texts.Add("");
+    texts.Add("second");
+    c->AddShapesFromTexts(texts, 1, true);
+    ASSERT_EQ(c->shapes.size(), 2u);
+    EXPECT_EQ(c->shapes[0]->text, "first");
+    EXPECT_EQ(c->shapes[1]->text, "second");
+    EXPECT_EQ(c->selection.size(), 2u);
+    EXPECT_TRUE(c->shapes[1]->selected);
+    // A hexagon made around (50, 150) is moved by the free spot plus half its width: it lands
+    // 50 right of and 50 below the spot.
+    EXPECT_EQ(c->shapes[0]->rect.GetPosition(), wxPoint(50, 50));
+    EXPECT_FALSE(c->shapes[0]->rect.Intersects(c->shapes[1]->rect));
+    EXPECT_EQ(c->shapes[1]->rect.y, 50);
+}
+
+TEST(CanvasCore, FindShapeAtOrderFrontAndCurrent)
+{
+    CanvasWindow w;
+    PlexaraCanvas* c = w.canvas;
+    Shape* first = c->AddRectangle(300, 300, 0);
+    Shape* second = c->AddRectangle(350, 320, 0);
+    const wxPoint overlap(340, 310);
+    EXPECT_EQ(c->FindShapeAt(overlap), first);  // earliest in the list, though painted below
+    c->BringToFront(first);
+    EXPECT_EQ(c->shapes.back(), first);
+    EXPECT_TRUE(c->clustersBelow);
+    EXPECT_EQ(c->FindShapeAt(overlap), second);
+    c->current = second;  // the shape being moved is not found
+    EXPECT_EQ(c->FindShapeAt(overlap), first);
+    c->current = nullptr;
+    EXPECT_EQ(c->FindShapeAt(wxPoint(5000, 5000)), nullptr);
+}
+
+TEST(CanvasCore, FindShapeAtPrefersClusterMembers)
+{
+    CanvasWindow w;
+    PlexaraCanvas* c = w.canvas;
+    Cluster* cluster = new Cluster(wxPoint(0, 0), 3);
+    cluster->rect = wxRect(0, 0, 600, 600);
+    cluster->canvas = c;
+    Hex* member = new Hex(wxPoint(300, 300), 0, c);
+    member->IsClustered = true;
+    member->cluster = cluster;
+    cluster->members.push_back(member);
+    c->clusters.push_back(cluster);
+    EXPECT_EQ(c->FindShapeAt(wxPoint(300, 300)), member);
+    EXPECT_EQ(c->FindShapeAt(wxPoint(20, 20)), cluster);
+    c->BringToFront(cluster);
+    EXPECT_FALSE(c->clustersBelow);
+}
+
+TEST(CanvasCore, SelectAndDeselect)
+{
+    CanvasWindow w;
+    PlexaraCanvas* c = w.canvas;
+    Shape* a = c->AddRectangle(100, 100, 0);
+    Shape* b = c->AddHexagon(400, 400);
+    c->Select(b);
+    c->Select(b);
+    EXPECT_EQ(c->selection, std::vector<Shape*>{b});
+    EXPECT_EQ(b->penWidth, 4u);
+    EXPECT_TRUE(b->selected);
+    c->Select(nullptr);
+    EXPECT_EQ(c->selection, (std::vector<Shape*>{b, a}));
+    c->Deselect(b);
+    EXPECT_EQ(c->selection, std::vector<Shape*>{a});
+    EXPECT_FALSE(b->selected);
+    EXPECT_EQ(b->penWidth, 1u);
+    c->Deselect(nullptr);
+    EXPECT_TRUE(c->selection.empty());
+    EXPECT_FALSE(a->selected);
+}
+
+TEST(CanvasCore, ClearModelEmptiesButKeepsFileStateAndNumbers)
+{
+    CanvasWindow w;
+    PlexaraCanvas* c = w.canvas;
+    c->AddRectangle(100, 100, 0);
+    c->Select(c->shapes[0]);
+    c->fileName = "/tmp/x.pxm";
+    c->SetZoom(2.5);
+    c->ClearModel();
+    EXPECT_TRUE(c->shapes.empty());
+    EXPECT_TRUE(c->selection.empty());
+    EXPECT_EQ(c->zoom, 1.0);
+    EXPECT_EQ(c->GetScaleX(), 1.0);
+    EXPECT_EQ(c->mode, ID_SELECTION);
+    EXPECT_EQ(c->fileName, "/tmp/x.pxm");
+    EXPECT_EQ(c->lastNumber, 1);
+    EXPECT_TRUE(c->modified);
+    EXPECT_EQ(c->GetVirtualSize(), wxSize(2000, 2000));
+}
+
+TEST(CanvasCore, AskToSaveWithoutChangesAsksNothing)
+{
+    CanvasWindow w;
+    w.canvas->modified = false;
+    EXPECT_TRUE(w.canvas->AskToSave());  // an unexpected message box would fail here
+}
+
+TEST(CanvasZoom, ZoomInAndOutSteps)
+{
+    CanvasWindow w;
+    PlexaraCanvas* c = w.canvas;
+    for (int i = 0; i < 10; ++i)
+        c->ZoomIn();
+    EXPECT_EQ(wxString::Format("%.0f", c->zoom * 100), "619");
+    EXPECT_DOUBLE_EQ(c->GetScaleX(), c->zoom);
+    EXPECT_DOUBLE_EQ(c->GetScaleY(), c->zoom);
+    for (int i = 0; i < 30; ++i)
+        c->ZoomOut();  // no lower limit
+    EXPECT_LT(c->zoom, 0.1);
+}
+
+TEST(CanvasZoom, WheelRotationZeroZoomsOut)
+{
+    CanvasWindow w;
+    PlexaraCanvas* c = w.canvas;
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.m_wheelRotation = 0;
+    c->ProcessWindowEvent(wheel);
+    EXPECT_NEAR(c->zoom, 1 / 1.2, 1e-12);
+    wheel.m_wheelRotation = 120;
+    c->ProcessWindowEvent(wheel);
+    EXPECT_NEAR(c->zoom, 1.0, 1e-12);
+}
+
+TEST(CanvasZoom, AnimatedZoomKeepsTheAnchorPointInPlace)
+{
+    CanvasWindow w;
+    PlexaraCanvas* c = w.canvas;
+    c->Scroll(10, 10);
+    const wxPoint anchor(400, 300);
+    wxPoint logical = anchor;
+    c->DeviceToLogical(logical);
+    c->StartAnimatedZoom(1.2, anchor);
+    c->zoomTimer->Stop();  // step by hand
+    wxTimerEvent tick(*c->zoomTimer);
+    for (int i = 0; i < 10; ++i) {
+        c->ProcessWindowEvent(tick);
+        wxPoint now = anchor;
+        c->DeviceToLogical(now);
+        // Scrolling moves in whole steps of 16 pixels: the point stays within half a step,
+        // and the error does not add up from step to step.
+        EXPECT_LE(std::abs(now.x - logical.x) * c->zoom, 9.0) << "step " << i;
+        EXPECT_LE(std::abs(now.y - logical.y) * c->zoom, 9.0) << "step " << i;
+    }
+    c->ProcessWindowEvent(tick);
+    EXPECT_DOUBLE_EQ(c->zoom, 1.2);
+    EXPECT_FALSE(c->IsZoomAnimationRunning());
+}
+
+TEST(CanvasZoom, ZoomToFitFramesTheModelAndIgnoresAnEmptyOne)
+{
+    CanvasWindow w;
+    PlexaraCanvas* c = w.canvas;
+    c->ZoomToFit();
+    EXPECT_FALSE(c->IsZoomAnimationRunning());
+    EXPECT_EQ(c->zoom, 1.0);
+    AddBox(c, wxRect(100, 100, 1600, 400));
+    c->ZoomToFit();
+    ASSERT_TRUE(c->IsZoomAnimationRunning());
+    c->zoomTimer->Stop();
+    const wxSize client = c->GetClientSize();
+    // 1600 wide plus 10% margins on each side fills the width.
+    EXPECT_DOUBLE_EQ(c->zoomTarget, std::min(client.y / 480.0, client.x / 1920.0));
+    wxTimerEvent tick(*c->zoomTimer);
+    for (int i = 0; i <= 20; ++i)
+        c->ProcessWindowEvent(tick);
+    EXPECT_DOUBLE_EQ(c->zoom, c->zoomTarget);
+    EXPECT_EQ(c->GetViewStart(), c->animTargetView);
+}
+
+TEST(CanvasCore, DeletingAShapeDeletesItsArrows)
+{
+    // Arrows are built by hand here: only their attachment matters.
+    CanvasWindow w;
+    PlexaraCanvas* c = w.canvas;
+    Shape* a = c->AddRectangle(100, 100, 0);
+    Shape* b = c->AddRectangle(600, 100, 0);
+    Shape* d = c->AddRectangle(100, 600, 0);
+    for (Shape* other : {b, d}) {
+        Arrow* arrow = new Arrow(a, other, 1);
+        arrow->canvas = c;
+        c->arrows.push_back(arrow);
+        for (Shape* end : {a, other})
+            if (std::find(end->arrows.begin(), end->arrows.end(), arrow) == end->arrows.end())
+                end->arrows.push_back(arrow);
+    }
+    c->shapes.erase(c->shapes.begin());
+    delete a;
+    EXPECT_TRUE(c->arrows.empty());
+    EXPECT_TRUE(b->arrows.empty());
+    EXPECT_TRUE(d->arrows.empty());
+}
