@@ -59,6 +59,14 @@ double Segment::Distance(const wxPoint& pt) const
 
 bool Segment::IsNear(const wxPoint& pt) const { return Distance(pt) <= 3.0; }
 
+namespace {
+
+// Measurements differ between kinds of device context, so caches remember which kind they
+// measured on.
+const void* DcKind(wxDC& dc) { return dc.GetImpl() ? dc.GetImpl()->GetClassInfo() : nullptr; }
+
+}  // namespace
+
 // ---------------------------------------------------------------------------------------------
 // Word wrap
 
@@ -131,6 +139,7 @@ Shape::Shape(const Shape& other)
       text(other.text),
       note(other.note),
       layout(other.layout),
+      drawnText(other.drawnText),
       textSizeCache(other.textSizeCache)
 {
 }
@@ -255,12 +264,6 @@ void Shape::ComputeTextRect()
     textRect = wxRect(rect.x + m, rect.y + rect.height / 2 - ts.y / 2, rect.width - m, ts.y);
 }
 
-namespace {
-
-const void* DcKind(wxDC& dc) { return dc.GetImpl() ? dc.GetImpl()->GetClassInfo() : nullptr; }
-
-}  // namespace
-
 const TextLayout& Shape::LayoutFor(wxDC& dc, int width)
 {
     const wxFont& f = dc.GetFont();
@@ -300,11 +303,27 @@ void Shape::DrawWrappedLabel(wxDC& dc)
     const TextLayout& l = LayoutFor(dc, textRect.width);
     const int x = (textRect.GetLeft() + textRect.GetRight() + 1 - l.blockWidth) / 2;
     int y = (textRect.GetTop() + textRect.GetBottom() + 1 - l.blockHeight) / 2;
+    RememberLabelBlock(dc, wxRect(x, y, l.blockWidth, l.blockHeight));
     for (size_t i = 0; i < l.lines.size(); ++i) {
         if (!l.lines[i].empty())
             dc.DrawText(l.lines[i], x + (l.blockWidth - l.lineWidths[i]) / 2, y);
         y += l.lineHeight;
     }
+}
+
+void Shape::RememberLabelBlock(wxDC& dc, const wxRect& block)
+{
+    double sx = 1, sy = 1;
+    dc.GetUserScale(&sx, &sy);
+    DrawnText& d = drawnText;
+    d.text = text;
+    d.size = rect.GetSize();
+    d.fontsize = fontsize;
+    d.zoom = CanvasZoom();
+    d.dcScale = sx;
+    d.dcKind = DcKind(dc);
+    d.block = block;
+    d.block.Offset(-rect.x, -rect.y);
 }
 
 void Shape::SetFontPointSize(int size)
@@ -313,12 +332,22 @@ void Shape::SetFontPointSize(int size)
         font.SetPointSize(size);
 }
 
+void Shape::SelectTextStyle(wxDC& dc, int pointSize, const wxColour& colour)
+{
+    SetFontPointSize(pointSize);
+    // Giving a graphics DC a font builds a new native font each time, and neighbours nearly
+    // always share theirs: only hand over what changed.
+    if (!(dc.GetFont() == font))
+        dc.SetFont(font);
+    if (dc.GetTextForeground() != colour)
+        dc.SetTextForeground(colour);
+    if (!(dc.GetBrush() == *wxTRANSPARENT_BRUSH))
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+}
+
 void Shape::DrawText(wxDC& dc)
 {
-    SetFontPointSize(fontsize);
-    dc.SetFont(font);
-    dc.SetTextForeground(textColor);
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    SelectTextStyle(dc, fontsize, textColor);
     ComputeTextRect();
     DrawWrappedLabel(dc);
 }
@@ -341,10 +370,7 @@ void Shape::DrawNumber(wxDC& dc)
 {
     if (number <= 0)
         return;
-    SetFontPointSize(numberfontsize);
-    dc.SetFont(font);
-    dc.SetTextForeground(*wxBLACK);
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    SelectTextStyle(dc, numberfontsize, *wxBLACK);
     int x = rect.x + rect.width / 2;
     if (number >= 10)
         x -= FromDIP(10);
@@ -384,26 +410,27 @@ wxRect Shape::DecorationBounds(wxDC& dc)
 {
     wxRect bounds = rect;
     if (!text.empty()) {
-        ComputeTextRect();
-        wxRect block;
         double sx = 1, sy = 1;
         dc.GetUserScale(&sx, &sy);
-        if (layout.text == text && layout.boxWidth == textRect.width && layout.dcScale == sx &&
-            layout.drawPointSize == fontsize && layout.dcKind == DcKind(dc)) {
-            const int x = (textRect.GetLeft() + textRect.GetRight() + 1 - layout.blockWidth) / 2;
-            const int y = (textRect.GetTop() + textRect.GetBottom() + 1 - layout.blockHeight) / 2;
-            block = wxRect(x, y, layout.blockWidth, layout.blockHeight);
-            // Lines narrower than the block still start inside it; a line may be wider only
-            // by rounding.
+        const DrawnText& d = drawnText;
+        wxRect block;
+        if (d.text == text && d.size == rect.GetSize() && d.fontsize == fontsize &&
+            d.zoom == CanvasZoom() && d.dcScale == sx && d.dcKind == DcKind(dc)) {
+            // Where the label went when last drawn with the same text, box and scale; the
+            // centring may round one unit differently at another position.
+            block = d.block;
+            block.Offset(rect.GetPosition());
             block.Inflate(2, 2);
         } else {
-            // Not measured at this scale yet: a box no text of this length can leave (no glyph
-            // is wider or taller than three times the point size in logical units).
+            // Not drawn at this scale yet: a box no text of this length can leave (no glyph is
+            // wider or taller than three times the point size in logical units). Measuring
+            // here would cost as much as drawing.
             const int em = 3 * std::max(fontsize, 1);
             const int lines = 1 + static_cast<int>(text.Freq('\n') + text.Freq(' '));
-            const wxPoint c = textRect.GetPosition() + wxPoint(textRect.width / 2, textRect.height / 2);
-            const int halfW = static_cast<int>(std::min<size_t>(text.length(), 100000)) * em / 2 + em;
-            const int halfH = std::min(lines, 100000) * em / 2 + em;
+            const wxPoint c = rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2);
+            const int halfW =
+                static_cast<int>(std::min<size_t>(text.length(), 100000)) * em / 2 + em + rect.width;
+            const int halfH = std::min(lines, 100000) * em / 2 + em + rect.height;
             block = wxRect(c.x - halfW, c.y - halfH, 2 * halfW, 2 * halfH);
         }
         bounds.Union(block);

@@ -143,7 +143,18 @@ protected:
     // GetTextSize with the result kept until text, box or point size change.
     wxSize CachedTextSize(int pointSize);
 
+    // Remembers where the label was drawn, relative to rect, for GetDrawBounds.
+    void RememberLabelBlock(wxDC& dc, const wxRect& block);
+
     TextLayout layout;
+    struct DrawnText {
+        wxString text;
+        wxSize size;
+        int fontsize = -1;
+        double zoom = 0, dcScale = 0;
+        const void* dcKind = nullptr;
+        wxRect block;  // relative to rect's top-left corner
+    } drawnText;
     struct {
         wxString text;
         int width = -1, pointSize = -1;
@@ -151,4 +162,6 @@ protected:
         wxSize size;
     } textSizeCache;
     void SetFontPointSize(int size);
+    // Gives the DC the shape's font at `pointSize`, the text colour and the transparent brush.
+    void SelectTextStyle(wxDC& dc, int pointSize, const wxColour& colour);
 };
