@@ -57,6 +57,9 @@ PlexaraFrame::PlexaraFrame()
     notebook = new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(1200, 1000)),
                                  wxAUI_NB_SCROLL_BUTTONS | wxAUI_NB_CLOSE_ON_ACTIVE_TAB);
     if (PlexaraCanvas* canvas = CreateCanvas()) {
+        // The first model starts in the Selection tool, as every new model does; in no tool
+        // at all a click on it would do nothing.
+        canvas->SetMode(ID_SELECTION);
         notebook->Freeze();
         notebook->AddPage(canvas, NextModelCaption(), false, TabImage());
         notebook->SetPageToolTip(0, "New Plexara Model");
