@@ -185,10 +185,16 @@ void Arrow::ComputePoints()
 
 void Arrow::ComputeStairs()
 {
+    if (!tailShape || !headShape) {
+        dangling = true;
+        return;
+    }
+    // Attached even while dangling: a move of either object must be able to route it again,
+    // and deleting either object must delete it.
+    Attach();
     CheckPoints();
     if (dangling)
         return;
-    Attach();
     const wxRect T = tailShape->rect, H = headShape->rect;
     const int xt = T.x, yt = T.y, xh = H.x, yh = H.y;
     const wxPoint tc = Centre(T), hc = Centre(H);

@@ -256,7 +256,9 @@ void Cluster::Save(wxXmlNode* node) const
     Shape::Save(node);
     node->AddAttribute("IsExpanded", wxString::Format("%d", IsExpanded ? 1 : 0));
     for (const Shape* m : members) {
-        wxXmlNode* child = new wxXmlNode(node, wxXML_ELEMENT_NODE, "Shape");
+        // Appended in member order (the constructor that takes a parent would prepend).
+        wxXmlNode* child = new wxXmlNode(wxXML_ELEMENT_NODE, "Shape");
+        node->AddChild(child);
         m->Save(child);
     }
 }
