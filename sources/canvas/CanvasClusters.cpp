@@ -17,24 +17,23 @@
 namespace {
 
 // The area an object covers: a line has no box of its own, only its two ends.
-wxRect Footprint(const Shape* s)
-{
+wxRect Footprint(const Shape* s) {
     if (const Line* line = dynamic_cast<const Line*>(s))
         return line->Extent();
     return s->rect;
 }
 
 // Kinds that the grouping command gathers into a cluster.
-bool IsGroupable(const Shape* s)
-{
+bool IsGroupable(const Shape* s) {
     return s->ObjName == "RECTANGLE" || s->ObjName == "HEX" || s->ObjName == "FLATHEX" ||
            s->ObjName == "CIRCLE";
 }
 
-void MoveTo(Shape* s, int x, int y) { s->Move(wxPoint(x - s->rect.x, y - s->rect.y)); }
+void MoveTo(Shape* s, int x, int y) {
+    s->Move(wxPoint(x - s->rect.x, y - s->rect.y));
+}
 
-wxRect UnionOf(const std::vector<Shape*>& shapes)
-{
+wxRect UnionOf(const std::vector<Shape*>& shapes) {
     wxRect r;
     bool any = false;
     for (const Shape* s : shapes) {
@@ -45,8 +44,7 @@ wxRect UnionOf(const std::vector<Shape*>& shapes)
 }
 
 template <typename T>
-void Erase(std::vector<T*>& list, const Shape* item)
-{
+void Erase(std::vector<T*>& list, const Shape* item) {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
@@ -56,8 +54,8 @@ struct HexSlot {
 };
 
 // Places of objects 1, 2, ... for 2 to 14 pointy hexagons.
-const std::vector<HexSlot>& HexLayout(size_t count)
-{
+const std::vector<HexSlot>& HexLayout(size_t count) {
+    // clang-format off
     static const std::vector<HexSlot> layouts[15] = {
         {},
         {},
@@ -80,6 +78,7 @@ const std::vector<HexSlot>& HexLayout(size_t count)
         {{1, 0, 0}, {0, -1, 1}, {1, -1, 1}, {2, -1, 1}, {0, -2, 2}, {1, -2, 2}, {2, -2, 2}, {3, -2, 2},
          {1, -3, 3}, {2, -3, 3}, {3, -3, 3}, {2, -4, 4}, {3, -4, 4}},
     };
+    // clang-format on
     return layouts[std::min<size_t>(count, 14)];
 }
 
@@ -88,8 +87,7 @@ const std::vector<HexSlot>& HexLayout(size_t count)
 // ---------------------------------------------------------------------------------------------
 // Selection rectangle and arrangements
 
-wxRect PlexaraCanvas::GetSelectionRect()
-{
+wxRect PlexaraCanvas::GetSelectionRect() {
     if (selection.empty()) {
         wxMessageBox("No shapes selected !", "Information", wxOK | wxICON_INFORMATION);
         return wxRect();
@@ -130,8 +128,7 @@ wxRect PlexaraCanvas::GetSelectionRect()
     return wxRect();
 }
 
-wxRect PlexaraCanvas::ArrangeRectangles()
-{
+wxRect PlexaraCanvas::ArrangeRectangles() {
     if (selection.empty())
         return wxRect();
     const wxRect first = selection.front()->rect;
@@ -158,8 +155,7 @@ wxRect PlexaraCanvas::ArrangeRectangles()
     return UnionOf(selection);
 }
 
-wxRect PlexaraCanvas::ArrangeHexagons()
-{
+wxRect PlexaraCanvas::ArrangeHexagons() {
     const size_t n = selection.size();
     if (n == 0)
         return wxRect();
@@ -200,20 +196,21 @@ wxRect PlexaraCanvas::ArrangeHexagons()
     return UnionOf(selection);
 }
 
-wxRect PlexaraCanvas::ArrangeFlatHexagons()
-{
+wxRect PlexaraCanvas::ArrangeFlatHexagons() {
     if (selection.empty())
         return wxRect();
     const wxRect first = selection.front()->rect;
     const int x0 = first.x, y0 = first.y, W = first.width, h = first.height;
     const int U = (3 * W) / 4, G = h / 2;
     // Columns U apart, neighbouring columns offset by half a hexagon height.
+    // clang-format off
     const wxPoint places[] = {
         {U, -G},        {2 * U, 0},     {U, G},     {0, 2 * G},
         {2 * U, 2 * G}, {U, 3 * G},     {0, 4 * G}, {U, 5 * G},
         {2 * U, 4 * G}, {2 * U - W / 2 - W, 4 * G + h}, {2 * U, 4 * G + h}, {3 * U, 3 * G + h},
         {4 * U, 2 * G + h},
     };
+    // clang-format on
     for (size_t i = 1; i < selection.size() && i - 1 < std::size(places); ++i)
         MoveTo(selection[i], x0 + places[i - 1].x, y0 + places[i - 1].y);
     return UnionOf(selection);
@@ -222,8 +219,7 @@ wxRect PlexaraCanvas::ArrangeFlatHexagons()
 // ---------------------------------------------------------------------------------------------
 // Creating a cluster
 
-void PlexaraCanvas::CreateCluster(int style)
-{
+void PlexaraCanvas::CreateCluster(int style) {
     PushUndo();
     const wxRect selected = GetSelectionRect();
     // A lone line, title, arrow or cluster is never grouped.
@@ -251,10 +247,9 @@ void PlexaraCanvas::CreateCluster(int style)
         clustersBelow = false;
         Refresh();
 
-        const wxString title =
-            wxGetTextFromUser("Enter a meaningfull title for your newly created cluster :",
-                              "Cluster Title", wxEmptyString, nullptr, wxDefaultCoord,
-                              wxDefaultCoord, true);
+        const wxString title = wxGetTextFromUser(
+            "Enter a meaningfull title for your newly created cluster :", "Cluster Title",
+            wxEmptyString, nullptr, wxDefaultCoord, wxDefaultCoord, true);
         if (!title.empty()) {
             // Room for the title above the members.
             cluster->text = title;
@@ -269,8 +264,7 @@ void PlexaraCanvas::CreateCluster(int style)
 // ---------------------------------------------------------------------------------------------
 // Membership
 
-void PlexaraCanvas::AddToCluster(Cluster* c, Shape* s)
-{
+void PlexaraCanvas::AddToCluster(Cluster* c, Shape* s) {
     if (!c || !s || s == c)
         return;
     if (std::find(c->members.begin(), c->members.end(), s) != c->members.end())
@@ -289,8 +283,7 @@ void PlexaraCanvas::AddToCluster(Cluster* c, Shape* s)
     Erase(shapes, s);
 }
 
-void PlexaraCanvas::RemoveShapeFromCluster(Shape* s)
-{
+void PlexaraCanvas::RemoveShapeFromCluster(Shape* s) {
     if (!s || !s->cluster)
         return;
     Cluster* p = s->cluster;
@@ -303,8 +296,7 @@ void PlexaraCanvas::RemoveShapeFromCluster(Shape* s)
     ReorganiseCluster(p);
 }
 
-void PlexaraCanvas::ReorganiseCluster(Cluster* c)
-{
+void PlexaraCanvas::ReorganiseCluster(Cluster* c) {
     // Arranges k's members and fits k's frame around them; false when there was nothing to fit.
     auto fit = [this](Cluster* k, bool titleOffset) {
         // A cluster left without members keeps its frame: there is nothing to arrange.
@@ -335,8 +327,7 @@ void PlexaraCanvas::ReorganiseCluster(Cluster* c)
     Refresh();
 }
 
-void PlexaraCanvas::RerouteAllArrows()
-{
+void PlexaraCanvas::RerouteAllArrows() {
     for (Arrow* arrow : arrows)
         if (arrow)
             arrow->Reroute();
@@ -345,8 +336,7 @@ void PlexaraCanvas::RerouteAllArrows()
 // ---------------------------------------------------------------------------------------------
 // Dissolving and deleting
 
-void PlexaraCanvas::Uncluster()
-{
+void PlexaraCanvas::Uncluster() {
     const std::vector<Shape*> chosen = selection;
     for (Shape* s : chosen) {
         Cluster* c = dynamic_cast<Cluster*>(s);
@@ -371,8 +361,7 @@ void PlexaraCanvas::Uncluster()
     modified = true;
 }
 
-void PlexaraCanvas::DeleteCluster(Cluster* c)
-{
+void PlexaraCanvas::DeleteCluster(Cluster* c) {
     if (!c)
         return;
     PushUndo();
@@ -400,8 +389,7 @@ void PlexaraCanvas::DeleteCluster(Cluster* c)
 // ---------------------------------------------------------------------------------------------
 // Collapsing and expanding
 
-void PlexaraCanvas::CollapseAll()
-{
+void PlexaraCanvas::CollapseAll() {
     for (Cluster* c : clusters)
         if (c && c->IsExpanded)
             c->Collapse();
@@ -409,8 +397,7 @@ void PlexaraCanvas::CollapseAll()
     modified = true;
 }
 
-void PlexaraCanvas::ExpandAll()
-{
+void PlexaraCanvas::ExpandAll() {
     for (Cluster* c : clusters)
         if (c && !c->IsExpanded)
             c->Expand();

@@ -13,17 +13,17 @@ namespace {
 
 const double kPi = 3.141592653589793;
 
-wxPoint Centre(const wxRect& r) { return wxPoint(r.x + r.width / 2, r.y + r.height / 2); }
+wxPoint Centre(const wxRect& r) {
+    return wxPoint(r.x + r.width / 2, r.y + r.height / 2);
+}
 
-wxPoint2DDouble Bezier(const wxPoint& a, const wxPoint2DDouble& k, const wxPoint& b, double t)
-{
+wxPoint2DDouble Bezier(const wxPoint& a, const wxPoint2DDouble& k, const wxPoint& b, double t) {
     const double u = 1 - t;
     return wxPoint2DDouble(u * u * a.x + 2 * u * t * k.m_x + t * t * b.x,
                            u * u * a.y + 2 * u * t * k.m_y + t * t * b.y);
 }
 
-double DistanceToPiece(const wxPoint& p, const wxPoint2DDouble& a, const wxPoint2DDouble& b)
-{
+double DistanceToPiece(const wxPoint& p, const wxPoint2DDouble& a, const wxPoint2DDouble& b) {
     const double dx = b.m_x - a.m_x, dy = b.m_y - a.m_y;
     const double len2 = dx * dx + dy * dy;
     double t = 0;
@@ -34,8 +34,7 @@ double DistanceToPiece(const wxPoint& p, const wxPoint2DDouble& a, const wxPoint
 
 // The curve sampled in `n` equal steps of t, with the length of the polyline up to each sample.
 void SampleCurve(const wxPoint& a, const wxPoint2DDouble& k, const wxPoint& b, int n,
-                 std::vector<wxPoint2DDouble>& pts, std::vector<double>& len)
-{
+                 std::vector<wxPoint2DDouble>& pts, std::vector<double>& len) {
     pts.assign(n + 1, wxPoint2DDouble(a.x, a.y));
     len.assign(n + 1, 0.0);
     for (int i = 1; i <= n; ++i) {
@@ -44,8 +43,7 @@ void SampleCurve(const wxPoint& a, const wxPoint2DDouble& k, const wxPoint& b, i
     }
 }
 
-wxRect BoxOf(std::initializer_list<wxPoint> points)
-{
+wxRect BoxOf(std::initializer_list<wxPoint> points) {
     int minX = points.begin()->x, maxX = minX, minY = points.begin()->y, maxY = minY;
     for (const wxPoint& p : points) {
         minX = std::min(minX, p.x);
@@ -56,8 +54,7 @@ wxRect BoxOf(std::initializer_list<wxPoint> points)
     return wxRect(minX, minY, maxX - minX + 1, maxY - minY + 1);
 }
 
-wxRect Normalised(wxRect r)
-{
+wxRect Normalised(wxRect r) {
     if (r.width < 0) {
         r.x += r.width;
         r.width = -r.width;
@@ -69,15 +66,13 @@ wxRect Normalised(wxRect r)
     return r;
 }
 
-wxPoint Truncated(const wxPoint2DDouble& p)
-{
+wxPoint Truncated(const wxPoint2DDouble& p) {
     return wxPoint(static_cast<int>(p.m_x), static_cast<int>(p.m_y));
 }
 
 }  // namespace
 
-Arrow::Arrow(Shape* tail, Shape* head, int s) : Shape(wxPoint(0, 0), 0, nullptr)
-{
+Arrow::Arrow(Shape* tail, Shape* head, int s) : Shape(wxPoint(0, 0), 0, nullptr) {
     style = s;
     IsVisible = true;
     dangling = false;
@@ -99,8 +94,7 @@ Arrow::Arrow(Shape* tail, Shape* head, int s) : Shape(wxPoint(0, 0), 0, nullptr)
     CheckPoints();
 }
 
-Arrow::~Arrow()
-{
+Arrow::~Arrow() {
     for (Shape* end : {tailShape, headShape}) {
         if (!end)
             continue;
@@ -109,8 +103,7 @@ Arrow::~Arrow()
     }
 }
 
-bool Arrow::CanJoin(const Shape* s)
-{
+bool Arrow::CanJoin(const Shape* s) {
     return s && s->ObjName != "LINE" && s->ObjName != "ARROW";
 }
 
@@ -118,16 +111,14 @@ bool Arrow::CanJoin(const Shape* s)
 // Routing
 
 wxPoint Arrow::Crossing(const Shape* s, const wxPoint& from, const wxPoint& to,
-                        const wxPoint& fallback)
-{
+                        const wxPoint& fallback) {
     wxPoint pt;
     if (s->IntersectBorder(Segment(from.x, from.y, to.x, to.y), &pt))
         return pt;
     return fallback;
 }
 
-wxPoint Arrow::FindHeadPt()
-{
+wxPoint Arrow::FindHeadPt() {
     if (!headShape || headShape->destroyed)
         return headPt;
     const wxPoint k = Centre(headShape->rect);
@@ -139,8 +130,7 @@ wxPoint Arrow::FindHeadPt()
     return pt;
 }
 
-wxPoint Arrow::FindTailPt()
-{
+wxPoint Arrow::FindTailPt() {
     if (!tailShape || tailShape->destroyed)
         return tailPt;
     const wxPoint k = Centre(tailShape->rect);
@@ -152,23 +142,21 @@ wxPoint Arrow::FindTailPt()
     return pt;
 }
 
-bool Arrow::CheckPoints()
-{
-    const bool valid = tailShape && !tailShape->destroyed && !tailShape->rect.Contains(FindHeadPt()) &&
-                       headShape && !headShape->destroyed && !headShape->rect.Contains(FindTailPt());
+bool Arrow::CheckPoints() {
+    const bool valid = tailShape && !tailShape->destroyed &&
+                       !tailShape->rect.Contains(FindHeadPt()) && headShape &&
+                       !headShape->destroyed && !headShape->rect.Contains(FindTailPt());
     dangling = !valid;
     return dangling;
 }
 
-void Arrow::Attach()
-{
+void Arrow::Attach() {
     for (Shape* end : {headShape, tailShape})
         if (std::find(end->arrows.begin(), end->arrows.end(), this) == end->arrows.end())
             end->arrows.push_back(this);
 }
 
-void Arrow::ComputePoints()
-{
+void Arrow::ComputePoints() {
     if (!tailShape || !headShape)
         return;
     Attach();
@@ -183,8 +171,7 @@ void Arrow::ComputePoints()
     GetBoundingRect();
 }
 
-void Arrow::ComputeStairs()
-{
+void Arrow::ComputeStairs() {
     if (!tailShape || !headShape) {
         dangling = true;
         return;
@@ -285,8 +272,7 @@ void Arrow::ComputeStairs()
     rect = Normalised(box);
 }
 
-void Arrow::Reroute()
-{
+void Arrow::Reroute() {
     if (tailShape && headShape) {
         if (style == 2)
             ComputeStairs();
@@ -298,8 +284,7 @@ void Arrow::Reroute()
     }
 }
 
-const wxRect* Arrow::GetBoundingRect()
-{
+const wxRect* Arrow::GetBoundingRect() {
     if (dangling)
         return nullptr;
     if (style == 1)
@@ -312,8 +297,7 @@ const wxRect* Arrow::GetBoundingRect()
 // ---------------------------------------------------------------------------------------------
 // Geometry shared by drawing, printing and hit testing
 
-wxPoint2DDouble Arrow::ControlPoint(double bulge) const
-{
+wxPoint2DDouble Arrow::ControlPoint(double bulge) const {
     const wxPoint2DDouble mid((tailPt.x + headPt.x) * 0.5, (tailPt.y + headPt.y) * 0.5);
     const double nx = headPt.y - tailPt.y, ny = -(headPt.x - tailPt.x);
     const double len = std::hypot(nx, ny);
@@ -322,8 +306,7 @@ wxPoint2DDouble Arrow::ControlPoint(double bulge) const
     return wxPoint2DDouble(mid.m_x + bulge * nx / len, mid.m_y + bulge * ny / len);
 }
 
-Arrow::Head Arrow::ArrowHead() const
-{
+Arrow::Head Arrow::ArrowHead() const {
     Head head;
     const double L = headLength, a = headAngle;
     if (style == 1 || style == 2) {
@@ -343,14 +326,14 @@ Arrow::Head Arrow::ArrowHead() const
         const double w = std::atan2(headPt.y - k.m_y, headPt.x - k.m_x) + kPi;
         head.tip = wxPoint2DDouble(headPt.x, headPt.y);
         head.left = wxPoint2DDouble(headPt.x + L * std::cos(w - a), headPt.y + L * std::sin(w - a));
-        head.right = wxPoint2DDouble(headPt.x + L * std::cos(w + a), headPt.y + L * std::sin(w + a));
+        head.right =
+            wxPoint2DDouble(headPt.x + L * std::cos(w + a), headPt.y + L * std::sin(w + a));
         head.valid = true;
     }
     return head;
 }
 
-std::vector<Arrow::PlacedChar> Arrow::CurvedLabelLayout(const std::vector<double>& widths) const
-{
+std::vector<Arrow::PlacedChar> Arrow::CurvedLabelLayout(const std::vector<double>& widths) const {
     std::vector<PlacedChar> placed;
     const size_t count = std::min<size_t>(widths.size(), text.length());
     if (count == 0)
@@ -396,8 +379,7 @@ std::vector<Arrow::PlacedChar> Arrow::CurvedLabelLayout(const std::vector<double
     return placed;
 }
 
-const std::vector<Arrow::PlacedChar>& Arrow::CachedCurvedLayout()
-{
+const std::vector<Arrow::PlacedChar>& Arrow::CachedCurvedLayout() {
     auto& c = curvedLayout;
     if (c.tail != tailPt || c.head != headPt || c.style != style || c.text != labelMetrics.text ||
         c.scale != labelMetrics.scale) {
@@ -414,8 +396,7 @@ const std::vector<Arrow::PlacedChar>& Arrow::CachedCurvedLayout()
 // ---------------------------------------------------------------------------------------------
 // Hit testing and text box
 
-bool Arrow::Contains(const wxPoint& pt) const
-{
+bool Arrow::Contains(const wxPoint& pt) const {
     // A dangling arrow is not drawn, so it cannot be clicked either.
     if (!IsVisible || dangling)
         return false;
@@ -440,8 +421,7 @@ bool Arrow::Contains(const wxPoint& pt) const
     return Segment(tailPt.x, tailPt.y, headPt.x, headPt.y).IsNear(pt);
 }
 
-void Arrow::ComputeTextRect()
-{
+void Arrow::ComputeTextRect() {
     const wxSize ts = CachedTextSize(static_cast<int>(12 * CanvasZoom()));
     const int m = FromDIP(200);
     const int half = (ts.x + m) / 2;
@@ -464,8 +444,7 @@ void Arrow::ComputeTextRect()
 // ---------------------------------------------------------------------------------------------
 // Drawing
 
-void Arrow::DrawLabel(wxDC& dc, wxGraphicsContext* gc)
-{
+void Arrow::DrawLabel(wxDC& dc, wxGraphicsContext* gc) {
     if (text.empty())
         return;
     gc->SetFont(font, *wxBLACK);
@@ -491,8 +470,7 @@ void Arrow::DrawLabel(wxDC& dc, wxGraphicsContext* gc)
     gc->PopState();
 }
 
-void Arrow::Draw(wxDC& dc, wxGraphicsContext* gc)
-{
+void Arrow::Draw(wxDC& dc, wxGraphicsContext* gc) {
     if (!IsVisible || dangling || !gc)
         return;
     gc->SetPen(wxPen(selected ? wxColour(255, 0, 0) : *wxBLACK, 2, wxPENSTYLE_SOLID));
@@ -532,8 +510,7 @@ void Arrow::Draw(wxDC& dc, wxGraphicsContext* gc)
     gc->SetBrush(wxNullGraphicsBrush);
 }
 
-wxRect Arrow::GetDrawBounds(wxDC& dc)
-{
+wxRect Arrow::GetDrawBounds(wxDC& dc) {
     if (!IsVisible || dangling)
         return wxRect();
     wxRect bounds;
@@ -549,9 +526,10 @@ wxRect Arrow::GetDrawBounds(wxDC& dc)
     } else if (IsCurved()) {
         // The curve lies within the triangle of its ends and control point.
         const wxPoint2DDouble k = ControlPoint(100);
-        bounds = BoxOf({tailPt, headPt, wxPoint(static_cast<int>(std::floor(k.m_x)),
-                                                static_cast<int>(std::floor(k.m_y))),
-                        wxPoint(static_cast<int>(std::ceil(k.m_x)), static_cast<int>(std::ceil(k.m_y)))});
+        bounds = BoxOf(
+            {tailPt, headPt,
+             wxPoint(static_cast<int>(std::floor(k.m_x)), static_cast<int>(std::floor(k.m_y))),
+             wxPoint(static_cast<int>(std::ceil(k.m_x)), static_cast<int>(std::ceil(k.m_y)))});
     } else {
         return wxRect();  // no route, no arrowhead, no tail mark
     }
@@ -567,7 +545,9 @@ wxRect Arrow::GetDrawBounds(wxDC& dc)
     if (IsCurved()) {
         if (labelMetrics.Matches(text, size, scale, true)) {
             for (const PlacedChar& pc : CachedCurvedLayout()) {
-                const int r = static_cast<int>(std::ceil(std::hypot(pc.width / 2, 20 + labelMetrics.height))) + aa;
+                const int r = static_cast<int>(
+                                  std::ceil(std::hypot(pc.width / 2, 20 + labelMetrics.height))) +
+                              aa;
                 bounds.Union(wxRect(static_cast<int>(pc.x) - r - 1, static_cast<int>(pc.y) - r - 1,
                                     2 * r + 3, 2 * r + 3));
             }
@@ -601,8 +581,7 @@ wxRect Arrow::GetDrawBounds(wxDC& dc)
 // ---------------------------------------------------------------------------------------------
 // Printing
 
-void Arrow::PrintCurve(wxDC& dc)
-{
+void Arrow::PrintCurve(wxDC& dc) {
     const wxPoint2DDouble k = ControlPoint(100);
     wxPoint previous = tailPt;
     for (int i = 1; i <= 50; ++i) {
@@ -654,15 +633,16 @@ void Arrow::PrintCurve(wxDC& dc)
         const wxString ch(text[i]);
         wxCoord w = 0, h = 0;
         dc.GetTextExtent(ch, &w, &h);
-        const int x = static_cast<int>(h / 2.0 * std::sin(angle) - w / 2.0 * std::cos(angle) + p.m_x);
-        const int y = static_cast<int>(p.m_y - w / 2.0 * std::sin(angle) - h / 2.0 * std::cos(angle));
+        const int x =
+            static_cast<int>(h / 2.0 * std::sin(angle) - w / 2.0 * std::cos(angle) + p.m_x);
+        const int y =
+            static_cast<int>(p.m_y - w / 2.0 * std::sin(angle) - h / 2.0 * std::cos(angle));
         dc.DrawRotatedText(ch, x, y, angle * 180 / kPi);
         pos += cw;
     }
 }
 
-void Arrow::Print(wxDC& dc)
-{
+void Arrow::Print(wxDC& dc) {
     if (!IsVisible || dangling)
         return;
     dc.SetBrush(*wxWHITE_BRUSH);
@@ -677,7 +657,8 @@ void Arrow::Print(wxDC& dc)
             wxCoord w = 0, h = 0;
             dc.GetTextExtent(text, &w, &h);
             const int x = static_cast<int>(h / 2.0 * std::sin(f) - w / 2.0 * std::cos(f) + m.x);
-            const int y = static_cast<int>(m.y + w / 2.0 * std::sin(f) + h / 2.0 * std::cos(f)) - 20;
+            const int y =
+                static_cast<int>(m.y + w / 2.0 * std::sin(f) + h / 2.0 * std::cos(f)) - 20;
             dc.DrawRotatedText(text, x, y, -f * 180 / kPi);
         }
     } else if (style == 2) {
@@ -713,8 +694,7 @@ void Arrow::Print(wxDC& dc)
 // ---------------------------------------------------------------------------------------------
 // Model file
 
-void Arrow::Save(wxXmlNode* node) const
-{
+void Arrow::Save(wxXmlNode* node) const {
     const wxPoint head = headShape ? Centre(headShape->rect) : headPt;
     const wxPoint tail = tailShape ? Centre(tailShape->rect) : tailPt;
     node->AddAttribute("ObjName", "ARROW");
@@ -726,8 +706,7 @@ void Arrow::Save(wxXmlNode* node) const
     node->AddAttribute("text", text);
 }
 
-Shape* FindArrowEnd(PlexaraCanvas& canvas, const wxPoint& pt)
-{
+Shape* FindArrowEnd(PlexaraCanvas& canvas, const wxPoint& pt) {
     for (Cluster* c : canvas.clusters)
         if (Arrow::CanJoin(c) && c->Contains(pt))
             return c;
@@ -737,8 +716,7 @@ Shape* FindArrowEnd(PlexaraCanvas& canvas, const wxPoint& pt)
     return nullptr;
 }
 
-Arrow* ReadArrowElement(PlexaraCanvas& canvas, wxXmlNode* node)
-{
+Arrow* ReadArrowElement(PlexaraCanvas& canvas, wxXmlNode* node) {
     if (!node || node->GetAttribute("ObjName", wxString()) != "ARROW")
         return nullptr;
     auto number = [node](const char* name) {

@@ -13,8 +13,7 @@
 namespace {
 
 // The logical area a DC shows, or an empty rectangle when the DC cannot tell.
-wxRect VisibleArea(wxDC& dc)
-{
+wxRect VisibleArea(wxDC& dc) {
     const wxSize size = dc.GetSize();
     if (size.x <= 0 || size.y <= 0)
         return wxRect();
@@ -24,8 +23,7 @@ wxRect VisibleArea(wxDC& dc)
 
 // A stored hexagon must have its six corners: one that lacks them is rebuilt around the centre
 // of its stored box, at the size that box gives.
-void RepairHexagon(Hex* hex)
-{
+void RepairHexagon(Hex* hex) {
     if (hex->HasAllVertices() || (hex->style != 0 && hex->style != 1))
         return;
     const wxRect box = hex->rect;
@@ -38,8 +36,7 @@ void RepairHexagon(Hex* hex)
 
 }  // namespace
 
-Cluster::Cluster(const wxPoint& pos, int s) : Shape(pos, s, nullptr)
-{
+Cluster::Cluster(const wxPoint& pos, int s) : Shape(pos, s, nullptr) {
     members.clear();
     IsExpanded = true;
     ObjName = "CLUSTER";
@@ -53,8 +50,7 @@ Cluster::Cluster(const Cluster& other)
       shrinkLeft(other.shrinkLeft),
       shrinkTop(other.shrinkTop),
       shrinkWidth(other.shrinkWidth),
-      shrinkHeight(other.shrinkHeight)
-{
+      shrinkHeight(other.shrinkHeight) {
     for (const Shape* m : other.members) {
         Shape* copy = m->Clone();
         copy->cluster = this;
@@ -62,8 +58,7 @@ Cluster::Cluster(const Cluster& other)
     }
 }
 
-Cluster::~Cluster()
-{
+Cluster::~Cluster() {
     // One at a time: a member's arrows leave the lists of the members not yet deleted.
     for (Shape* m : members) {
         if (!m->destroyed) {
@@ -74,15 +69,13 @@ Cluster::~Cluster()
     members.clear();
 }
 
-Shape* Cluster::Clone() const
-{
+Shape* Cluster::Clone() const {
     Cluster* copy = new Cluster(*this);
     copy->arrows.clear();
     return copy;
 }
 
-void Cluster::DeleteMember(Shape* s)
-{
+void Cluster::DeleteMember(Shape* s) {
     if (!s || s->destroyed) {
         for (Shape* m : members) {
             if (!m->destroyed) {
@@ -101,8 +94,7 @@ void Cluster::DeleteMember(Shape* s)
     delete s;
 }
 
-Shape* Cluster::HitTest(const wxPoint& p)
-{
+Shape* Cluster::HitTest(const wxPoint& p) {
     if (!Contains(p))
         return nullptr;
     for (Shape* m : members)
@@ -111,8 +103,7 @@ Shape* Cluster::HitTest(const wxPoint& p)
     return this;
 }
 
-void Cluster::Collapse()
-{
+void Cluster::Collapse() {
     for (Shape* m : members)
         m->IsVisible = false;
     const wxRect before = rect;
@@ -125,8 +116,7 @@ void Cluster::Collapse()
     IsExpanded = false;
 }
 
-void Cluster::Expand()
-{
+void Cluster::Expand() {
     for (Shape* m : members)
         m->IsVisible = true;
     rect = wxRect(rect.x - shrinkLeft, rect.y - shrinkTop, rect.width + shrinkWidth,
@@ -137,8 +127,7 @@ void Cluster::Expand()
     IsExpanded = true;
 }
 
-void Cluster::SetDefaults()
-{
+void Cluster::SetDefaults() {
     arrows.clear();
     if (canvas) {
         fillColor = canvas->defaultClusterColour;
@@ -153,8 +142,7 @@ void Cluster::SetDefaults()
     }
 }
 
-wxRegion Cluster::GetRegion() const
-{
+wxRegion Cluster::GetRegion() const {
     if (style == 4) {
         const std::vector<wxPoint> points = EllipsePolygon(rect);
         return wxRegion(points.size(), points.data(), wxODDEVEN_RULE);
@@ -162,18 +150,17 @@ wxRegion Cluster::GetRegion() const
     return wxRegion(rect);
 }
 
-void Cluster::ComputeTextRect()
-{
+void Cluster::ComputeTextRect() {
     const wxSize ts = CachedTextSize(fontsize);
     const int m = FromDIP(5);
     if (IsExpanded)
         textRect = wxRect(rect.x + m, rect.y + ts.y / 2, rect.width - m, ts.y + m);
     else
-        textRect = wxRect(rect.x + m, rect.y + rect.height / 2 - ts.y / 2, rect.width - m, ts.y + m);
+        textRect =
+            wxRect(rect.x + m, rect.y + rect.height / 2 - ts.y / 2, rect.width - m, ts.y + m);
 }
 
-void Cluster::DrawText(wxDC& dc)
-{
+void Cluster::DrawText(wxDC& dc) {
     SetFontPointSize(fontsize);
     dc.SetFont(font);
     dc.SetPen(wxPen(textColor, 1));
@@ -185,8 +172,7 @@ void Cluster::DrawText(wxDC& dc)
     dc.SetBrush(wxNullBrush);
 }
 
-void Cluster::Draw(wxDC& dc, wxGraphicsContext* gc)
-{
+void Cluster::Draw(wxDC& dc, wxGraphicsContext* gc) {
     if (!IsVisible || !gc)
         return;
     gc->SetBrush(FillBrush(gc));
@@ -208,8 +194,7 @@ void Cluster::Draw(wxDC& dc, wxGraphicsContext* gc)
     DrawText(dc);
 }
 
-wxRect Cluster::GetDrawBounds(wxDC& dc)
-{
+wxRect Cluster::GetDrawBounds(wxDC& dc) {
     if (!IsVisible)
         return wxRect();
     // Outline (the selection pen is 2 wide) and title; the title may overflow the frame.
@@ -220,8 +205,7 @@ wxRect Cluster::GetDrawBounds(wxDC& dc)
     return bounds;
 }
 
-void Cluster::Print(wxDC& dc)
-{
+void Cluster::Print(wxDC& dc) {
     if (!canvas)
         return;
     dc.SetBrush(wxBrush(fillColor, wxBRUSHSTYLE_SOLID));
@@ -239,8 +223,7 @@ void Cluster::Print(wxDC& dc)
         PrintText(dc);
 }
 
-void Cluster::Move(const wxPoint& delta)
-{
+void Cluster::Move(const wxPoint& delta) {
     rect.x += delta.x;
     rect.y += delta.y;
     for (Shape* m : members)
@@ -251,8 +234,7 @@ void Cluster::Move(const wxPoint& delta)
 // ---------------------------------------------------------------------------------------------
 // Model file
 
-void Cluster::Save(wxXmlNode* node) const
-{
+void Cluster::Save(wxXmlNode* node) const {
     Shape::Save(node);
     node->AddAttribute("IsExpanded", wxString::Format("%d", IsExpanded ? 1 : 0));
     for (const Shape* m : members) {
@@ -263,8 +245,7 @@ void Cluster::Save(wxXmlNode* node) const
     }
 }
 
-void Cluster::Load(wxXmlNode* node)
-{
+void Cluster::Load(wxXmlNode* node) {
     Shape::Load(node);
     IsExpanded = std::atoi(node->GetAttribute("IsExpanded", "0").utf8_str()) != 0;
     DeleteMember(nullptr);
@@ -279,8 +260,7 @@ void Cluster::Load(wxXmlNode* node)
     }
 }
 
-Shape* ReadClusterMember(PlexaraCanvas* canvas, wxXmlNode* node)
-{
+Shape* ReadClusterMember(PlexaraCanvas* canvas, wxXmlNode* node) {
     const wxString kind = node->GetAttribute("ObjName", wxString());
     const wxPoint origin(0, 0);
     Shape* m;
@@ -298,8 +278,7 @@ Shape* ReadClusterMember(PlexaraCanvas* canvas, wxXmlNode* node)
     return m;
 }
 
-Cluster* ReadClusterElement(PlexaraCanvas& canvas, wxXmlNode* node)
-{
+Cluster* ReadClusterElement(PlexaraCanvas& canvas, wxXmlNode* node) {
     if (!node || node->GetAttribute("ObjName", wxString()) != "CLUSTER")
         return nullptr;
     long x = 0, y = 0;

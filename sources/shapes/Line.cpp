@@ -13,36 +13,32 @@ namespace {
 
 const double kPi = 3.141592653589793;
 
-int XmlInt(const wxXmlNode* node, const char* name, const char* def)
-{
+int XmlInt(const wxXmlNode* node, const char* name, const char* def) {
     return std::atoi(node->GetAttribute(name, def).utf8_str());
 }
 
 }  // namespace
 
-double UprightAngle(double dx, double dy)
-{
+double UprightAngle(double dx, double dy) {
     double angle = std::atan2(dy, dx);
     if (angle > kPi / 2 || angle < -kPi / 2)
         angle += kPi;
     return angle;
 }
 
-double DcScale(wxDC& dc)
-{
+double DcScale(wxDC& dc) {
     double sx = 1, sy = 1;
     dc.GetUserScale(&sx, &sy);
     return sx;
 }
 
-int AntiAliasMargin(wxDC& dc)
-{
+int AntiAliasMargin(wxDC& dc) {
     const double s = DcScale(dc);
     return 2 + (s > 0 ? static_cast<int>(std::ceil(1.0 / s)) : 1);
 }
 
-void LabelMetrics::Measure(wxGraphicsContext* gc, const wxString& t, int size, double s, bool perChar)
-{
+void LabelMetrics::Measure(wxGraphicsContext* gc, const wxString& t, int size, double s,
+                           bool perChar) {
     if (Matches(t, size, s, perChar))
         return;
     text = t;
@@ -69,8 +65,7 @@ void LabelMetrics::Measure(wxGraphicsContext* gc, const wxString& t, int size, d
 // ---------------------------------------------------------------------------------------------
 
 Line::Line(const wxPoint& s, const wxPoint& e, PlexaraCanvas* c)
-    : Shape(wxPoint(0, 0), 0, c), start(s), end(e)
-{
+    : Shape(wxPoint(0, 0), 0, c), start(s), end(e) {
     IsVisible = true;
     ObjName = "LINE";
     font = *wxSWISS_FONT;
@@ -85,19 +80,21 @@ Line::Line(const wxPoint& s, const wxPoint& e, PlexaraCanvas* c)
     }
 }
 
-Shape* Line::Clone() const
-{
+Shape* Line::Clone() const {
     Line* copy = new Line(*this);
     copy->arrows.clear();
     return copy;
 }
 
-const wxRect* Line::GetBoundingRect() { return nullptr; }
+const wxRect* Line::GetBoundingRect() {
+    return nullptr;
+}
 
-wxRegion Line::GetRegion() const { return wxRegion(); }
+wxRegion Line::GetRegion() const {
+    return wxRegion();
+}
 
-bool Line::Contains(const wxPoint& pt) const
-{
+bool Line::Contains(const wxPoint& pt) const {
     const double dx = end.x - start.x, dy = end.y - start.y;
     const double len2 = dx * dx + dy * dy;
     if (len2 == 0)
@@ -106,8 +103,7 @@ bool Line::Contains(const wxPoint& pt) const
     return std::hypot(pt.x - (start.x + t * dx), pt.y - (start.y + t * dy)) <= 5.0;
 }
 
-void Line::ComputeTextRect()
-{
+void Line::ComputeTextRect() {
     const wxSize ts = CachedTextSize(static_cast<int>(12 * CanvasZoom()));
     const int a = ts.x + FromDIP(200);
     const int mx = static_cast<int>((start.x + end.x) / 2.0);
@@ -115,12 +111,15 @@ void Line::ComputeTextRect()
     textRect = wxRect(mx - a / 2, my - ts.y, a, ts.y);
 }
 
-int Line::GripSize() const { return 2 * lineWidth < 5 ? 6 : 2 * lineWidth; }
+int Line::GripSize() const {
+    return 2 * lineWidth < 5 ? 6 : 2 * lineWidth;
+}
 
-wxRect Line::Extent() const { return wxRect(start, end); }
+wxRect Line::Extent() const {
+    return wxRect(start, end);
+}
 
-void Line::Draw(wxDC& dc, wxGraphicsContext* gc)
-{
+void Line::Draw(wxDC& dc, wxGraphicsContext* gc) {
     if (!IsVisible || !gc)
         return;
     if (selected) {
@@ -151,8 +150,7 @@ void Line::Draw(wxDC& dc, wxGraphicsContext* gc)
     gc->SetBrush(wxNullGraphicsBrush);
 }
 
-wxRect Line::GetDrawBounds(wxDC& dc)
-{
+wxRect Line::GetDrawBounds(wxDC& dc) {
     if (!IsVisible)
         return wxRect();
     const int aa = AntiAliasMargin(dc);
@@ -180,8 +178,7 @@ wxRect Line::GetDrawBounds(wxDC& dc)
     return bounds;
 }
 
-void Line::Print(wxDC& dc)
-{
+void Line::Print(wxDC& dc) {
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.SetPen(wxPen(fillColor, lineWidth, wxPENSTYLE_SOLID));
     dc.DrawLine(start, end);
@@ -198,14 +195,12 @@ void Line::Print(wxDC& dc)
     dc.DrawRotatedText(text, x, y, -d * 180 / kPi);
 }
 
-void Line::Move(const wxPoint& delta)
-{
+void Line::Move(const wxPoint& delta) {
     start += delta;
     end += delta;
 }
 
-void Line::Save(wxXmlNode* node) const
-{
+void Line::Save(wxXmlNode* node) const {
     node->AddAttribute("ObjName", "LINE");
     node->AddAttribute("style", wxString::Format("%d", style));
     node->AddAttribute("startX", wxString::Format("%d", start.x));
@@ -217,8 +212,7 @@ void Line::Save(wxXmlNode* node) const
     node->AddAttribute("text", text);
 }
 
-void Line::Load(wxXmlNode* node)
-{
+void Line::Load(wxXmlNode* node) {
     ObjName = "LINE";
     IsVisible = true;
     start = wxPoint(XmlInt(node, "startX", "0"), XmlInt(node, "startY", "0"));
@@ -228,8 +222,7 @@ void Line::Load(wxXmlNode* node)
     text = node->GetAttribute("text", wxString());
 }
 
-Line* ReadLineElement(PlexaraCanvas& canvas, wxXmlNode* node)
-{
+Line* ReadLineElement(PlexaraCanvas& canvas, wxXmlNode* node) {
     Line* line = new Line(wxPoint(XmlInt(node, "startX", "0"), XmlInt(node, "startY", "0")),
                           wxPoint(XmlInt(node, "endX", "0"), XmlInt(node, "endY", "0")), &canvas);
     line->Load(node);

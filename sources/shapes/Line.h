@@ -21,8 +21,7 @@ struct LabelMetrics {
     double width = 0, height = 0;
     std::vector<double> charWidths, charHeights;  // when measured per character
 
-    bool Matches(const wxString& t, int size, double s, bool perChar) const
-    {
+    bool Matches(const wxString& t, int size, double s, bool perChar) const {
         return pointSize == size && scale == s && perCharacter == perChar && text == t;
     }
     // Measures `t` with gc's current font (whole, or character by character) unless already done.

@@ -19,16 +19,14 @@ namespace {
 
 class CanvasPaintTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         frame = new wxFrame(nullptr, wxID_ANY, "paint");
         canvas = new PlexaraCanvas(frame);
         canvas->ApplyDefaults();
     }
     void TearDown() override { delete frame; }
 
-    Arrow* Join(Shape* tail, Shape* head, int style, const wxString& label)
-    {
+    Arrow* Join(Shape* tail, Shape* head, int style, const wxString& label) {
         Arrow* arrow = new Arrow(tail, head, style);
         arrow->text = label;
         arrow->canvas = canvas;
@@ -36,8 +34,7 @@ protected:
         return arrow;
     }
 
-    Cluster* Group(int style, const wxString& title, std::initializer_list<Shape*> members)
-    {
+    Cluster* Group(int style, const wxString& title, std::initializer_list<Shape*> members) {
         Cluster* c = new Cluster(wxPoint(0, 0), style);
         c->canvas = canvas;
         c->SetDefaults();
@@ -52,8 +49,7 @@ protected:
         return c;
     }
 
-    Line* AddLine(wxPoint a, wxPoint b, const wxString& label)
-    {
+    Line* AddLine(wxPoint a, wxPoint b, const wxString& label) {
         Line* line = new Line(a, b, canvas);
         line->text = label;
         canvas->shapes.push_back(line);
@@ -63,8 +59,7 @@ protected:
     // PaintModel into a bitmap of `size`; `bounds` (logical) receives the culling bounds of
     // `probe` measured on the same prepared DC, before and after painting.
     wxImage Paint(const wxSize& size, Shape* probe = nullptr, wxRect* before = nullptr,
-                  wxRect* after = nullptr)
-    {
+                  wxRect* after = nullptr) {
         wxBitmap bitmap(size, 24);
         wxMemoryDC dc(bitmap);
         auto toDevice = [&dc](const wxRect& r) {
@@ -88,8 +83,7 @@ protected:
     // Draws every object without skipping any. A cluster skips members outside the DC itself,
     // so here its members are drawn one by one after its body and title (the scene keeps titles
     // clear of members, so the order makes no difference).
-    wxImage PaintUnculled(const wxSize& size)
-    {
+    wxImage PaintUnculled(const wxSize& size) {
         wxBitmap bitmap(size, 24);
         wxMemoryDC dc(bitmap);
         dc.SetBackground(*wxWHITE_BRUSH);
@@ -132,8 +126,7 @@ protected:
 };
 
 // The box of the pixels that differ between two pictures of the same size.
-wxRect Difference(const wxImage& a, const wxImage& b)
-{
+wxRect Difference(const wxImage& a, const wxImage& b) {
     wxRect box;
     bool any = false;
     for (int y = 0; y < a.GetHeight(); ++y)
@@ -148,8 +141,7 @@ wxRect Difference(const wxImage& a, const wxImage& b)
     return box;
 }
 
-int DifferentPixels(const wxImage& a, const wxImage& b)
-{
+int DifferentPixels(const wxImage& a, const wxImage& b) {
     int count = 0;
     const size_t n = static_cast<size_t>(a.GetWidth()) * a.GetHeight() * 3;
     for (size_t i = 0; i < n; i += 3)
@@ -161,8 +153,7 @@ int DifferentPixels(const wxImage& a, const wxImage& b)
 
 // Each object is painted alone (its arrow's end shapes aside); every pixel it changes lies within
 // its drawing bounds, whether or not its label was measured before.
-TEST_F(CanvasPaintTest, DrawBoundsHoldEverythingEachKindDraws)
-{
+TEST_F(CanvasPaintTest, DrawBoundsHoldEverythingEachKindDraws) {
     for (double zoom : {1.0, 0.5, 1.7}) {
         SCOPED_TRACE(wxString::Format("zoom %g", zoom).ToStdString());
         canvas->ClearModel();
@@ -185,13 +176,15 @@ TEST_F(CanvasPaintTest, DrawBoundsHoldEverythingEachKindDraws)
         const Case cases[] = {
             {"labelled selected line",
              [&] {
-                 line = AddLine(wxPoint(200, 600), wxPoint(900, 900), "A label along the line, rather long");
+                 line = AddLine(wxPoint(200, 600), wxPoint(900, 900),
+                                "A label along the line, rather long");
                  line->lineWidth = 9;
                  line->selected = true;
                  return line;
              }},
             {"straight arrow", [&] { return arrow = Join(left, right, 1, "straight label here"); }},
-            {"stairs arrow", [&] { return arrow = Join(left, right, 2, "stairs label on the middle leg"); }},
+            {"stairs arrow",
+             [&] { return arrow = Join(left, right, 2, "stairs label on the middle leg"); }},
             {"stairs arrow, vertical middle leg",
              [&] { return arrow = Join(left, below, 2, "vertical middle leg label"); }},
             {"curved arrow", [&] { return arrow = Join(right, left, 4, "a curved label"); }},
@@ -201,7 +194,8 @@ TEST_F(CanvasPaintTest, DrawBoundsHoldEverythingEachKindDraws)
                                      "a label far longer than the short curve it is written along, "
                                      "spilling past both of its ends");
              }},
-            {"selected style 3 arrow", [&] {
+            {"selected style 3 arrow",
+             [&] {
                  arrow = Join(below, right, 3, "style three");
                  arrow->selected = true;
                  return arrow;
@@ -215,16 +209,19 @@ TEST_F(CanvasPaintTest, DrawBoundsHoldEverythingEachKindDraws)
             const wxImage with = Paint(size, probe, &before, &after);
             const wxRect ink = Difference(without, with);
             ASSERT_FALSE(ink.IsEmpty());
-            EXPECT_TRUE(before.Contains(ink)) << "ink " << ink.x << "," << ink.y << " " << ink.width
-                                              << "x" << ink.height << " bounds " << before.x << ","
-                                              << before.y << " " << before.width << "x" << before.height;
-            EXPECT_TRUE(after.Contains(ink)) << "ink " << ink.x << "," << ink.y << " " << ink.width
-                                             << "x" << ink.height << " bounds " << after.x << ","
-                                             << after.y << " " << after.width << "x" << after.height;
+            EXPECT_TRUE(before.Contains(ink))
+                << "ink " << ink.x << "," << ink.y << " " << ink.width << "x" << ink.height
+                << " bounds " << before.x << "," << before.y << " " << before.width << "x"
+                << before.height;
+            EXPECT_TRUE(after.Contains(ink))
+                << "ink " << ink.x << "," << ink.y << " " << ink.width << "x" << ink.height
+                << " bounds " << after.x << "," << after.y << " " << after.width << "x"
+                << after.height;
             if (probe == arrow)
                 canvas->DeleteArrow(arrow);
             else
-                canvas->shapes.erase(std::find(canvas->shapes.begin(), canvas->shapes.end(), probe));
+                canvas->shapes.erase(
+                    std::find(canvas->shapes.begin(), canvas->shapes.end(), probe));
             if (probe == line)
                 delete line;
         }
@@ -238,7 +235,8 @@ TEST_F(CanvasPaintTest, DrawBoundsHoldEverythingEachKindDraws)
         Shape* a = canvas->AddHexagon(500, 400);
         Shape* b = canvas->AddFlatHexagon(700, 400);
         a->text = "member text";
-        cluster = Group(2, "Averyveryverylongtitlewithoutanyspaceatallthatoverflowsitsframe", {a, b});
+        cluster =
+            Group(2, "Averyveryverylongtitlewithoutanyspaceatallthatoverflowsitsframe", {a, b});
         for (bool collapsed : {false, true}) {
             SCOPED_TRACE(collapsed ? "collapsed cluster" : "expanded cluster");
             if (collapsed)
@@ -255,8 +253,7 @@ TEST_F(CanvasPaintTest, DrawBoundsHoldEverythingEachKindDraws)
 
 // Objects of every kind cut by the window's edges: painting with culling gives exactly the
 // picture that drawing everything gives.
-TEST_F(CanvasPaintTest, CullingChangesNoPixel)
-{
+TEST_F(CanvasPaintTest, CullingChangesNoPixel) {
     canvas->SetVirtualSize(4000, 4000);
     canvas->SetScrollRate(1, 1);
     Shape* a = canvas->AddHexagon(500, 400);
@@ -293,7 +290,8 @@ TEST_F(CanvasPaintTest, CullingChangesNoPixel)
         for (const wxPoint& scroll : {wxPoint(600, 300), wxPoint(300, 650), wxPoint(900, 500),
                                       wxPoint(1200, 300), wxPoint(700, 900), wxPoint(1000, 1000)}) {
             canvas->Scroll(static_cast<int>(scroll.x * zoom), static_cast<int>(scroll.y * zoom));
-            SCOPED_TRACE(wxString::Format("zoom %g at %d,%d", zoom, scroll.x, scroll.y).ToStdString());
+            SCOPED_TRACE(
+                wxString::Format("zoom %g at %d,%d", zoom, scroll.x, scroll.y).ToStdString());
             const wxImage painted = Paint(view);
             const wxImage everything = PaintUnculled(view);
             EXPECT_EQ(DifferentPixels(painted, everything), 0);

@@ -12,15 +12,13 @@ namespace {
 const double kPi = 3.141592653589793;
 
 // A rectangle with the given box and no canvas.
-std::unique_ptr<Shape> Box(int x, int y, int w, int h)
-{
+std::unique_ptr<Shape> Box(int x, int y, int w, int h) {
     auto s = std::make_unique<Shape>(wxPoint(0, 0), 0, nullptr);
     s->rect = wxRect(x, y, w, h);
     return s;
 }
 
-double Normalised(double a)
-{
+double Normalised(double a) {
     while (a > kPi)
         a -= 2 * kPi;
     while (a <= -kPi)
@@ -32,8 +30,7 @@ double Normalised(double a)
 
 // Every routing case of a stairs arrow between two 100 x 80 boxes: its case number, its four
 // route points and the box it takes.
-TEST(Arrow, StairsRoutesEveryCase)
-{
+TEST(Arrow, StairsRoutesEveryCase) {
     struct Case {
         const char* name;
         wxRect tail, head;
@@ -41,6 +38,7 @@ TEST(Arrow, StairsRoutesEveryCase)
         wxPoint route[4];
         wxRect box;
     };
+    // clang-format off
     const Case cases[] = {
         {"up right, gap", {100, 400, 100, 80}, {400, 200, 100, 80}, 6,
          {{150, 400}, {150, 340}, {450, 340}, {450, 279}}, {150, 279, 301, 122}},
@@ -67,6 +65,7 @@ TEST(Arrow, StairsRoutesEveryCase)
         {"aligned above", {110, 300, 100, 80}, {100, 100, 100, 80}, 36,
          {{158, 300}, {155, 239}, {155, 239}, {151, 179}}, {158, 179, 5, 122}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         auto tail = Box(c.tail.x, c.tail.y, c.tail.width, c.tail.height);
         auto head = Box(c.head.x, c.head.y, c.head.width, c.head.height);
@@ -85,8 +84,7 @@ TEST(Arrow, StairsRoutesEveryCase)
     }
 }
 
-TEST(Arrow, OverlappingObjectsDangleUntilMovedApart)
-{
+TEST(Arrow, OverlappingObjectsDangleUntilMovedApart) {
     for (int style : {1, 2, 4}) {
         auto tail = Box(100, 100, 100, 80);
         auto head = Box(110, 115, 100, 80);  // centres 10 and 15 apart
@@ -99,8 +97,7 @@ TEST(Arrow, OverlappingObjectsDangleUntilMovedApart)
     }
 }
 
-TEST(Arrow, StairsHeadOnACircleMeetsItsBorder)
-{
+TEST(Arrow, StairsHeadOnACircleMeetsItsBorder) {
     auto tail = Box(100, 100, 100, 80);
     Circle head(wxPoint(0, 0), nullptr);
     head.rect = wxRect(400, 60, 180, 180);  // centre (490, 150), nearly level with the tail
@@ -111,8 +108,7 @@ TEST(Arrow, StairsHeadOnACircleMeetsItsBorder)
     EXPECT_NEAR(arrow.stairs[3].y, 147, 2);  // on the way to the tail's centre
 }
 
-TEST(Arrow, StraightRouteJoinsTheBordersAndIsHitWithinThreeUnits)
-{
+TEST(Arrow, StraightRouteJoinsTheBordersAndIsHitWithinThreeUnits) {
     auto tail = Box(100, 100, 100, 80);
     auto head = Box(400, 100, 100, 80);
     Arrow arrow(tail.get(), head.get(), 1);
@@ -126,8 +122,7 @@ TEST(Arrow, StraightRouteJoinsTheBordersAndIsHitWithinThreeUnits)
     EXPECT_FALSE(arrow.Contains(wxPoint(300, 136)));
 }
 
-TEST(Arrow, CurvedArrowIsHitAlongItsCurveAndStyleThreeAlongItsChord)
-{
+TEST(Arrow, CurvedArrowIsHitAlongItsCurveAndStyleThreeAlongItsChord) {
     auto tail = Box(100, 100, 100, 80);
     auto head = Box(400, 100, 100, 80);
     Arrow curved(tail.get(), head.get(), 4);
@@ -144,8 +139,7 @@ TEST(Arrow, CurvedArrowIsHitAlongItsCurveAndStyleThreeAlongItsChord)
     EXPECT_FALSE(chordOnly.Contains(wxPoint(300, top)));
 }
 
-TEST(Arrow, ArrowheadStrokesAreTenLongAtThirtyDegrees)
-{
+TEST(Arrow, ArrowheadStrokesAreTenLongAtThirtyDegrees) {
     auto tail = Box(100, 100, 100, 80);
     for (const wxRect& where : {wxRect(400, 100, 100, 80), wxRect(400, 400, 100, 80)}) {
         auto head = Box(where.x, where.y, where.width, where.height);
@@ -153,15 +147,18 @@ TEST(Arrow, ArrowheadStrokesAreTenLongAtThirtyDegrees)
         const Arrow::Head h = arrow.ArrowHead();
         ASSERT_TRUE(h.valid);
         EXPECT_EQ(h.tip, wxPoint2DDouble(arrow.headPt.x, arrow.headPt.y));
-        const double shaft = std::atan2(arrow.headPt.y - arrow.tailPt.y, arrow.headPt.x - arrow.tailPt.x);
+        const double shaft =
+            std::atan2(arrow.headPt.y - arrow.tailPt.y, arrow.headPt.x - arrow.tailPt.x);
         for (const wxPoint2DDouble& p : {h.left, h.right}) {
             EXPECT_NEAR(std::hypot(h.tip.m_x - p.m_x, h.tip.m_y - p.m_y), 10.0, 1e-9);
             const double stroke = std::atan2(h.tip.m_y - p.m_y, h.tip.m_x - p.m_x);
             EXPECT_NEAR(std::fabs(Normalised(stroke - shaft)), kPi / 6, 1e-9);
         }
         // One stroke on each side of the shaft.
-        const double side1 = std::sin(std::atan2(h.left.m_y - h.tip.m_y, h.left.m_x - h.tip.m_x) - shaft);
-        const double side2 = std::sin(std::atan2(h.right.m_y - h.tip.m_y, h.right.m_x - h.tip.m_x) - shaft);
+        const double side1 =
+            std::sin(std::atan2(h.left.m_y - h.tip.m_y, h.left.m_x - h.tip.m_x) - shaft);
+        const double side2 =
+            std::sin(std::atan2(h.right.m_y - h.tip.m_y, h.right.m_x - h.tip.m_x) - shaft);
         EXPECT_LT(side1 * side2, 0);
     }
     // A last leg of no length draws no arrowhead.
@@ -171,8 +168,7 @@ TEST(Arrow, ArrowheadStrokesAreTenLongAtThirtyDegrees)
     EXPECT_FALSE(arrow.ArrowHead().valid);
 }
 
-TEST(Arrow, CurvedArrowheadFollowsTheCurveIntoTheHead)
-{
+TEST(Arrow, CurvedArrowheadFollowsTheCurveIntoTheHead) {
     auto tail = Box(100, 100, 100, 80);
     auto head = Box(400, 100, 100, 80);
     Arrow arrow(tail.get(), head.get(), 4);
@@ -187,8 +183,7 @@ TEST(Arrow, CurvedArrowheadFollowsTheCurveIntoTheHead)
     }
 }
 
-TEST(Arrow, CurvedLabelReadsUprightAndInOrderBothWays)
-{
+TEST(Arrow, CurvedLabelReadsUprightAndInOrderBothWays) {
     auto left = Box(100, 300, 100, 80);
     auto right = Box(500, 300, 100, 80);
     const std::vector<double> widths(6, 9.0);
@@ -209,8 +204,7 @@ TEST(Arrow, CurvedLabelReadsUprightAndInOrderBothWays)
     }
 }
 
-TEST(Arrow, CurvedLabelLongerThanTheCurveLosesAndStacksNothing)
-{
+TEST(Arrow, CurvedLabelLongerThanTheCurveLosesAndStacksNothing) {
     auto tail = Box(100, 300, 100, 80);
     auto head = Box(260, 300, 100, 80);  // a curve about 125 long
     Arrow arrow(tail.get(), head.get(), 4);
@@ -219,19 +213,20 @@ TEST(Arrow, CurvedLabelLongerThanTheCurveLosesAndStacksNothing)
     const auto placed = arrow.CurvedLabelLayout(widths);
     ASSERT_EQ(placed.size(), 40u);
     for (size_t i = 1; i < placed.size(); ++i) {
-        const double step = std::hypot(placed[i].x - placed[i - 1].x, placed[i].y - placed[i - 1].y);
+        const double step =
+            std::hypot(placed[i].x - placed[i - 1].x, placed[i].y - placed[i - 1].y);
         EXPECT_GT(step, 4.0) << "character " << i << " stacked on the previous one";
     }
     // The first characters continue the curve backwards beyond its start (against the direction
     // in which it leaves the tail), the last ones forwards beyond its end.
     const wxPoint2DDouble k = arrow.ControlPoint(100);
     const wxPoint t = arrow.tailPt, h = arrow.headPt;
-    EXPECT_LT((placed.front().x - t.x) * (k.m_x - t.x) + (placed.front().y - t.y) * (k.m_y - t.y), 0);
+    EXPECT_LT((placed.front().x - t.x) * (k.m_x - t.x) + (placed.front().y - t.y) * (k.m_y - t.y),
+              0);
     EXPECT_GT((placed.back().x - h.x) * (h.x - k.m_x) + (placed.back().y - h.y) * (h.y - k.m_y), 0);
 }
 
-TEST(Arrow, LinesAndArrowsCannotCarryArrows)
-{
+TEST(Arrow, LinesAndArrowsCannotCarryArrows) {
     auto box = Box(100, 100, 100, 80);
     Line line(wxPoint(400, 100), wxPoint(500, 200), nullptr);
     Arrow arrow(box.get(), &line, 1);
@@ -242,8 +237,7 @@ TEST(Arrow, LinesAndArrowsCannotCarryArrows)
     EXPECT_FALSE(Arrow::CanJoin(&arrow));
 }
 
-TEST(Arrow, DeletingAnArrowLeavesItsObjectsLists)
-{
+TEST(Arrow, DeletingAnArrowLeavesItsObjectsLists) {
     auto tail = Box(100, 100, 100, 80);
     auto head = Box(400, 100, 100, 80);
     auto* arrow = new Arrow(tail.get(), head.get(), 1);
@@ -253,8 +247,7 @@ TEST(Arrow, DeletingAnArrowLeavesItsObjectsLists)
     EXPECT_TRUE(head->arrows.empty());
 }
 
-TEST(Arrow, SaveStoresTheCentresOfItsObjects)
-{
+TEST(Arrow, SaveStoresTheCentresOfItsObjects) {
     auto tail = Box(100, 100, 100, 80);
     auto head = Box(400, 301, 101, 81);
     Arrow arrow(tail.get(), head.get(), 2);

@@ -13,8 +13,7 @@ namespace {
 
 // A cluster without canvas holding the given shapes as members.
 std::unique_ptr<Cluster> ClusterOf(const wxRect& frame, std::initializer_list<Shape*> shapes,
-                                   int style = 3)
-{
+                                   int style = 3) {
     auto c = std::make_unique<Cluster>(frame.GetPosition(), style);
     c->rect = frame;
     c->SetDefaults();
@@ -28,8 +27,7 @@ std::unique_ptr<Cluster> ClusterOf(const wxRect& frame, std::initializer_list<Sh
 
 }  // namespace
 
-TEST(Cluster, DefaultsWithoutCanvas)
-{
+TEST(Cluster, DefaultsWithoutCanvas) {
     Cluster c(wxPoint(0, 0), 4);
     c.SetDefaults();
     EXPECT_EQ(c.ObjName, "CLUSTER");
@@ -42,8 +40,7 @@ TEST(Cluster, DefaultsWithoutCanvas)
     EXPECT_EQ(c.font.GetWeight(), wxFONTWEIGHT_BOLD);
 }
 
-TEST(Cluster, CloneCopiesEveryMemberIntoTheCopy)
-{
+TEST(Cluster, CloneCopiesEveryMemberIntoTheCopy) {
     auto c = ClusterOf({0, 0, 800, 400}, {new Hex(wxPoint(150, 150), 0, nullptr),
                                           new Hex(wxPoint(330, 150), 0, nullptr),
                                           new Hex(wxPoint(510, 150), 1, nullptr)});
@@ -66,8 +63,7 @@ TEST(Cluster, CloneCopiesEveryMemberIntoTheCopy)
     }
 }
 
-TEST(Cluster, DeleteMemberDeletesOneOrAll)
-{
+TEST(Cluster, DeleteMemberDeletesOneOrAll) {
     Shape* a = new Shape(wxPoint(100, 100), 0, nullptr);
     Shape* b = new Shape(wxPoint(300, 100), 0, nullptr);
     auto c = ClusterOf({0, 0, 600, 300}, {a, b});
@@ -81,8 +77,7 @@ TEST(Cluster, DeleteMemberDeletesOneOrAll)
     EXPECT_TRUE(c->members.empty());
 }
 
-TEST(Cluster, CollapseShrinksAndHidesExpandRestoresTheFrame)
-{
+TEST(Cluster, CollapseShrinksAndHidesExpandRestoresTheFrame) {
     Shape* member = new Shape(wxPoint(300, 300), 0, nullptr);
     const wxRect memberBox = member->rect;
     const wxRect frame(100, 100, 500, 400);
@@ -117,8 +112,7 @@ TEST(Cluster, CollapseShrinksAndHidesExpandRestoresTheFrame)
     EXPECT_EQ(c->rect, small);
 }
 
-TEST(Cluster, MoveCarriesMembersAndReroutesArrows)
-{
+TEST(Cluster, MoveCarriesMembersAndReroutesArrows) {
     Hex* member = new Hex(wxPoint(300, 300), 0, nullptr);
     auto c = ClusterOf({100, 100, 500, 400}, {member});
     Shape outside(wxPoint(0, 0), 0, nullptr);
@@ -134,8 +128,7 @@ TEST(Cluster, MoveCarriesMembersAndReroutesArrows)
     EXPECT_EQ(toCluster.headPt.x, clusterHead.x - 40);
 }
 
-TEST(Cluster, EllipseOutlineIsHitInsideButArrowsMeetItsBox)
-{
+TEST(Cluster, EllipseOutlineIsHitInsideButArrowsMeetItsBox) {
     auto c = ClusterOf({100, 100, 400, 200}, {}, 4);
     EXPECT_TRUE(c->Contains(wxPoint(300, 200)));
     EXPECT_FALSE(c->Contains(wxPoint(105, 105)));  // the box's corner, outside the ellipse
@@ -145,8 +138,7 @@ TEST(Cluster, EllipseOutlineIsHitInsideButArrowsMeetItsBox)
     EXPECT_EQ(arrow.headPt, wxPoint(499, 200));
 }
 
-TEST(Cluster, SaveAndLoadKeepMembersOfEveryKind)
-{
+TEST(Cluster, SaveAndLoadKeepMembersOfEveryKind) {
     Hex* hex = new Hex(wxPoint(200, 200), 1, nullptr);
     hex->text = "flat";
     Circle* circle = new Circle(wxPoint(500, 200), nullptr);
@@ -190,8 +182,7 @@ TEST(Cluster, SaveAndLoadKeepMembersOfEveryKind)
     }
 }
 
-TEST(Cluster, StoredHexagonMemberWithoutItsSixCornersIsRebuilt)
-{
+TEST(Cluster, StoredHexagonMemberWithoutItsSixCornersIsRebuilt) {
     Hex original(wxPoint(400, 300), 0, nullptr);
     wxXmlNode cluster(wxXML_ELEMENT_NODE, "Cluster");
     cluster.AddAttribute("ObjName", "CLUSTER");

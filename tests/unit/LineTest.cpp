@@ -10,8 +10,7 @@
 namespace {
 
 // Draws `line` alone on a white 400 x 300 bitmap.
-wxImage Render(Line& line)
-{
+wxImage Render(Line& line) {
     wxBitmap bitmap(400, 300, 24);
     wxMemoryDC dc(bitmap);
     dc.SetBackground(*wxWHITE_BRUSH);
@@ -26,8 +25,7 @@ wxImage Render(Line& line)
 
 // Bounding box of the pixels that are neither white nor (nearly) pure red, that is of the black
 // and grey grip outlines of a selected line.
-wxRect GripPixels(const wxImage& image, const wxRect& area)
-{
+wxRect GripPixels(const wxImage& image, const wxRect& area) {
     wxRect found;
     bool any = false;
     for (int y = area.y; y < area.GetBottom(); ++y)
@@ -45,8 +43,7 @@ wxRect GripPixels(const wxImage& image, const wxRect& area)
 
 }  // namespace
 
-TEST(Line, DefaultsWithoutCanvas)
-{
+TEST(Line, DefaultsWithoutCanvas) {
     Line line(wxPoint(10, 20), wxPoint(30, 40), nullptr);
     EXPECT_EQ(line.ObjName, "LINE");
     EXPECT_EQ(line.lineWidth, 2);
@@ -57,19 +54,17 @@ TEST(Line, DefaultsWithoutCanvas)
     EXPECT_FALSE(line.GetRegion().IsOk() && !line.GetRegion().IsEmpty());
 }
 
-TEST(Line, HitWithinFiveUnitsOfTheSegment)
-{
+TEST(Line, HitWithinFiveUnitsOfTheSegment) {
     Line line(wxPoint(100, 100), wxPoint(300, 100), nullptr);
     EXPECT_TRUE(line.Contains(wxPoint(200, 105)));
     EXPECT_FALSE(line.Contains(wxPoint(200, 106)));
-    EXPECT_TRUE(line.Contains(wxPoint(95, 100)));   // beyond an end, within reach of it
+    EXPECT_TRUE(line.Contains(wxPoint(95, 100)));  // beyond an end, within reach of it
     EXPECT_FALSE(line.Contains(wxPoint(94, 100)));
     Line dot(wxPoint(50, 50), wxPoint(50, 50), nullptr);
     EXPECT_FALSE(dot.Contains(wxPoint(50, 50)));
 }
 
-TEST(Line, MoveShiftsBothEndsOnly)
-{
+TEST(Line, MoveShiftsBothEndsOnly) {
     Line line(wxPoint(100, 100), wxPoint(300, 150), nullptr);
     const wxRect before = line.rect;
     line.Move(wxPoint(7, -3));
@@ -78,8 +73,7 @@ TEST(Line, MoveShiftsBothEndsOnly)
     EXPECT_EQ(line.rect, before);
 }
 
-TEST(Line, CloneCopiesEndsAndWidth)
-{
+TEST(Line, CloneCopiesEndsAndWidth) {
     Line line(wxPoint(1, 2), wxPoint(3, 4), nullptr);
     line.lineWidth = 7;
     line.text = "label";
@@ -93,8 +87,7 @@ TEST(Line, CloneCopiesEndsAndWidth)
     EXPECT_TRUE(clone->arrows.empty());
 }
 
-TEST(Line, SaveWritesItsOwnAttributesAndLoadReadsThemBack)
-{
+TEST(Line, SaveWritesItsOwnAttributesAndLoadReadsThemBack) {
     Line line(wxPoint(10, 20), wxPoint(-30, 40), nullptr);
     line.lineWidth = 5;
     line.fillColor = wxColour(255, 128, 0);
@@ -126,8 +119,7 @@ TEST(Line, SaveWritesItsOwnAttributesAndLoadReadsThemBack)
     EXPECT_EQ(read.fillColor, *wxBLACK);
 }
 
-TEST(Line, LabelReadsTheSameWayUpWhicheverWayTheLineWasDrawn)
-{
+TEST(Line, LabelReadsTheSameWayUpWhicheverWayTheLineWasDrawn) {
     Line rightward(wxPoint(100, 150), wxPoint(300, 150), nullptr);
     Line leftward(wxPoint(300, 150), wxPoint(100, 150), nullptr);
     rightward.text = leftward.text = "Upright";
@@ -155,8 +147,7 @@ TEST(Line, LabelReadsTheSameWayUpWhicheverWayTheLineWasDrawn)
     EXPECT_EQ(ink(b, 155, 300).first, 0);
 }
 
-TEST(Line, SelectedLineShowsGripsSizedByItsWidth)
-{
+TEST(Line, SelectedLineShowsGripsSizedByItsWidth) {
     struct Case {
         int width, grip;
     };
