@@ -309,3 +309,52 @@ TEST_F(CanvasPaintTest, CullingChangesNoPixel) {
     EXPECT_EQ(views, 18);
     EXPECT_GT(culled, 0);
 }
+
+// The printout draws clusters with their visible members, lines and arrows in plain colours; a
+// collapsed cluster prints no member and a dangling arrow prints nothing.
+TEST_F(CanvasPaintTest, PrintingDrawsClustersLinesAndArrows) {
+    Shape* member = canvas->AddRectangle(300, 300, 0);
+    member->fillColor = wxColour(0, 255, 0);
+    Cluster* cluster = Group(3, "Printed", {member});
+    cluster->fillColor = wxColour(0, 0, 255);
+    Shape* target = canvas->AddRectangle(900, 300, 0);
+    Arrow* arrow = Join(cluster, target, 1, "");
+    Line* line = AddLine(wxPoint(100, 700), wxPoint(900, 700), "");
+    line->fillColor = wxColour(255, 0, 0);
+    line->lineWidth = 5;
+    Shape* a = canvas->AddRectangle(300, 1000, 0);
+    Shape* b = canvas->AddRectangle(330, 1010, 0);
+    Arrow* overlapping = Join(a, b, 1, "");
+    ASSERT_TRUE(overlapping->dangling);
+
+    auto print = [&] {
+        wxBitmap bitmap(1100, 1200, 24);
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        for (Cluster* c : canvas->clusters)
+            c->Print(dc);
+        line->Print(dc);
+        arrow->Print(dc);
+        overlapping->Print(dc);
+        dc.SelectObject(wxNullBitmap);
+        return bitmap.ConvertToImage();
+    };
+    auto colour = [](const wxImage& image, const wxPoint& p) {
+        return wxColour(image.GetRed(p.x, p.y), image.GetGreen(p.x, p.y), image.GetBlue(p.x, p.y));
+    };
+    const wxPoint inMember = member->GetCenter() + wxPoint(0, 40);
+    const wxPoint inFrame(cluster->rect.x + 20, cluster->rect.GetBottom() - 20);
+    const wxPoint onArrow((arrow->tailPt.x + arrow->headPt.x) / 2, arrow->tailPt.y);
+    wxImage image = print();
+    EXPECT_EQ(colour(image, inMember), wxColour(0, 255, 0));
+    EXPECT_EQ(colour(image, inFrame), wxColour(0, 0, 255));
+    EXPECT_EQ(colour(image, onArrow), *wxBLACK);
+    EXPECT_EQ(colour(image, wxPoint(500, 700)), wxColour(255, 0, 0));
+    // Where the dangling arrow would run, between the two overlapping boxes' centres.
+    EXPECT_EQ(colour(image, wxPoint(315, 1005)), *wxWHITE);
+
+    canvas->CollapseAll();
+    image = print();
+    EXPECT_NE(colour(image, member->GetCenter()), wxColour(0, 255, 0));
+}
