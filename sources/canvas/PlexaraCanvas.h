@@ -121,6 +121,24 @@ public:
     void PushUndo();
 
     // ---- Clusters (CanvasClusters.cpp) ----
+    // Groups the selection (arranged first when it is of one kind) into a new cluster with the
+    // given outline, places it at the first free spot and asks for its title.
+    void CreateCluster(int style);
+    // The rectangle around the selection after arranging it; empty when it cannot be grouped.
+    wxRect GetSelectionRect();
+    wxRect ArrangeRectangles();
+    wxRect ArrangeHexagons();
+    wxRect ArrangeFlatHexagons();
+    // Dissolves every selected cluster, handing its members back as free shapes.
+    void Uncluster();
+    void DeleteCluster(Cluster* c);
+    // Arranges c's members again and fits its frame around them; null: every selected cluster.
+    void ReorganiseCluster(Cluster* c);
+    void AddToCluster(Cluster* c, Shape* s);
+    // Frees a member that was dragged (partly) out of its cluster.
+    void RemoveShapeFromCluster(Shape* s);
+    void CollapseAll();
+    void ExpandAll();
 
     // ---- Model file (ModelFile.cpp) ----
     bool SaveModel(const wxString& path);
@@ -134,6 +152,8 @@ private:
     // ---- private: clipboard and undo ----
 
     // ---- private: clusters ----
+    // Routes every arrow of the model again.
+    void RerouteAllArrows();
 
     // ---- private: model file ----
 

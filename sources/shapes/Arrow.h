@@ -1,7 +1,11 @@
 #pragma once
-// An arrow joins a tail object to a head object and is routed again whenever either moves.
+// An arrow joins a tail object to a head object and is routed again whenever either moves:
+// straight (style 1), stairs of three orthogonal legs (2) or a curve bulging to one side (3, 4).
 
+#include "shapes/Line.h"
 #include "shapes/Shape.h"
+
+#include <vector>
 
 class Arrow : public Shape {
 public:
@@ -16,7 +20,78 @@ public:
     bool dangling = false;
 
     Arrow(Shape* tail, Shape* head, int style);
+    // Leaves the arrow lists of both end objects, so that none keeps a pointer to it.
+    ~Arrow() override;
 
+    // Whether an object may be the tail or head of an arrow: lines and arrows may not.
+    static bool CanJoin(const Shape* s);
+
+    wxPoint FindHeadPt();
+    wxPoint FindTailPt();
+    bool CheckPoints();
+    void ComputePoints();
+    void ComputeStairs();
     // Routes the arrow again after one of its objects moved; dangling when one is missing.
     void Reroute();
+
+    const wxRect* GetBoundingRect() override;
+    bool Contains(const wxPoint& pt) const override;
+    void ComputeTextRect() override;
+    void Draw(wxDC& dc, wxGraphicsContext* gc) override;
+    void Print(wxDC& dc) override;
+    void Save(wxXmlNode* node) const override;
+    wxRect GetDrawBounds(wxDC& dc) override;
+
+    // Control point of the curve: the chord's midpoint moved `bulge` units to its left-hand side
+    // (as seen on screen); the midpoint itself for a zero-length chord.
+    wxPoint2DDouble ControlPoint(double bulge) const;
+
+    // The open arrowhead: strokes from `tip` to `left` and to `right`. Not valid when the last
+    // leg has no length or the style draws no arrowhead.
+    struct Head {
+        bool valid = false;
+        wxPoint2DDouble left, tip, right;
+    };
+    Head ArrowHead() const;
+
+    // One character of a label laid along the curve: drawn at (-width / 2, -20) after a
+    // translation to (x, y) and a rotation by `angle`.
+    struct PlacedChar {
+        wxString ch;
+        double x = 0, y = 0, angle = 0, width = 0;
+    };
+    // Places the characters of `text` (with the given widths) along the curve, centred on it,
+    // reading left to right whichever way the arrow points. Characters beyond either end of the
+    // curve continue along the straight prolongation of its first or last piece.
+    std::vector<PlacedChar> CurvedLabelLayout(const std::vector<double>& widths) const;
+
+private:
+    bool IsCurved() const { return style == 3 || style == 4; }
+    // Appends the arrow to both objects' arrow lists, once.
+    void Attach();
+    // The crossing of `seg` with s's outline, or `fallback`.
+    static wxPoint Crossing(const Shape* s, const wxPoint& from, const wxPoint& to,
+                            const wxPoint& fallback);
+    void DrawLabel(wxDC& dc, wxGraphicsContext* gc);
+    void PrintCurve(wxDC& dc);
+
+    LabelMetrics labelMetrics;
+    // The character layout of the last drawing, reused while route and label stay the same.
+    struct {
+        wxPoint tail, head;
+        int style = -1;
+        wxString text;
+        double scale = 0;
+        std::vector<PlacedChar> chars;
+    } curvedLayout;
+    const std::vector<PlacedChar>& CachedCurvedLayout();
 };
+
+// The first visible object, among the canvas's clusters and then its free shapes, that contains
+// `pt` and may carry an arrow; null when there is none.
+Shape* FindArrowEnd(PlexaraCanvas& canvas, const wxPoint& pt);
+
+// Rebuilds an arrow from a model file's arrow element: re-attached to the objects that contain
+// the stored centres, labelled and appended to the canvas's arrows. Null (nothing added) when
+// the element is not an arrow or either end is not found.
+Arrow* ReadArrowElement(PlexaraCanvas& canvas, wxXmlNode* node);

@@ -13,6 +13,38 @@ public:
     Cluster(const Cluster& other);
     ~Cluster() override;
 
+    // Deletes one member, or every member when s is null or destroyed. Not a member: nothing.
+    void DeleteMember(Shape* s);
+
     // The member under `p`, the cluster itself when p is inside it but on no member, or null.
     Shape* HitTest(const wxPoint& p);
+
+    // Hides the members and shrinks the frame by 100 on every side / reverses it.
+    void Collapse();
+    void Expand();
+
+    Shape* Clone() const override;
+    void SetDefaults() override;
+    wxRegion GetRegion() const override;
+    void ComputeTextRect() override;
+    void Draw(wxDC& dc, wxGraphicsContext* gc) override;
+    void Print(wxDC& dc) override;
+    void DrawText(wxDC& dc) override;
+    void Move(const wxPoint& delta) override;
+    void Save(wxXmlNode* node) const override;
+    void Load(wxXmlNode* node) override;
+    wxRect GetDrawBounds(wxDC& dc) override;
+
+private:
+    // What the last collapse took from each side, so that expanding gives back exactly that
+    // even when the frame was too small to lose 100 on a side.
+    int shrinkLeft = 100, shrinkTop = 100, shrinkWidth = 200, shrinkHeight = 200;
 };
+
+// Builds the member that a "Shape" child element of a cluster element describes, of the kind its
+// "ObjName" names, loaded from the element; the caller makes it a member.
+Shape* ReadClusterMember(PlexaraCanvas* canvas, wxXmlNode* node);
+
+// Builds a cluster from a model file's cluster element, with its members, and appends it to the
+// canvas's clusters. Null (nothing added) when the element's "ObjName" is not "CLUSTER".
+Cluster* ReadClusterElement(PlexaraCanvas& canvas, wxXmlNode* node);

@@ -79,7 +79,9 @@ void Hex::Save(wxXmlNode* node) const
 {
     Shape::Save(node);
     for (const wxPoint& v : vertices) {
-        wxXmlNode* point = new wxXmlNode(node, wxXML_ELEMENT_NODE, "Point");
+        // Appended: the constructor that takes a parent would put each point first.
+        wxXmlNode* point = new wxXmlNode(wxXML_ELEMENT_NODE, "Point");
+        node->AddChild(point);
         point->AddAttribute("x", wxString::Format("%g", static_cast<double>(v.x)));
         point->AddAttribute("y", wxString::Format("%g", static_cast<double>(v.y)));
     }

@@ -1,0 +1,406 @@
+// Grouping shapes into clusters, arranging them, membership changes, dissolving, deleting,
+// collapsing and expanding.
+
+#include "canvas/PlexaraCanvas.h"
+
+#include "shapes/Arrow.h"
+#include "shapes/Cluster.h"
+#include "shapes/Line.h"
+#include "shapes/Shape.h"
+
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+#include <wx/textdlg.h>
+
+#include <algorithm>
+
+namespace {
+
+// The area an object covers: a line has no box of its own, only its two ends.
+wxRect Footprint(const Shape* s) {
+    if (const Line* line = dynamic_cast<const Line*>(s))
+        return line->Extent();
+    return s->rect;
+}
+
+// Kinds that the grouping command gathers into a cluster.
+bool IsGroupable(const Shape* s) {
+    return s->ObjName == "RECTANGLE" || s->ObjName == "HEX" || s->ObjName == "FLATHEX" ||
+           s->ObjName == "CIRCLE";
+}
+
+void MoveTo(Shape* s, int x, int y) {
+    s->Move(wxPoint(x - s->rect.x, y - s->rect.y));
+}
+
+wxRect UnionOf(const std::vector<Shape*>& shapes) {
+    wxRect r;
+    bool any = false;
+    for (const Shape* s : shapes) {
+        r = any ? r.Union(s->rect) : s->rect;
+        any = true;
+    }
+    return r;
+}
+
+template <typename T>
+void Erase(std::vector<T*>& list, const Shape* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+// A place of a honeycomb: a columns of W, h half widths H and r rows of V from object 0.
+struct HexSlot {
+    int columns, halves, rows;
+};
+
+// Places of objects 1, 2, ... for 2 to 14 pointy hexagons.
+const std::vector<HexSlot>& HexLayout(size_t count) {
+    // clang-format off
+    static const std::vector<HexSlot> layouts[15] = {
+        {},
+        {},
+        {{1, 0, 0}},
+        {{0, 1, -1}, {0, 2, 0}},
+        {{0, 1, -1}, {0, 2, 0}, {0, 1, 1}},
+        {{1, 0, 0}, {2, 0, 0}, {1, -1, 1}, {2, -1, 1}},
+        {{1, 0, 0}, {2, 0, 0}, {1, -1, 1}, {2, -1, 1}, {2, -2, 2}},
+        {{1, 0, 0}, {0, -1, 1}, {1, -1, 1}, {2, -1, 1}, {1, -2, 2}, {2, -2, 2}},
+        {{1, 0, 0}, {0, -1, 1}, {1, -1, 1}, {2, -1, 1}, {1, -2, 2}, {2, -2, 2}, {2, -3, 3}},
+        {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {1, -1, 1}, {2, -1, 1}, {3, -1, 1}, {2, -2, 2}, {3, -2, 2}},
+        {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {1, -1, 1}, {2, -1, 1}, {3, -1, 1}, {2, -2, 2}, {3, -2, 2},
+         {3, -3, 3}},
+        {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {1, -1, 1}, {2, -1, 1}, {3, -1, 1}, {1, -2, 2}, {2, -2, 2},
+         {3, -2, 2}, {4, -2, 2}},
+        {{1, 0, 0}, {0, -1, 1}, {1, -1, 1}, {2, -1, 1}, {0, -2, 2}, {1, -2, 2}, {2, -2, 2}, {3, -2, 2},
+         {1, -3, 3}, {2, -3, 3}, {3, -3, 3}},
+        {{1, 0, 0}, {2, 0, 0}, {0, -1, 1}, {1, -1, 1}, {2, -1, 1}, {3, -1, 1}, {1, -2, 2}, {2, -2, 2},
+         {3, -2, 2}, {2, -3, 3}, {3, -3, 3}, {4, -3, 3}},
+        {{1, 0, 0}, {0, -1, 1}, {1, -1, 1}, {2, -1, 1}, {0, -2, 2}, {1, -2, 2}, {2, -2, 2}, {3, -2, 2},
+         {1, -3, 3}, {2, -3, 3}, {3, -3, 3}, {2, -4, 4}, {3, -4, 4}},
+    };
+    // clang-format on
+    return layouts[std::min<size_t>(count, 14)];
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Selection rectangle and arrangements
+
+wxRect PlexaraCanvas::GetSelectionRect() {
+    if (selection.empty()) {
+        wxMessageBox("No shapes selected !", "Information", wxOK | wxICON_INFORMATION);
+        return wxRect();
+    }
+    if (selection.size() == 1) {
+        const Shape* s = selection.front();
+        // Clusters never nest and arrows belong to the canvas alone.
+        if (s->ObjName == "CLUSTER" || s->ObjName == "ARROW")
+            return wxRect();
+        return Footprint(s);
+    }
+    const std::vector<Shape*> before = selection;
+    for (Shape* s : before)
+        if (s->ObjName == "TITLE")
+            Deselect(s);
+    if (selection.empty())
+        return wxRect();
+    const wxString kind = selection.front()->ObjName;
+    const bool sameKind = std::all_of(selection.begin(), selection.end(),
+                                      [&](const Shape* s) { return s->ObjName == kind; });
+    if (!sameKind) {
+        wxMessageBox(_("Objects should have the same shape to allow grouping!"), _("Error"),
+                     wxOK | wxCENTRE);
+        return wxRect();
+    }
+    PushUndo();
+    if (kind == "HEX")
+        return ArrangeHexagons();
+    if (kind == "FLATHEX") {
+        wxRect r = ArrangeFlatHexagons();
+        r.y -= 50;
+        r.height += 100;
+        return r;
+    }
+    if (kind == "RECTANGLE" || kind == "CIRCLE")
+        return ArrangeRectangles();
+    Refresh();
+    return wxRect();
+}
+
+wxRect PlexaraCanvas::ArrangeRectangles() {
+    if (selection.empty())
+        return wxRect();
+    const wxRect first = selection.front()->rect;
+    const int x0 = first.x, y0 = first.y, W = first.width, h = first.height;
+    for (size_t i = 1; i < selection.size(); ++i) {
+        int x, y;
+        if (selection.size() <= 4) {
+            x = x0 + (i == 2 ? 0 : W);
+            y = y0 + (i == 1 ? 0 : h);
+        } else if (i <= 3) {
+            x = x0 + static_cast<int>(i) * W;
+            y = y0;
+        } else {
+            const int k = static_cast<int>(i - 4) / 3 + 1;
+            x = x0 + (static_cast<int>(i - 4) % 3 + 1) * W;
+            y = y0 + k * h;
+        }
+        Shape* s = selection[i];
+        s->rect = wxRect(x, y, W, h);
+        // The box was set, not moved: the arrows follow by hand.
+        for (Arrow* arrow : s->arrows)
+            arrow->Reroute();
+    }
+    return UnionOf(selection);
+}
+
+wxRect PlexaraCanvas::ArrangeHexagons() {
+    const size_t n = selection.size();
+    if (n == 0)
+        return wxRect();
+    const wxRect first = selection.front()->rect;
+    const int x0 = first.x, y0 = first.y, W = first.width, h = first.height;
+    const int V = (3 * h) / 4, H = W / 2;
+    if (n >= 15) {
+        // A band three wide, rows alternately half a hexagon right of and below object 0.
+        MoveTo(selection[1], x0 + W, y0);
+        MoveTo(selection[2], x0 + 2 * W, y0);
+        int x = x0 + 2 * W - (2 * W + H), y = y0 + V, row = 1, inRow = 0;
+        for (size_t i = 3; i < n; ++i) {
+            x += W;
+            MoveTo(selection[i], x, y);
+            if (++inRow == 3) {
+                x -= (row % 2 ? 3 * W : 2 * W) + H;
+                y += V;
+                ++row;
+                inRow = 0;
+            }
+        }
+        return UnionOf(selection);
+    }
+    const std::vector<HexSlot>& layout = HexLayout(n);
+    // From 9 to 13 hexagons, each one after the first of its row steps by its own width.
+    const bool ownWidth = n >= 9 && n <= 13;
+    int previousX = x0, previousRow = 0;
+    for (size_t i = 1; i < n && i - 1 < layout.size(); ++i) {
+        const HexSlot& slot = layout[i - 1];
+        Shape* s = selection[i];
+        int x = x0 + slot.columns * W + slot.halves * H;
+        if (ownWidth && slot.rows == previousRow)
+            x = previousX + s->rect.width;
+        MoveTo(s, x, y0 + slot.rows * V);
+        previousX = x;
+        previousRow = slot.rows;
+    }
+    return UnionOf(selection);
+}
+
+wxRect PlexaraCanvas::ArrangeFlatHexagons() {
+    if (selection.empty())
+        return wxRect();
+    const wxRect first = selection.front()->rect;
+    const int x0 = first.x, y0 = first.y, W = first.width, h = first.height;
+    const int U = (3 * W) / 4, G = h / 2;
+    // Columns U apart, neighbouring columns offset by half a hexagon height.
+    // clang-format off
+    const wxPoint places[] = {
+        {U, -G},        {2 * U, 0},     {U, G},     {0, 2 * G},
+        {2 * U, 2 * G}, {U, 3 * G},     {0, 4 * G}, {U, 5 * G},
+        {2 * U, 4 * G}, {2 * U - W / 2 - W, 4 * G + h}, {2 * U, 4 * G + h}, {3 * U, 3 * G + h},
+        {4 * U, 2 * G + h},
+    };
+    // clang-format on
+    for (size_t i = 1; i < selection.size() && i - 1 < std::size(places); ++i)
+        MoveTo(selection[i], x0 + places[i - 1].x, y0 + places[i - 1].y);
+    return UnionOf(selection);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Creating a cluster
+
+void PlexaraCanvas::CreateCluster(int style) {
+    PushUndo();
+    const wxRect selected = GetSelectionRect();
+    // A lone line, title, arrow or cluster is never grouped.
+    const bool groupable = selection.size() != 1 || IsGroupable(selection.front());
+    if (groupable && selected.width > 100 && selected.height > 100) {
+        wxRect r = selected;
+        r.x -= 50;
+        r.width += 100;
+        r.y -= 70;
+        r.height += 140;
+        Cluster* cluster = new Cluster(r.GetPosition(), style);
+        cluster->rect = r;
+        cluster->canvas = this;
+        cluster->fontsize = clusterFontSize;
+        cluster->SetDefaults();
+        const std::vector<Shape*> grouped = selection;
+        for (Shape* s : grouped)
+            AddToCluster(cluster, s);
+        Deselect(nullptr);
+        clusters.push_back(cluster);
+
+        const wxPoint p = FindFreeSpot(cluster->rect, cluster);
+        if (p != wxPoint(-1, -1))
+            cluster->Move(wxPoint(p.x - r.x, p.y - r.y + 20));
+        clustersBelow = false;
+        Refresh();
+
+        const wxString title = wxGetTextFromUser(
+            "Enter a meaningfull title for your newly created cluster :", "Cluster Title",
+            wxEmptyString, nullptr, wxDefaultCoord, wxDefaultCoord, true);
+        if (!title.empty()) {
+            // Room for the title above the members.
+            cluster->text = title;
+            cluster->rect.y -= 20;
+        }
+    }
+    current = nullptr;
+    Refresh();
+    modified = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Membership
+
+void PlexaraCanvas::AddToCluster(Cluster* c, Shape* s) {
+    if (!c || !s || s == c)
+        return;
+    if (std::find(c->members.begin(), c->members.end(), s) != c->members.end())
+        return;
+    // Clusters never nest, and arrows belong to the canvas alone.
+    if (s->ObjName == "CLUSTER" || s->ObjName == "ARROW")
+        return;
+    // A shape belongs to one place only: a member of another cluster leaves it first.
+    if (s->cluster && s->cluster != c)
+        Erase(s->cluster->members, s);
+    c->members.push_back(s);
+    s->IsClustered = true;
+    s->cluster = c;
+    s->selected = false;
+    s->penWidth = 1;
+    Erase(shapes, s);
+}
+
+void PlexaraCanvas::RemoveShapeFromCluster(Shape* s) {
+    if (!s || !s->cluster)
+        return;
+    Cluster* p = s->cluster;
+    if (p->rect.Contains(Footprint(s)))
+        return;
+    Erase(p->members, s);
+    s->IsClustered = false;
+    s->cluster = nullptr;
+    shapes.push_back(s);
+    ReorganiseCluster(p);
+}
+
+void PlexaraCanvas::ReorganiseCluster(Cluster* c) {
+    // Arranges k's members and fits k's frame around them; false when there was nothing to fit.
+    auto fit = [this](Cluster* k, bool titleOffset) {
+        // A cluster left without members keeps its frame: there is nothing to arrange.
+        if (k->members.empty())
+            return false;
+        selection.assign(k->members.begin(), k->members.end());
+        wxRect r = GetSelectionRect();
+        if (r.width < 1 || r.height < 1)
+            return false;
+        const int m = k->style == 4 ? 100 : 60;
+        r.Inflate(m, m);
+        k->rect = r;
+        if (titleOffset && !k->text.empty())
+            k->rect.y -= 20;
+        return true;
+    };
+    if (c) {
+        if (!fit(c, true))
+            return;
+    } else {
+        const std::vector<Shape*> chosen = selection;
+        for (Shape* s : chosen)
+            if (Cluster* k = dynamic_cast<Cluster*>(s); k && k->ObjName == "CLUSTER")
+                fit(k, false);
+    }
+    current = nullptr;
+    RerouteAllArrows();
+    Refresh();
+}
+
+void PlexaraCanvas::RerouteAllArrows() {
+    for (Arrow* arrow : arrows)
+        if (arrow)
+            arrow->Reroute();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dissolving and deleting
+
+void PlexaraCanvas::Uncluster() {
+    const std::vector<Shape*> chosen = selection;
+    for (Shape* s : chosen) {
+        Cluster* c = dynamic_cast<Cluster*>(s);
+        if (!c || c->ObjName != "CLUSTER" ||
+            std::find(clusters.begin(), clusters.end(), c) == clusters.end())
+            continue;
+        PushUndo();
+        for (Shape* m : c->members) {
+            shapes.push_back(m);
+            m->IsClustered = false;
+            m->cluster = nullptr;
+            // Members of a collapsed cluster were hidden with it; free shapes are never hidden.
+            m->IsVisible = true;
+        }
+        c->members.clear();
+        Erase(clusters, c);
+        Erase(selection, c);
+        delete c;
+    }
+    current = nullptr;
+    Refresh();
+    modified = true;
+}
+
+void PlexaraCanvas::DeleteCluster(Cluster* c) {
+    if (!c)
+        return;
+    PushUndo();
+    // Nothing may keep pointing at what is deleted (a reorganisation leaves the members
+    // in the selection).
+    for (Shape* s : c->members) {
+        Erase(selection, s);
+        if (current == s)
+            current = nullptr;
+        if (editedShape == s)
+            editedShape = nullptr;
+    }
+    c->DeleteMember(nullptr);
+    Erase(clusters, c);
+    Erase(selection, c);
+    if (current == c)
+        current = nullptr;
+    if (editedShape == c)
+        editedShape = nullptr;
+    c->destroyed = true;
+    delete c;
+    modified = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Collapsing and expanding
+
+void PlexaraCanvas::CollapseAll() {
+    for (Cluster* c : clusters)
+        if (c && c->IsExpanded)
+            c->Collapse();
+    Refresh();
+    modified = true;
+}
+
+void PlexaraCanvas::ExpandAll() {
+    for (Cluster* c : clusters)
+        if (c && !c->IsExpanded)
+            c->Expand();
+    Refresh();
+    modified = true;
+}

@@ -1,0 +1,231 @@
+#include "shapes/Line.h"
+
+#include "canvas/PlexaraCanvas.h"
+#include "frame/PlexaraFrame.h"
+
+#include <wx/xml/xml.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+const double kPi = 3.141592653589793;
+
+int XmlInt(const wxXmlNode* node, const char* name, const char* def) {
+    return std::atoi(node->GetAttribute(name, def).utf8_str());
+}
+
+}  // namespace
+
+double UprightAngle(double dx, double dy) {
+    double angle = std::atan2(dy, dx);
+    if (angle > kPi / 2 || angle < -kPi / 2)
+        angle += kPi;
+    return angle;
+}
+
+double DcScale(wxDC& dc) {
+    double sx = 1, sy = 1;
+    dc.GetUserScale(&sx, &sy);
+    return sx;
+}
+
+int AntiAliasMargin(wxDC& dc) {
+    const double s = DcScale(dc);
+    return 2 + (s > 0 ? static_cast<int>(std::ceil(1.0 / s)) : 1);
+}
+
+void LabelMetrics::Measure(wxGraphicsContext* gc, const wxString& t, int size, double s,
+                           bool perChar) {
+    if (Matches(t, size, s, perChar))
+        return;
+    text = t;
+    pointSize = size;
+    scale = s;
+    perCharacter = perChar;
+    charWidths.clear();
+    charHeights.clear();
+    width = height = 0;
+    if (perChar) {
+        for (wxUniChar ch : t) {
+            double w = 0, h = 0;
+            gc->GetTextExtent(wxString(ch), &w, &h);
+            charWidths.push_back(w);
+            charHeights.push_back(h);
+            width += w;
+            height = std::max(height, h);
+        }
+    } else {
+        gc->GetTextExtent(t, &width, &height);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Line::Line(const wxPoint& s, const wxPoint& e, PlexaraCanvas* c)
+    : Shape(wxPoint(0, 0), 0, c), start(s), end(e) {
+    IsVisible = true;
+    ObjName = "LINE";
+    font = *wxSWISS_FONT;
+    font.SetPointSize(12);
+    text.clear();
+    if (canvas && canvas->frame) {
+        lineWidth = canvas->frame->lineWidth;
+        fillColor = canvas->frame->lineColour;
+    } else {
+        lineWidth = 2;
+        fillColor = *wxBLACK;
+    }
+}
+
+Shape* Line::Clone() const {
+    Line* copy = new Line(*this);
+    copy->arrows.clear();
+    return copy;
+}
+
+const wxRect* Line::GetBoundingRect() {
+    return nullptr;
+}
+
+wxRegion Line::GetRegion() const {
+    return wxRegion();
+}
+
+bool Line::Contains(const wxPoint& pt) const {
+    const double dx = end.x - start.x, dy = end.y - start.y;
+    const double len2 = dx * dx + dy * dy;
+    if (len2 == 0)
+        return false;
+    const double t = std::clamp(((pt.x - start.x) * dx + (pt.y - start.y) * dy) / len2, 0.0, 1.0);
+    return std::hypot(pt.x - (start.x + t * dx), pt.y - (start.y + t * dy)) <= 5.0;
+}
+
+void Line::ComputeTextRect() {
+    const wxSize ts = CachedTextSize(static_cast<int>(12 * CanvasZoom()));
+    const int a = ts.x + FromDIP(200);
+    const int mx = static_cast<int>((start.x + end.x) / 2.0);
+    const int my = static_cast<int>((start.y + end.y) / 2.0);
+    textRect = wxRect(mx - a / 2, my - ts.y, a, ts.y);
+}
+
+int Line::GripSize() const {
+    return 2 * lineWidth < 5 ? 6 : 2 * lineWidth;
+}
+
+wxRect Line::Extent() const {
+    return wxRect(start, end);
+}
+
+void Line::Draw(wxDC& dc, wxGraphicsContext* gc) {
+    if (!IsVisible || !gc)
+        return;
+    if (selected) {
+        gc->SetBrush(*wxTRANSPARENT_BRUSH);
+        gc->SetPen(wxPen(wxColour(255, 0, 0), lineWidth, wxPENSTYLE_SOLID));
+    } else {
+        gc->SetPen(wxPen(fillColor, lineWidth, wxPENSTYLE_SOLID));
+    }
+    gc->StrokeLine(start.x, start.y, end.x, end.y);
+    if (selected) {
+        gc->SetBrush(*wxWHITE_BRUSH);
+        gc->SetPen(wxPen(*wxBLACK, 2, wxPENSTYLE_SOLID));
+        const int s = GripSize(), h = s / 2;
+        gc->DrawRectangle(start.x - h, start.y - h, s, s);
+        gc->DrawRectangle(end.x - h, end.y - h, s, s);
+    }
+    if (!text.empty()) {
+        gc->SetFont(font, fillColor);
+        labelMetrics.Measure(gc, text, font.GetPointSize(), DcScale(dc), false);
+        const double w = labelMetrics.width, h = labelMetrics.height;
+        gc->PushState();
+        gc->Translate((start.x + end.x) * 0.5, (start.y + end.y) * 0.5);
+        gc->Rotate(UprightAngle(end.x - start.x, end.y - start.y));
+        gc->DrawText(text, -w / 2, -h / 2 - 20);
+        gc->PopState();
+    }
+    gc->SetPen(wxNullGraphicsPen);
+    gc->SetBrush(wxNullGraphicsBrush);
+}
+
+wxRect Line::GetDrawBounds(wxDC& dc) {
+    if (!IsVisible)
+        return wxRect();
+    const int aa = AntiAliasMargin(dc);
+    // Round caps reach half the pen width beyond the ends.
+    wxRect bounds = Extent().Inflate(lineWidth / 2 + aa);
+    if (selected)
+        bounds.Inflate(std::max(0, GripSize() / 2 + 1 + aa - (lineWidth / 2 + aa)));
+    if (!text.empty()) {
+        double w, h, slack = 0;
+        if (labelMetrics.Matches(text, font.GetPointSize(), DcScale(dc), false)) {
+            w = labelMetrics.width;
+            h = labelMetrics.height;
+        } else {
+            // Not drawn at this scale yet: the DC's measure, with room for the difference.
+            wxCoord tw = 0, th = 0;
+            dc.GetTextExtent(text, &tw, &th, nullptr, nullptr, &font);
+            w = tw;
+            h = th;
+            slack = th;
+        }
+        const int r = static_cast<int>(std::ceil(std::hypot(w / 2, h / 2 + 20) + slack)) + aa;
+        const wxPoint mid((start.x + end.x) / 2, (start.y + end.y) / 2);
+        bounds.Union(wxRect(mid.x - r - 1, mid.y - r - 1, 2 * r + 3, 2 * r + 3));
+    }
+    return bounds;
+}
+
+void Line::Print(wxDC& dc) {
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.SetPen(wxPen(fillColor, lineWidth, wxPENSTYLE_SOLID));
+    dc.DrawLine(start, end);
+    if (text.empty())
+        return;
+    const double a = std::atan2(start.y - end.y, start.x - end.x);
+    const double d = (a >= -kPi / 2 && a <= kPi / 2) ? a : a + kPi;
+    const int mx = (end.x + start.x) / 2, my = (end.y + start.y) / 2;
+    dc.SetFont(font);
+    wxCoord w = 0, h = 0;
+    dc.GetTextExtent(text, &w, &h);
+    const int x = static_cast<int>(h / 2.0 * std::sin(d) - w / 2.0 * std::cos(d) + mx);
+    const int y = static_cast<int>(my + w / 2.0 * std::sin(d) + h / 2.0 * std::cos(d)) - 20;
+    dc.DrawRotatedText(text, x, y, -d * 180 / kPi);
+}
+
+void Line::Move(const wxPoint& delta) {
+    start += delta;
+    end += delta;
+}
+
+void Line::Save(wxXmlNode* node) const {
+    node->AddAttribute("ObjName", "LINE");
+    node->AddAttribute("style", wxString::Format("%d", style));
+    node->AddAttribute("startX", wxString::Format("%d", start.x));
+    node->AddAttribute("startY", wxString::Format("%d", start.y));
+    node->AddAttribute("endX", wxString::Format("%d", end.x));
+    node->AddAttribute("endY", wxString::Format("%d", end.y));
+    node->AddAttribute("lineWidth", wxString::Format("%d", lineWidth));
+    node->AddAttribute("fillColor", fillColor.GetAsString(wxC2S_HTML_SYNTAX));
+    node->AddAttribute("text", text);
+}
+
+void Line::Load(wxXmlNode* node) {
+    ObjName = "LINE";
+    IsVisible = true;
+    start = wxPoint(XmlInt(node, "startX", "0"), XmlInt(node, "startY", "0"));
+    end = wxPoint(XmlInt(node, "endX", "0"), XmlInt(node, "endY", "0"));
+    lineWidth = XmlInt(node, "lineWidth", "1");
+    fillColor = wxColour(node->GetAttribute("fillColor", "#000000"));
+    text = node->GetAttribute("text", wxString());
+}
+
+Line* ReadLineElement(PlexaraCanvas& canvas, wxXmlNode* node) {
+    Line* line = new Line(wxPoint(XmlInt(node, "startX", "0"), XmlInt(node, "startY", "0")),
+                          wxPoint(XmlInt(node, "endX", "0"), XmlInt(node, "endY", "0")), &canvas);
+    line->Load(node);
+    canvas.shapes.push_back(line);
+    return line;
+}

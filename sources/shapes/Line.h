@@ -1,0 +1,70 @@
+#pragma once
+// A free straight segment drawn with the line tool, optionally labelled along its length.
+
+#include "shapes/Shape.h"
+
+#include <vector>
+
+class wxXmlNode;
+
+// Angle of the direction (dx, dy) turned by half a turn when it points leftwards, so that text
+// written along it never reads upside down.
+double UprightAngle(double dx, double dy);
+
+// Text extents of a label measured by a graphics context, kept until the text, the font size or
+// the drawing scale change. Lines and arrows measure their labels through it once per change.
+struct LabelMetrics {
+    wxString text;
+    int pointSize = -1;
+    double scale = 0;
+    bool perCharacter = false;
+    double width = 0, height = 0;
+    std::vector<double> charWidths, charHeights;  // when measured per character
+
+    bool Matches(const wxString& t, int size, double s, bool perChar) const {
+        return pointSize == size && scale == s && perCharacter == perChar && text == t;
+    }
+    // Measures `t` with gc's current font (whole, or character by character) unless already done.
+    void Measure(wxGraphicsContext* gc, const wxString& t, int size, double s, bool perChar);
+};
+
+// The user scale of a DC (the zoom of the canvas that prepared it).
+double DcScale(wxDC& dc);
+
+// A margin in logical units that covers anti-aliasing of one device pixel at the DC's scale.
+int AntiAliasMargin(wxDC& dc);
+
+class Line : public Shape {
+public:
+    wxPoint start;
+    wxPoint end;
+    int lineWidth = 1;
+
+    Line(const wxPoint& start, const wxPoint& end, PlexaraCanvas* canvas);
+    Line(const Line& other) = default;
+
+    Shape* Clone() const override;
+    const wxRect* GetBoundingRect() override;
+    wxRegion GetRegion() const override;
+    bool Contains(const wxPoint& pt) const override;
+    void ComputeTextRect() override;
+    void Draw(wxDC& dc, wxGraphicsContext* gc) override;
+    void Print(wxDC& dc) override;
+    void Move(const wxPoint& delta) override;
+    void Save(wxXmlNode* node) const override;
+    // Reads the end points, width, colour and label a line element stores (a line element has
+    // none of the common shape attributes).
+    void Load(wxXmlNode* node) override;
+    wxRect GetDrawBounds(wxDC& dc) override;
+
+    // The box spanned by the two end points (both included).
+    wxRect Extent() const;
+    // Side of the square grips drawn on the ends of a selected line.
+    int GripSize() const;
+
+private:
+    LabelMetrics labelMetrics;
+};
+
+// Builds a line from a model file's line element for `canvas` and appends it to its shapes.
+Line* ReadLineElement(PlexaraCanvas& canvas, wxXmlNode* node);
