@@ -116,8 +116,8 @@ wxRibbonPanel* AddPanel(wxRibbonPage* page, const wxString& label,
 
 // Adds the buttons to a new bar filling `panel`. A button whose picture cannot be drawn is left
 // out; `required` of them (the first ones) must be there or the ribbon is not usable.
-ButtonBar* AddButtonBar(wxRibbonPanel* panel, const RibbonButton* buttons, size_t count,
-                        size_t required = 0)
+ButtonBar* AddButtons(wxRibbonPanel* panel, const RibbonButton* buttons, size_t count,
+                      size_t required)
 {
     ButtonBar* bar = new ButtonBar(panel);
     for (size_t i = 0; i < count; ++i) {
@@ -147,7 +147,7 @@ template <size_t N>
 ButtonBar* AddButtonBar(wxRibbonPanel* panel, const RibbonButton (&buttons)[N],
                         size_t required = 0)
 {
-    return AddButtonBar(panel, buttons, N, required);
+    return AddButtons(panel, buttons, N, required);
 }
 
 // Gives a custom panel's own windows the ribbon's colour, so that they sit on it unseen.
@@ -407,6 +407,27 @@ void PlexaraFrame::OnPictureDropdown(wxRibbonButtonBarEvent& event)
 // ---------------------------------------------------------------------------------------------
 // Menu bar
 
+namespace {
+
+// A menu item without help text, also for the toolkit's standard identifiers, which would
+// otherwise bring their own.
+class PlainMenuItem : public wxMenuItem {
+public:
+    PlainMenuItem(wxMenu* menu, int id, const wxString& text) : wxMenuItem(menu, id, text)
+    {
+        m_help.clear();
+    }
+};
+
+// One that takes no keyboard accelerator from its text either.
+class KeylessMenuItem : public PlainMenuItem {
+public:
+    using PlainMenuItem::PlainMenuItem;
+    wxAcceleratorEntry* GetAccel() const override { return nullptr; }
+};
+
+}  // namespace
+
 void PlexaraFrame::BuildMenus()
 {
     struct Item {
@@ -416,10 +437,17 @@ void PlexaraFrame::BuildMenus()
     auto menu = [](std::initializer_list<Item> items) {
         wxMenu* m = new wxMenu();
         for (const Item& item : items) {
-            if (item.id == 0)
+            if (item.id == 0) {
                 m->AppendSeparator();
-            else
-                m->Append(item.id, wxString::FromUTF8(item.text), "");
+                continue;
+            }
+            const wxString text = wxString::FromUTF8(item.text);
+            // The zoom items' key texts name no key; read loosely they would bind the bare
+            // double quote. The canvas's own keypad keys do the zooming.
+            wxMenuItem* entry = item.id == ID_ZOOM_IN || item.id == ID_ZOOM_OUT
+                                    ? new KeylessMenuItem(m, item.id, text)
+                                    : new PlainMenuItem(m, item.id, text);
+            m->Append(entry);
         }
         return m;
     };

@@ -111,6 +111,8 @@ PlexaraCanvas* PlexaraFrame::CreateCanvas()
     }
     canvas->frame = this;
     canvas->ApplyDefaults();
+    // Every model starts in the resting tool; selecting its page presses the button.
+    canvas->mode = ID_SELECTION;
     return canvas;
 }
 
