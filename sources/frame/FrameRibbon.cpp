@@ -7,6 +7,7 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/ribbon/art.h>
@@ -165,6 +166,14 @@ bool PlexaraFrame::BuildRibbon()
                              wxRIBBON_BAR_DEFAULT_STYLE);
     if (!ribbon)
         return false;
+    // The art draws unusable buttons' labels like usable ones; grey them as their pictures are.
+    wxRibbonArtProvider* art = ribbon->GetArtProvider();
+    const wxColour label = art->GetColour(wxRIBBON_ART_BUTTON_BAR_LABEL_COLOUR);
+    const wxColour back = art->GetColour(wxRIBBON_ART_PAGE_BACKGROUND_COLOUR);
+    auto mix = [](unsigned char a, unsigned char b) { return (a * 2 + b * 3) / 5; };
+    art->SetColour(wxRIBBON_ART_BUTTON_BAR_LABEL_DISABLED_COLOUR,
+                   wxColour(mix(label.Red(), back.Red()), mix(label.Green(), back.Green()),
+                            mix(label.Blue(), back.Blue())));
 
     wxRibbonPage* shapesPage = new wxRibbonPage(ribbon, wxID_ANY, "Shapes");
     shapesBar = AddButtonBar(AddPanel(shapesPage, "Shapes"), shapesButtons, 6);
@@ -194,6 +203,13 @@ bool PlexaraFrame::BuildRibbon()
     printBar = AddButtonBar(AddPanel(modelPage, "Print"), printButtons);
     brainstormBar = AddButtonBar(AddPanel(modelPage, "Brainstorming"), brainstormButtons);
     developBar = AddButtonBar(AddPanel(modelPage, "Develop/simplify"), developButtons);
+    // Stacked beside each other the three labels are narrower than the panel's title.
+    if (developBar) {
+        wxClientDC dc(developBar);
+        dc.SetFont(ribbon->GetArtProvider()->GetFont(wxRIBBON_ART_PANEL_LABEL_FONT));
+        developBar->SetButtonTextMinWidth(ID_COLLAPSE, dc.GetTextExtent("Develop/simplify").x,
+                                          0);
+    }
     iconsBar = AddButtonBar(AddPanel(modelPage, "Link and Note Icons"), iconsButtons);
     AddButtonBar(AddPanel(modelPage, "Parameters"), parametersButtons);
 

@@ -421,8 +421,9 @@ TEST_F(FrameTest, UpdateRulesFollowTheSelectedModel)
         a = Update(frame, r.id);
         EXPECT_EQ(a.answered, r.answered);
         EXPECT_FALSE(a.answered && a.enabled);
-        if (r.bar)
+        if (r.bar) {
             EXPECT_FALSE(r.bar->IsButtonEnabled(r.id));
+        }
     }
 
     // Shapes, a cluster, a selection and changes.
@@ -435,8 +436,9 @@ TEST_F(FrameTest, UpdateRulesFollowTheSelectedModel)
         a = Update(frame, r.id);
         EXPECT_EQ(a.answered, r.answered);
         EXPECT_TRUE(!a.answered || a.enabled);
-        if (r.bar)
+        if (r.bar) {
             EXPECT_TRUE(r.bar->IsButtonEnabled(r.id));
+        }
     }
     for (int id : {ID_SAVE, ID_SAVE_AS, ID_SAVE_PICTURE, ID_SAVE_TEXT})
         EXPECT_TRUE(frame->saveBar->IsButtonEnabled(id)) << id;
@@ -666,7 +668,8 @@ TEST(HelpPages, AreRealPagesThatLinkToEachOther)
         EXPECT_TRUE(html.Contains("<title>"));
         EXPECT_TRUE(html.Contains("<style>"));
         for (const char* other : pages)
-            if (wxString(other) != page)
+            if (wxString(other) != page) {
                 EXPECT_TRUE(html.Contains(wxString("href=\"") + other + "\"")) << other;
+            }
     }
 }
