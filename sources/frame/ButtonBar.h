@@ -35,6 +35,9 @@ public:
         wxRibbonButtonBar::ToggleButton(id, checked);
     }
 
+    // Shows the remembered state again after a click flipped a toggle that nothing acted on.
+    void Resync(int id) { wxRibbonButtonBar::ToggleButton(id, pressed.count(id) > 0); }
+
     bool HasButton(int id) const { return GetItemById(id) != nullptr; }
     bool IsButtonEnabled(int id) const { return HasButton(id) && !disabled.count(id); }
     bool IsButtonPressed(int id) const { return HasButton(id) && pressed.count(id); }

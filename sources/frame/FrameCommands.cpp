@@ -396,8 +396,11 @@ void PlexaraFrame::OnToggleNumbers(wxCommandEvent&) { ToggleNumbers(); }
 void PlexaraFrame::ToggleIcons()
 {
     PlexaraCanvas* canvas = SelectedCanvas();
-    if (!canvas)
+    if (!canvas) {
+        if (iconsBar)
+            iconsBar->Resync(ID_SHOW_ICONS);
         return;
+    }
     const bool show = !canvas->showIcons;
     canvas->showIcons = show;
     if (iconsBar)
@@ -416,8 +419,11 @@ void PlexaraFrame::ToggleIcons()
 void PlexaraFrame::ToggleNumbers()
 {
     PlexaraCanvas* canvas = SelectedCanvas();
-    if (!canvas)
+    if (!canvas) {
+        if (iconsBar)
+            iconsBar->Resync(ID_SHOW_NUMBERS);
         return;
+    }
     canvas->showNumbers = !canvas->showNumbers;
     if (iconsBar)
         iconsBar->ToggleButton(ID_SHOW_NUMBERS, canvas->showNumbers);

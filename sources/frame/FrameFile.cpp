@@ -237,11 +237,12 @@ bool PlexaraFrame::PreviewModel(PlexaraCanvas* canvas, wxPrintout* preview, wxPr
     wxPreviewFrame* frame =
         new wxPreviewFrame(printPreview, this, "Print Preview", wxDefaultPosition, wxDefaultSize,
                            wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT, "frame");
+    // Sized after it is set up: setting it up lays the window out for its controls again.
+    frame->InitializeWithModality(wxPreviewFrame_AppModal);
     frame->SetSize(size);
     frame->SetMinSize(size);
     frame->SetClientSize(size);
     frame->Layout();
-    frame->InitializeWithModality(wxPreviewFrame_AppModal);
     frame->Centre(wxBOTH);
     frame->Show(true);
     return true;

@@ -11,6 +11,7 @@
 #include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/print.h>
 #include <wx/printdlg.h>
 
 namespace {
@@ -388,4 +389,52 @@ TEST_F(FrameTest, PageSetupKeepsWhatTheDialogSays)
 
     // The command shows the same dialog.
     wxTEST_DIALOG(frame->RunCommand(ID_PAGE_SETUP), ExpectPageSetup(wxID_CANCEL));
+}
+
+namespace {
+
+// A one-page printout that draws a frame, standing in for the model's own.
+class FramePrintout : public wxPrintout {
+public:
+    FramePrintout() : wxPrintout("test printout") {}
+    bool OnPrintPage(int) override
+    {
+        if (wxDC* dc = GetDC())
+            dc->DrawRectangle(10, 10, 100, 100);
+        return true;
+    }
+    bool HasPage(int page) override { return page == 1; }
+    void GetPageInfo(int* minPage, int* maxPage, int* from, int* to) override
+    {
+        *minPage = *maxPage = *from = *to = 1;
+    }
+};
+
+}  // namespace
+
+TEST_F(FrameTest, PrintingShowsThePrintDialogAndACancelIsNoError)
+{
+    // Cancelling the print dialog is not a printer error: nothing else is shown.
+    wxTEST_DIALOG(frame->PrintModel(new FramePrintout()), wxExpectAny(wxID_CANCEL));
+}
+
+TEST_F(FrameTest, PreviewOpensAWindowSizedLikeTheModel)
+{
+    // Within 1000 x 800 the preview takes the model window's size unchanged.
+    Canvas()->SetClientSize(600, 400);
+    const wxSize model = Canvas()->GetClientSize();
+    ASSERT_TRUE(frame->PreviewModel(Canvas(), new FramePrintout(), new FramePrintout()));
+    wxPreviewFrame* preview = nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* p = dynamic_cast<wxPreviewFrame*>(window))
+            preview = p;
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetTitle(), "Print Preview");
+    EXPECT_EQ(preview->GetParent(), frame);
+    // The window system may make it larger to hold the preview's own controls, never smaller.
+    EXPECT_EQ(preview->GetMinSize(), model);
+    EXPECT_GE(preview->GetClientSize().x, model.x);
+    EXPECT_TRUE(preview->IsShown());
+    preview->Close(true);
+    wxTheApp->ProcessIdle();
 }
