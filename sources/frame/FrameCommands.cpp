@@ -58,7 +58,7 @@ void PlexaraFrame::RunCommand(int id)
             // wired when OnPreferences lands: OnPreferences();
             break;
         case wxID_COPY:
-            // wired when CopySelection lands: if (canvas) { canvas->PushUndo(); canvas->CopySelection(canvas->selection); }
+            // wired when CopySelection lands: PushUndo(), then CopySelection(canvas->selection)
             break;
         case wxID_PASTE:
             // wired when Paste lands: if (canvas) canvas->Paste();
@@ -99,11 +99,16 @@ void PlexaraFrame::RunCommand(int id)
             // wired when BreakLink lands: if (canvas) canvas->BreakLink();
             break;
         case ID_ADD_NOTE:
+            currentMode = id;
+            if (canvas)
+                canvas->SetMode(id);
+            // wired when AddNote lands: if (canvas) canvas->AddNote();
+            break;
         case ID_DELETE_NOTE:
             currentMode = id;
             if (canvas)
                 canvas->SetMode(id);
-            // wired when AddNote / EraseNote land: if (canvas) id == ID_ADD_NOTE ? canvas->AddNote() : canvas->EraseNote();
+            // wired when EraseNote lands: if (canvas) canvas->EraseNote();
             break;
         case ID_CLUSTER:
             if (!canvas)

@@ -212,7 +212,7 @@ void PlexaraFrame::OnPrintPreview()
         wxMessageBox("Nothing to preview !", "Error", wxOK | wxICON_ERROR);
         return;
     }
-    // wired when MyPrintout lands: PreviewModel(canvas, new MyPrintout("print preview", canvas), new MyPrintout("Printing Plexara model", canvas));
+    // wired when MyPrintout lands: PreviewModel(canvas, "print preview", "Printing Plexara model")
 }
 
 bool PlexaraFrame::PreviewModel(PlexaraCanvas* canvas, wxPrintout* preview, wxPrintout* printing)

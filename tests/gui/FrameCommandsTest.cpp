@@ -107,7 +107,8 @@ TEST_F(FrameTest, EveryCommandReachesItsAction)
          }},
         {wxID_PRINT,
          [&](int id) {
-             wxTEST_DIALOG(frame->RunCommand(id), ExpectMessage("Nothing to print !", "Error", wxOK));
+             wxTEST_DIALOG(frame->RunCommand(id),
+                           ExpectMessage("Nothing to print !", "Error", wxOK));
          }},
         {wxID_PREVIEW,
          [&](int id) {

@@ -219,7 +219,8 @@ TEST_F(FrameTest, CustomPanelsHoldTheirControls)
     EXPECT_EQ(frame->fillColourToggle->GetName(), "check");
     EXPECT_EQ(frame->shapeColourPicker->GetColour(), frame->shapeFillColour);
     EXPECT_EQ(frame->textColourPicker->GetColour(), frame->textColour);
-    EXPECT_EQ(frame->shapeColourPicker->GetPickerCtrl()->GetToolTipText(), "Change default shape colour");
+    EXPECT_EQ(frame->shapeColourPicker->GetPickerCtrl()->GetToolTipText(),
+              "Change default shape colour");
     EXPECT_EQ(frame->textColourPicker->GetPickerCtrl()->GetToolTipText(), "Change text colour");
     EXPECT_EQ(frame->gradientRadio->GetLabel(), "Gradiant Colour");
     EXPECT_EQ(frame->solidRadio->GetLabel(), "Solid Colour");
