@@ -13,6 +13,10 @@
 #include <wx/ribbon/art.h>
 #include <wx/statbox.h>
 
+#include <map>
+#include <memory>
+#include <vector>
+
 namespace {
 
 // The file of a button's picture: its identifier's name, lower case, without the prefix.
@@ -386,38 +390,44 @@ void PlexaraFrame::BuildAlignmentPanel(wxRibbonPanel* panel)
 // ---------------------------------------------------------------------------------------------
 // Dropdown menus of the hybrid buttons
 
+std::unique_ptr<wxMenu> CreateDropdownMenu(int buttonId)
+{
+    static const std::map<int, std::vector<std::pair<int, const char*>>> items = {
+        {ID_LINE, {{ID_LINE_1PX, "1px"}, {ID_LINE_2PX, "2px"}, {ID_LINE_5PX, "5px"},
+                   {ID_LINE_10PX, "10px"}}},
+        {ID_CLUSTER, {{ID_CLUSTER_RECTANGLE, "Rectangle"},
+                      {ID_CLUSTER_ROUNDED, "Rounded rectangle"},
+                      {ID_CLUSTER_ELLIPSE, "Ellipse"}}},
+        {ID_SAVE_PICTURE, {{ID_SAVE_BMP, "Save as BMP picture"},
+                           {ID_SAVE_GIF, "Save as GIF picture"},
+                           {ID_SAVE_JPEG, "Save as JPEG picture"},
+                           {ID_SAVE_XPM, "Save as XPM picture"},
+                           {ID_SAVE_TIFF, "Save as TIFF picture"}}},
+    };
+    auto menu = std::make_unique<wxMenu>();
+    auto found = items.find(buttonId);
+    if (found != items.end())
+        for (const auto& item : found->second)
+            menu->Append(item.first, item.second);
+    return menu;
+}
+
 namespace {
 
-void PopUp(wxRibbonButtonBarEvent& event, std::initializer_list<std::pair<int, const char*>> items)
+// A new menu under the button each time, gone once a choice is made.
+void PopUp(wxRibbonButtonBarEvent& event, int buttonId)
 {
-    wxMenu menu;
-    for (const auto& item : items)
-        menu.Append(item.first, item.second);
-    event.PopupMenu(&menu);
+    std::unique_ptr<wxMenu> menu = CreateDropdownMenu(buttonId);
+    event.PopupMenu(menu.get());
 }
 
 }  // namespace
 
-void PlexaraFrame::OnLineDropdown(wxRibbonButtonBarEvent& event)
-{
-    PopUp(event, {{ID_LINE_1PX, "1px"}, {ID_LINE_2PX, "2px"}, {ID_LINE_5PX, "5px"},
-                  {ID_LINE_10PX, "10px"}});
-}
-
-void PlexaraFrame::OnClusterDropdown(wxRibbonButtonBarEvent& event)
-{
-    PopUp(event, {{ID_CLUSTER_RECTANGLE, "Rectangle"},
-                  {ID_CLUSTER_ROUNDED, "Rounded rectangle"},
-                  {ID_CLUSTER_ELLIPSE, "Ellipse"}});
-}
-
+void PlexaraFrame::OnLineDropdown(wxRibbonButtonBarEvent& event) { PopUp(event, ID_LINE); }
+void PlexaraFrame::OnClusterDropdown(wxRibbonButtonBarEvent& event) { PopUp(event, ID_CLUSTER); }
 void PlexaraFrame::OnPictureDropdown(wxRibbonButtonBarEvent& event)
 {
-    PopUp(event, {{ID_SAVE_BMP, "Save as BMP picture"},
-                  {ID_SAVE_GIF, "Save as GIF picture"},
-                  {ID_SAVE_JPEG, "Save as JPEG picture"},
-                  {ID_SAVE_XPM, "Save as XPM picture"},
-                  {ID_SAVE_TIFF, "Save as TIFF picture"}});
+    PopUp(event, ID_SAVE_PICTURE);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -17,9 +17,11 @@
 #include <wx/tglbtn.h>
 
 #include <functional>
+#include <memory>
 
 class PlexaraCanvas;
 class SettingsManager;
+class wxMenu;
 class wxPageSetupDialogData;
 class wxPrintData;
 class wxPrintout;
@@ -176,6 +178,9 @@ private:
     // Set once every model has been asked about, so that closing does not ask again.
     bool closeConfirmed = false;
 };
+
+// The menu a hybrid button's arrow opens: Line (6076), Cluster (6018) or Save as picture (6034).
+std::unique_ptr<wxMenu> CreateDropdownMenu(int buttonId);
 
 // How far the alignment command `id` moves `moved` to line it up on `reference`.
 wxPoint AlignmentOffset(int id, const wxRect& reference, const wxRect& moved);

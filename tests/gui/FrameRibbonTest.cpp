@@ -268,3 +268,39 @@ TEST_F(FrameTest, StartsInSelectionWithIconsShown)
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "Ready");
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(2), "Zoom level : 100%");
 }
+
+TEST(Dropdowns, HoldTheirItemsInOrder)
+{
+    struct Case {
+        int button;
+        std::vector<Item> items;
+    };
+    const Case cases[] = {
+        {ID_LINE,
+         {{ID_LINE_1PX, "1px"}, {ID_LINE_2PX, "2px"}, {ID_LINE_5PX, "5px"},
+          {ID_LINE_10PX, "10px"}}},
+        {ID_CLUSTER,
+         {{ID_CLUSTER_RECTANGLE, "Rectangle"},
+          {ID_CLUSTER_ROUNDED, "Rounded rectangle"},
+          {ID_CLUSTER_ELLIPSE, "Ellipse"}}},
+        {ID_SAVE_PICTURE,
+         {{ID_SAVE_BMP, "Save as BMP picture"},
+          {ID_SAVE_GIF, "Save as GIF picture"},
+          {ID_SAVE_JPEG, "Save as JPEG picture"},
+          {ID_SAVE_XPM, "Save as XPM picture"},
+          {ID_SAVE_TIFF, "Save as TIFF picture"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        const std::unique_ptr<wxMenu> menu = CreateDropdownMenu(c.button);
+        const wxMenuItemList& items = menu->GetMenuItems();
+        ASSERT_EQ(items.size(), c.items.size());
+        size_t i = 0;
+        for (const wxMenuItem* item : items) {
+            EXPECT_EQ(item->GetId(), c.items[i].id);
+            EXPECT_EQ(item->GetItemLabel(), c.items[i].text);
+            EXPECT_TRUE(item->GetHelp().empty());
+            ++i;
+        }
+    }
+}
