@@ -70,6 +70,7 @@ bool PlexaraApp::OnInit()
         frame = new PlexaraFrame();
         frame->Show(true);
         SetTopWindow(frame);
+        frame->OpenFile(fileToOpen);
     }
     return true;
 }

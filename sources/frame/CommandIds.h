@@ -79,3 +79,8 @@ enum CommandId {
 
 // Commands that put the canvas into a tool mode.
 bool IsToolCommand(int id);
+
+#include <vector>
+
+// Every command of the main window, the toolkit's standard ones included, in identifier order.
+const std::vector<int>& AllCommandIds();

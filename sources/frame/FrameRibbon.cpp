@@ -1,14 +1,559 @@
-// The ribbon and the menu bar.
+// The ribbon, its custom panels, its dropdown menus, and the menu bar.
 
 #include "frame/PlexaraFrame.h"
 
+#include "app/Resources.h"
 #include "frame/CommandIds.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/ribbon/art.h>
+#include <wx/statbox.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The file of a button's picture: its identifier's name, lower case, without the prefix.
+wxString ArtFile(const char* name) { return wxString("ribbon/") + name + ".svg"; }
+
+struct RibbonButton {
+    int id;
+    const char* label;
+    wxRibbonButtonKind kind;
+    const char* help;
+    const char* art;
+    int size;  // of the picture, device-independent pixels
+};
+
+constexpr wxRibbonButtonKind normal = wxRIBBON_BUTTON_NORMAL;
+constexpr wxRibbonButtonKind toggle = wxRIBBON_BUTTON_TOGGLE;
+constexpr wxRibbonButtonKind hybrid = wxRIBBON_BUTTON_HYBRID;
+
+const RibbonButton shapesButtons[] = {
+    {ID_HEXAGON, "Hexagon", toggle, "", "hexagon", 32},
+    {ID_FLAT_HEXAGON, "Flat Hexagon", toggle, "", "flat_hexagon", 32},
+    {ID_RECTANGLE, "Rectangle", toggle, "", "rectangle", 32},
+    {ID_ROUNDED_RECTANGLE, "Rounded Rect", toggle, "", "rounded_rectangle", 32},
+    {ID_CIRCLE, "Circle", toggle, "", "circle", 32},
+    {ID_TITLE, "Title", toggle, "", "title", 32},
+    {ID_LINE, "Line", hybrid, "", "line", 32},
+};
+const RibbonButton actionsButtons[] = {
+    {wxID_COPY, "Copy", normal, "", "copy", 32},
+    {wxID_PASTE, "Paste", normal, "", "paste", 32},
+    {ID_UNDO, "Undo", normal, "", "undo", 16},
+    {ID_REDO, "Redo", normal, "", "redo", 16},
+    {ID_SELECTION, "Selection", toggle, "", "selection", 32},
+    {ID_DELETE, "Delete", toggle, "", "delete", 32},
+    {ID_LINK, "Link", toggle, "", "link", 32},
+    {ID_BREAK_LINK, "Break link", toggle, "", "break_link", 32},
+    {ID_ADD_NOTE, "Add a note", toggle, "", "add_note", 32},
+    {ID_DELETE_NOTE, "Delete a note", toggle, "", "delete_note", 32},
+    {ID_PROPERTIES, "Shape properties", normal, "", "properties", 24},
+};
+const RibbonButton newButtons[] = {
+    {ID_NEW, "New", normal, "Create a new empty model", "new", 32},
+    {ID_NEW_WITH_SHAPES, "New with shapes", normal,
+     "Create a new model allready filled with shapes", "new_with_shapes", 32},
+};
+const RibbonButton openButtons[] = {
+    {ID_OPEN, "Open", normal, "Open an existing model", "open", 32},
+    {ID_OPEN_TEMPLATE, "Open a template", normal, "Open an existing template", "open", 32},
+    {ID_IMPORT_TEXT, "Import a text file", normal, "Creates a model from a text file",
+     "import_text", 32},
+};
+const RibbonButton saveButtons[] = {
+    {ID_SAVE, "Save", normal, "Save the current model", "save", 32},
+    {ID_SAVE_AS, "Save as", normal, "Save the current model under one other name", "save_as", 32},
+    {ID_SAVE_PICTURE, "Save as picture", hybrid, "Save the current model as an image",
+     "save_picture", 32},
+    {ID_SAVE_TEXT, "Save as text", normal, "Save the current model as a text file", "import_text",
+     32},
+};
+const RibbonButton magnetButtons[] = {
+    {ID_SNAP, "Snap", toggle, "Toggle the magnet or snap to hexagon function.", "snap", 32},
+};
+const RibbonButton printButtons[] = {
+    {wxID_PRINT, "Print", normal, "Print the current model", "print", 32},
+    {wxID_PREVIEW, "Print preview", normal, "Preview the current model", "preview", 32},
+    {ID_PAGE_SETUP, "Page set up", normal, "Set up the page for printing", "page_setup", 32},
+};
+const RibbonButton brainstormButtons[] = {
+    {ID_BRAINSTORMING, "Brainstorming mode", normal, "Begin a cession of Brainstorming",
+     "brainstorming", 32},
+    {ID_ASK_AI, "Ask your AI", normal, "Ask help from your AI", "ask_ai", 32},
+};
+const RibbonButton developButtons[] = {
+    {ID_COLLAPSE, "Collapse", normal,
+     "Will simplify the current model, hiding shapes inside cluster", "collapse", 32},
+    {ID_EXPAND, "Expand", normal, "Will show every shapes inside their cluster", "expand", 32},
+    {ID_DISTILL, "Distill", normal,
+     "Will create a new model where every cluster is represented by one shape", "distill", 32},
+};
+const RibbonButton iconsButtons[] = {
+    {ID_SHOW_ICONS, "Show link and note Icons", toggle, "", "show_icons", 16},
+    {ID_SHOW_NUMBERS, "Show numbers", toggle, "", "show_numbers", 16},
+};
+const RibbonButton parametersButtons[] = {
+    {ID_PARAMETERS, "Parameters", normal, "Change the default parameters of Plexara",
+     "parameters", 32},
+};
+const RibbonButton zoomButtons[] = {
+    {ID_FULL_SCREEN, "Full screen", normal, "", "full_screen", 30},
+    {ID_ZOOM_IN, "Zoom in", normal, "", "zoom_in", 32},
+    {ID_ZOOM_OUT, "Zoom out", normal, "", "zoom_out", 32},
+    {ID_ZOOM_TO_FIT, "Zoom to fit", normal, "", "zoom_to_fit", 32},
+    {ID_PANNING, "Panning", normal, "", "panning", 32},
+};
+
+wxRibbonPanel* AddPanel(wxRibbonPage* page, const wxString& label,
+                        const wxSize& size = wxDefaultSize)
+{
+    return new wxRibbonPanel(page, wxID_ANY, label, wxNullBitmap, wxDefaultPosition, size,
+                             wxRIBBON_PANEL_NO_AUTO_MINIMISE);
+}
+
+// Adds the buttons to a new bar filling `panel`. A button whose picture cannot be drawn is left
+// out; `required` of them (the first ones) must be there or the ribbon is not usable.
+ButtonBar* AddButtons(wxRibbonPanel* panel, const RibbonButton* buttons, size_t count,
+                      size_t required)
+{
+    ButtonBar* bar = new ButtonBar(panel);
+    for (size_t i = 0; i < count; ++i) {
+        const RibbonButton& b = buttons[i];
+        const wxBitmapBundle art = Resources::SvgBundle(ArtFile(b.art), wxSize(b.size, b.size));
+        if (!art.IsOk()) {
+            if (i < required)
+                return nullptr;
+            continue;
+        }
+        // Large buttons show the picture at the bar's large size, medium and small ones at 16
+        // pixels; both are drawn from the SVG so that neither is a blurred rescale.
+        const int large = b.size == 16 ? 32 : b.size;
+        const wxBitmap big = Resources::SvgBundle(ArtFile(b.art), wxSize(large, large))
+                                 .GetBitmapFor(panel);
+        const wxBitmap small =
+            Resources::SvgBundle(ArtFile(b.art), wxSize(16, 16)).GetBitmapFor(panel);
+        bar->AddButton(b.id, b.label, big, small, wxNullBitmap, wxNullBitmap, b.kind, b.help);
+        // Buttons drawn at 16 pixels keep their small picture beside the label.
+        if (b.size == 16)
+            bar->SetButtonMaxSizeClass(b.id, wxRIBBON_BUTTONBAR_BUTTON_MEDIUM);
+    }
+    return bar;
+}
+
+template <size_t N>
+ButtonBar* AddButtonBar(wxRibbonPanel* panel, const RibbonButton (&buttons)[N],
+                        size_t required = 0)
+{
+    return AddButtons(panel, buttons, N, required);
+}
+
+// Gives a custom panel's own windows the ribbon's colour, so that they sit on it unseen.
+void Blend(wxWindow* window, wxRibbonBar* ribbon)
+{
+    window->SetBackgroundColour(
+        ribbon->GetArtProvider()->GetColour(wxRIBBON_ART_PAGE_BACKGROUND_COLOUR));
+}
+
+}  // namespace
 
 bool PlexaraFrame::BuildRibbon()
 {
-    ribbon = new wxRibbonBar(this, wxID_ANY);
+    ribbon = new wxRibbonBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                             wxRIBBON_BAR_DEFAULT_STYLE);
+    if (!ribbon)
+        return false;
+    // The art draws unusable buttons' labels like usable ones; grey them as their pictures are.
+    wxRibbonArtProvider* art = ribbon->GetArtProvider();
+    const wxColour label = art->GetColour(wxRIBBON_ART_BUTTON_BAR_LABEL_COLOUR);
+    const wxColour back = art->GetColour(wxRIBBON_ART_PAGE_BACKGROUND_COLOUR);
+    auto mix = [](unsigned char a, unsigned char b) { return (a * 2 + b * 3) / 5; };
+    art->SetColour(wxRIBBON_ART_BUTTON_BAR_LABEL_DISABLED_COLOUR,
+                   wxColour(mix(label.Red(), back.Red()), mix(label.Green(), back.Green()),
+                            mix(label.Blue(), back.Blue())));
+
+    wxRibbonPage* shapesPage = new wxRibbonPage(ribbon, wxID_ANY, "Shapes");
+    shapesBar = AddButtonBar(AddPanel(shapesPage, "Shapes"), shapesButtons, 6);
+    if (!shapesBar)
+        return false;
+    actionsBar = AddButtonBar(AddPanel(shapesPage, "Actions"), actionsButtons);
+    BuildColoursPanel(AddPanel(shapesPage, "Colours"));
+    wxRibbonPanel* clusterPanel = AddPanel(shapesPage, "Cluster");
+    BuildClusterPanel(clusterPanel);
+    // Plain pixels: the panel is sized by its contents beyond this.
+    wxRibbonPanel* connectionPanel = AddPanel(shapesPage, "Connection", wxSize(50, -1));
+    BuildConnectionPanel(connectionPanel);
+    // Without these pictures the panels' buttons would be blank squares nobody can tell apart.
+    for (const char* art :
+         {"reorganise", "uncluster", "straight_arrow", "stairs_arrow", "curved_arrow"})
+        if (!Resources::SvgBundle(ArtFile(art), wxSize(24, 24)).IsOk())
+            return false;
+
+    wxRibbonPage* modelPage = new wxRibbonPage(ribbon, wxID_ANY, "Model");
+    newBar = AddButtonBar(AddPanel(modelPage, "New"), newButtons);
+    openBar = AddButtonBar(AddPanel(modelPage, "Open"), openButtons);
+    saveBar = AddButtonBar(AddPanel(modelPage, "Save"), saveButtons);
+    magnetBar = AddButtonBar(AddPanel(modelPage, "Magnet"), magnetButtons);
+    // The button alone is narrower than its panel's title.
+    if (magnetBar)
+        magnetBar->SetButtonTextMinWidth(ID_SNAP, "Magnet");
+    printBar = AddButtonBar(AddPanel(modelPage, "Print"), printButtons);
+    brainstormBar = AddButtonBar(AddPanel(modelPage, "Brainstorming"), brainstormButtons);
+    developBar = AddButtonBar(AddPanel(modelPage, "Develop/simplify"), developButtons);
+    // Stacked beside each other the three labels are narrower than the panel's title.
+    if (developBar) {
+        wxClientDC dc(developBar);
+        dc.SetFont(ribbon->GetArtProvider()->GetFont(wxRIBBON_ART_PANEL_LABEL_FONT));
+        developBar->SetButtonTextMinWidth(ID_COLLAPSE, dc.GetTextExtent("Develop/simplify").x,
+                                          0);
+    }
+    iconsBar = AddButtonBar(AddPanel(modelPage, "Link and Note Icons"), iconsButtons);
+    AddButtonBar(AddPanel(modelPage, "Parameters"), parametersButtons);
+
+    wxRibbonPage* displayPage = new wxRibbonPage(ribbon, wxID_ANY, "Display");
+    zoomBar = AddButtonBar(AddPanel(displayPage, "Zoom"), zoomButtons);
+    alignmentPanel = AddPanel(displayPage, "Alignment");
+    BuildAlignmentPanel(alignmentPanel);
+
+    ribbon->Realise();
     currentMode = ID_SELECTION;
-    return ribbon != nullptr;
+    return true;
 }
 
-void PlexaraFrame::BuildMenus() {}
+void PlexaraFrame::BuildColoursPanel(wxRibbonPanel* panel)
+{
+    Blend(panel, ribbon);
+    const wxSize buttonSize = FromDIP(wxSize(32, 32));
+    auto row = [&](int id, const char* art, const wxColour& colour, const wxString& tip,
+                   wxBitmapToggleButton*& toggle, wxColourPickerCtrl*& picker) {
+        const wxBitmapBundle image = Resources::SvgBundle(ArtFile(art), wxSize(24, 24));
+        toggle = new wxBitmapToggleButton(panel, id, image, wxDefaultPosition, buttonSize, 0,
+                                          wxDefaultValidator, "check");
+        toggle->SetBitmapPosition(wxLEFT);
+        picker = new wxColourPickerCtrl(panel, wxID_ANY, colour, wxDefaultPosition,
+                                        wxDefaultSize, wxCLRP_DEFAULT_STYLE, wxDefaultValidator,
+                                        "colourpicker");
+        picker->SetToolTip(tip);
+        Blend(picker, ribbon);
+        wxBoxSizer* line = new wxBoxSizer(wxHORIZONTAL);
+        line->Add(toggle, 0, wxEXPAND | wxBOTTOM, FromDIP(5));
+        line->Add(picker, 0, wxEXPAND | wxBOTTOM, FromDIP(5));
+        return line;
+    };
+
+    wxBoxSizer* left = new wxBoxSizer(wxVERTICAL);
+    left->Add(row(ID_SHAPE_COLOUR, "shape_colour", shapeFillColour, "Change default shape colour",
+                  fillColourToggle, shapeColourPicker),
+              0, wxALIGN_CENTER_HORIZONTAL | wxALL, FromDIP(1));
+    left->Add(row(ID_TEXT_COLOUR, "text_colour", textColour, "Change text colour",
+                  textColourToggle, textColourPicker),
+              0, wxALIGN_CENTER_HORIZONTAL | wxALL, FromDIP(1));
+
+    wxStaticBox* box = new wxStaticBox(panel, wxID_ANY, "Fill Colour Style :", wxDefaultPosition,
+                                       wxDefaultSize, 0, "groupBox");
+    Blend(box, ribbon);
+    wxStaticBoxSizer* right = new wxStaticBoxSizer(box, wxVERTICAL);
+    wxPanel* inner = new wxPanel(box, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                 wxTAB_TRAVERSAL | wxBORDER_NONE, "panel");
+    Blend(inner, ribbon);
+    gradientRadio = new wxRadioButton(inner, wxID_ANY, "Gradiant Colour", wxDefaultPosition,
+                                      wxDefaultSize, wxRB_GROUP, wxDefaultValidator,
+                                      "radioButton");
+    solidRadio = new wxRadioButton(inner, wxID_ANY, "Solid Colour", wxDefaultPosition,
+                                   wxDefaultSize, 0, wxDefaultValidator, "radioButton");
+    wxBoxSizer* radios = new wxBoxSizer(wxVERTICAL);
+    radios->Add(gradientRadio, 0, wxALL, FromDIP(2));
+    radios->Add(solidRadio, 0, wxALL, FromDIP(2));
+    inner->SetSizer(radios);
+    right->Add(inner, 1, wxEXPAND | wxALL, FromDIP(2));
+    SetSolidColor(solidColor);
+
+    wxBoxSizer* sizer = new wxBoxSizer(wxHORIZONTAL);
+    sizer->Add(left, 1, wxEXPAND | wxALL, FromDIP(5));
+    sizer->Add(right, 1, wxEXPAND | wxALL, FromDIP(5));
+    panel->SetSizer(sizer);
+
+    fillColourToggle->Bind(wxEVT_TOGGLEBUTTON, &PlexaraFrame::OnShapeColourTool, this);
+    textColourToggle->Bind(wxEVT_TOGGLEBUTTON, &PlexaraFrame::OnTextColourTool, this);
+    shapeColourPicker->Bind(wxEVT_COLOURPICKER_CHANGED, &PlexaraFrame::OnShapeColourPicked, this);
+    textColourPicker->Bind(wxEVT_COLOURPICKER_CHANGED, &PlexaraFrame::OnTextColourPicked, this);
+    gradientRadio->Bind(wxEVT_RADIOBUTTON, &PlexaraFrame::OnFillStyleRadio, this);
+    solidRadio->Bind(wxEVT_RADIOBUTTON, &PlexaraFrame::OnFillStyleRadio, this);
+}
+
+namespace {
+
+wxBitmapButton* ImageButton(wxWindow* parent, int id, const char* art, int size,
+                            const wxString& tip)
+{
+    wxBitmapButton* button =
+        new wxBitmapButton(parent, id, Resources::SvgBundle(ArtFile(art), wxSize(size, size)),
+                           wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator,
+                           "button");
+    if (!tip.empty())
+        button->SetToolTip(tip);
+    return button;
+}
+
+// A plain button hardly larger than its picture.
+class SmallButton : public wxButton {
+public:
+    SmallButton(wxWindow* parent, int id)
+        : wxButton(parent, id, "", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT,
+                   wxDefaultValidator, "button")
+    {
+#ifdef __WXGTK3__
+        // The theme's padding would leave no room for the picture.
+        GTKApplyCssStyle("button { padding: 0; min-width: 0; min-height: 0; }");
+#endif
+    }
+};
+
+}  // namespace
+
+void PlexaraFrame::BuildClusterPanel(wxRibbonPanel* panel)
+{
+    Blend(panel, ribbon);
+    clusterBar = new ButtonBar(panel);
+    const wxBitmapBundle art = Resources::SvgBundle(ArtFile("cluster"), wxSize(32, 32));
+    if (art.IsOk())
+        clusterBar->AddButton(ID_CLUSTER, "Cluster", art.GetBitmapFor(panel),
+                              Resources::SvgBundle(ArtFile("cluster"), wxSize(16, 16))
+                                  .GetBitmapFor(panel),
+                              wxNullBitmap, wxNullBitmap, hybrid, "");
+    wxBitmapButton* reorganise = ImageButton(panel, ID_REORGANISE, "reorganise", 16,
+                                             "Reorganise the shapes inside the selected cluster");
+    wxBitmapButton* uncluster =
+        ImageButton(panel, ID_UNCLUSTER, "uncluster", 24, "Uncluster the selected cluster");
+    wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(reorganise, 0, wxEXPAND | wxALL, FromDIP(2));
+    column->Add(uncluster, 0, wxEXPAND | wxALL, FromDIP(2));
+    wxBoxSizer* sizer = new wxBoxSizer(wxHORIZONTAL);
+    sizer->Add(clusterBar, 2, wxEXPAND);
+    sizer->Add(column, 1);
+    panel->SetSizer(sizer);
+    reorganise->Bind(wxEVT_BUTTON, &PlexaraFrame::OnClusterButton, this);
+    uncluster->Bind(wxEVT_BUTTON, &PlexaraFrame::OnClusterButton, this);
+}
+
+void PlexaraFrame::BuildConnectionPanel(wxRibbonPanel* panel)
+{
+    Blend(panel, ribbon);
+    wxBitmapButton* straight = ImageButton(panel, ID_STRAIGHT_ARROW, "straight_arrow", 24, "");
+    wxBitmapButton* stairs = ImageButton(panel, ID_STAIRS_ARROW, "stairs_arrow", 24, "");
+    wxBitmapButton* curved = ImageButton(panel, ID_CURVED_ARROW, "curved_arrow", 24, "");
+    wxGridSizer* grid = new wxGridSizer(2, 2, FromDIP(10), FromDIP(10));
+    for (wxBitmapButton* button : {straight, stairs, curved})
+        grid->Add(button, 0, wxALIGN_CENTER);
+    wxBoxSizer* sizer = new wxBoxSizer(wxHORIZONTAL);
+    sizer->AddSpacer(10);
+    sizer->Add(grid);
+    sizer->AddSpacer(FromDIP(10));
+    panel->SetSizer(sizer);
+    straight->Bind(wxEVT_BUTTON, &PlexaraFrame::OnStraightArrowButton, this);
+    stairs->Bind(wxEVT_BUTTON, &PlexaraFrame::OnStairsArrowButton, this);
+    curved->Bind(wxEVT_BUTTON, &PlexaraFrame::OnCurvedArrowButton, this);
+}
+
+void PlexaraFrame::BuildAlignmentPanel(wxRibbonPanel* panel)
+{
+    Blend(panel, ribbon);
+    struct Item {
+        int id;
+        const char* art;
+        wxSize size;
+    };
+    const Item items[] = {
+        {ID_ALIGN_LEFT, "align_left", {24, 22}},    {ID_ALIGN_CENTRE, "align_centre", {24, 22}},
+        {ID_ALIGN_RIGHT, "align_right", {24, 22}},  {ID_ALIGN_TOP, "align_top", {22, 24}},
+        {ID_ALIGN_MIDDLE, "align_middle", {22, 24}}, {ID_ALIGN_BOTTOM, "align_bottom", {22, 24}},
+    };
+    wxGridSizer* grid = new wxGridSizer(2, 3, FromDIP(5), FromDIP(5));
+    for (const Item& item : items) {
+        wxButton* button = new SmallButton(panel, item.id);
+        button->SetBitmap(Resources::SvgBundle(ArtFile(item.art), item.size), wxLEFT);
+        const wxSize size = FromDIP(item.size + wxSize(4, 4));
+        button->SetMinSize(size);
+        button->SetMaxSize(size);
+        grid->Add(button, 1, wxALIGN_CENTER | wxLEFT | wxRIGHT, FromDIP(3));
+    }
+    panel->SetSizer(grid);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dropdown menus of the hybrid buttons
+
+std::unique_ptr<wxMenu> CreateDropdownMenu(int buttonId)
+{
+    static const std::map<int, std::vector<std::pair<int, const char*>>> items = {
+        {ID_LINE, {{ID_LINE_1PX, "1px"}, {ID_LINE_2PX, "2px"}, {ID_LINE_5PX, "5px"},
+                   {ID_LINE_10PX, "10px"}}},
+        {ID_CLUSTER, {{ID_CLUSTER_RECTANGLE, "Rectangle"},
+                      {ID_CLUSTER_ROUNDED, "Rounded rectangle"},
+                      {ID_CLUSTER_ELLIPSE, "Ellipse"}}},
+        {ID_SAVE_PICTURE, {{ID_SAVE_BMP, "Save as BMP picture"},
+                           {ID_SAVE_GIF, "Save as GIF picture"},
+                           {ID_SAVE_JPEG, "Save as JPEG picture"},
+                           {ID_SAVE_XPM, "Save as XPM picture"},
+                           {ID_SAVE_TIFF, "Save as TIFF picture"}}},
+    };
+    auto menu = std::make_unique<wxMenu>();
+    auto found = items.find(buttonId);
+    if (found != items.end())
+        for (const auto& item : found->second)
+            menu->Append(item.first, item.second);
+    return menu;
+}
+
+namespace {
+
+// A new menu under the button each time, gone once a choice is made.
+void PopUp(wxRibbonButtonBarEvent& event, int buttonId)
+{
+    std::unique_ptr<wxMenu> menu = CreateDropdownMenu(buttonId);
+    event.PopupMenu(menu.get());
+}
+
+}  // namespace
+
+void PlexaraFrame::OnLineDropdown(wxRibbonButtonBarEvent& event) { PopUp(event, ID_LINE); }
+void PlexaraFrame::OnClusterDropdown(wxRibbonButtonBarEvent& event) { PopUp(event, ID_CLUSTER); }
+void PlexaraFrame::OnPictureDropdown(wxRibbonButtonBarEvent& event)
+{
+    PopUp(event, ID_SAVE_PICTURE);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Menu bar
+
+namespace {
+
+// A menu item without help text, also for the toolkit's standard identifiers, which would
+// otherwise bring their own.
+class PlainMenuItem : public wxMenuItem {
+public:
+    PlainMenuItem(wxMenu* menu, int id, const wxString& text) : wxMenuItem(menu, id, text)
+    {
+        m_help.clear();
+    }
+};
+
+// One that takes no keyboard accelerator from its text either.
+class KeylessMenuItem : public PlainMenuItem {
+public:
+    using PlainMenuItem::PlainMenuItem;
+    wxAcceleratorEntry* GetAccel() const override { return nullptr; }
+};
+
+}  // namespace
+
+void PlexaraFrame::BuildMenus()
+{
+    struct Item {
+        int id;  // 0 for a separator
+        const char* text;
+    };
+    auto menu = [](std::initializer_list<Item> items) {
+        wxMenu* m = new wxMenu();
+        for (const Item& item : items) {
+            if (item.id == 0) {
+                m->AppendSeparator();
+                continue;
+            }
+            const wxString text = wxString::FromUTF8(item.text);
+            // The zoom items' key texts name no key; read loosely they would bind the bare
+            // double quote. The canvas's own keypad keys do the zooming.
+            wxMenuItem* entry = item.id == ID_ZOOM_IN || item.id == ID_ZOOM_OUT
+                                    ? new KeylessMenuItem(m, item.id, text)
+                                    : new PlainMenuItem(m, item.id, text);
+            m->Append(entry);
+        }
+        return m;
+    };
+    const Item separator{0, ""};
+
+    wxMenuBar* bar = new wxMenuBar();
+    bar->Append(menu({{ID_NEW, "Create a new model\tCtrl-N"},
+                      {ID_OPEN, "Open a saved model...\tCtrl-O"},
+                      {ID_OPEN_TEMPLATE, "Open a template...\tCtrl-T"},
+                      separator,
+                      {ID_IMPORT_TEXT, "Import a text file...\tCtrl-I"},
+                      separator,
+                      {ID_SAVE, "Save\tCtrl-S"},
+                      {ID_SAVE_AS, "Save as...\tCtrl+Shift+S"},
+                      {ID_SAVE_PICTURE, "Save as a picture (*.jpg)"},
+                      {ID_SAVE_TEXT, "Save as a text file (*.txt)"},
+                      separator,
+                      {wxID_PRINT, "Print the current model...\tCtrl-P"},
+                      {ID_PAGE_SETUP, "Printing setup...\tCtrl+Alt-P"},
+                      {wxID_PREVIEW, "Print preview\tCtrl+Shift-P"},
+                      separator,
+                      {wxID_EXIT, "Quit\tCtrl-Q"}}),
+                "&File");
+    bar->Append(menu({{wxID_COPY, "Copy\tCtrl-C"},
+                      {wxID_PASTE, "Paste\tCtrl-V"},
+                      {ID_UNDO, "Undo\tCtrl-Z"},
+                      {ID_REDO, "Redo\tCtrl+Shift-Z"},
+                      separator,
+                      {ID_PROPERTIES, "Edit shapes property\tCtrl-E"}}),
+                "&Edit");
+    bar->Append(menu({{ID_SELECTION, "Selection\tAlt-S"},
+                      separator,
+                      {ID_HEXAGON, "Hexagon\tAlt-H"},
+                      {ID_FLAT_HEXAGON, "Flat hexagon\tAlt+Shift-H"},
+                      {ID_RECTANGLE, "Rectangle\tAlt-R"},
+                      {ID_ROUNDED_RECTANGLE, "Rounded rectangle\tAlt+Shift-R"},
+                      {ID_CIRCLE, "Circle\tAlt-C"},
+                      {ID_TITLE, "Free title\tAlt-T"},
+                      {ID_LINE, "Line\tALT-L"},
+                      separator,
+                      {ID_STRAIGHT_ARROW, "Straight arrow\tALT-A"},
+                      {ID_STAIRS_ARROW, "Stairs arrow\tALT+SHIFT-A"},
+                      {ID_CURVED_ARROW, "Curved arrow\tALT+SHIFT-C"}}),
+                "Shapes");
+    bar->Append(menu({{ID_DELETE, "Delete\tDEL"},
+                      separator,
+                      {ID_LINK, "Link a shape\tCtrl-L"},
+                      {ID_BREAK_LINK, "Break a link\tCtrl+Shift-L"},
+                      {ID_ADD_NOTE, "Add a note to a shape\tCtrl-T"},
+                      {ID_DELETE_NOTE, "Erase a note\tCtrl+Shift-T"},
+                      separator,
+                      {ID_CLUSTER, "Create a cluster\tCtrl-K"},
+                      {ID_UNCLUSTER, "Uncluster\tCTRL+SHIFT+K"},
+                      separator,
+                      {ID_COLLAPSE, "Collapse all the clusters\tAlt+Shift-C"},
+                      {ID_EXPAND, "Expand the collapsed clusters\tAlt-E"},
+                      {ID_DISTILL, "Distill into a new model\tCtrl-D"},
+                      separator,
+                      {ID_BRAINSTORMING, "Capture/Branstorming mode\tCtrl-B"},
+                      {ID_ASK_AI, "Ask your AI\tCtrl+Shift-B"}}),
+                "Tools");
+    bar->Append(menu({{ID_FULL_SCREEN, "Full screen\tCtrl-W"},
+                      separator,
+                      {ID_ZOOM_IN, "Zoom in\tNUMPAD \"+\""},
+                      {ID_ZOOM_OUT, "Zoom out\tNUMPAD \"-\""},
+                      {ID_ZOOM_TO_FIT, "Zoom to fit\tCTRL-F"},
+                      {ID_PANNING, "Drag the model / Panning\tALT-D"},
+                      separator,
+                      {ID_SHAPE_COLOUR, "Change the shape's colour"},
+                      {ID_TEXT_COLOUR, "Change the text colour"}}),
+                "Display");
+    bar->Append(menu({{wxID_HELP, "Tutorial\tCtrl-H"},
+                      {ID_KEYBOARD_SHORTCUTS, "Keyboard shortcuts\tAlt-K"},
+                      {ID_ALL_FUNCTIONS, "List of All the functions\tAlt-F"},
+                      {ID_HOW_TO, "How to...\tCTRL+Alt-F"},
+                      separator,
+                      {wxID_PREFERENCES, "Preferences\tAlt-P"},
+                      {ID_CHECK_UPDATES, "Check for updates"},
+                      separator,
+                      {wxID_ABOUT, "About"}}),
+                "Help");
+    SetMenuBar(bar);
+}

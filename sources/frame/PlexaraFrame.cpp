@@ -26,6 +26,14 @@ PlexaraFrame::PlexaraFrame()
     Bind(wxEVT_RIBBONBAR_HELP_CLICK, &PlexaraFrame::OnRibbonHelp, this);
     Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &PlexaraFrame::OnPageChanged, this);
     Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &PlexaraFrame::OnPageClose, this);
+    Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, &PlexaraFrame::OnClusterDropdown, this,
+         ID_CLUSTER);
+    Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, &PlexaraFrame::OnPictureDropdown, this,
+         ID_SAVE_PICTURE);
+    Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, &PlexaraFrame::OnLineDropdown, this, ID_LINE);
+    Bind(wxEVT_UPDATE_UI, &PlexaraFrame::OnAlignmentUpdateUI, this, ID_ALIGN_LEFT,
+         ID_ALIGN_BOTTOM);
+    Bind(wxEVT_CLOSE_WINDOW, &PlexaraFrame::OnClose, this);
 
     if (!Create(nullptr, wxID_ANY, wxTheApp ? wxTheApp->GetAppName() : wxString("PlexaraPro"),
                 wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE)) {
@@ -106,6 +114,8 @@ PlexaraCanvas* PlexaraFrame::CreateCanvas()
     }
     canvas->frame = this;
     canvas->ApplyDefaults();
+    // Every model starts in the resting tool; selecting its page presses the button.
+    canvas->mode = ID_SELECTION;
     return canvas;
 }
 
@@ -144,6 +154,8 @@ void PlexaraFrame::SetSolidColor(bool solid)
         gradientRadio->SetValue(!solid);
     if (solidRadio)
         solidRadio->SetValue(solid);
+    if (ribbon)
+        ribbon->Refresh();
 }
 
 void PlexaraFrame::PressToolButton(int id)
@@ -159,6 +171,11 @@ void PlexaraFrame::PressToolButton(int id)
         }
         bar->ToggleButton(id, true);
     }
+    // The colour tools are tools too: their buttons show whether they are the one in use.
+    if (fillColourToggle)
+        fillColourToggle->SetValue(id == ID_SHAPE_COLOUR);
+    if (textColourToggle)
+        textColourToggle->SetValue(id == ID_TEXT_COLOUR);
 }
 
 // ---------------------------------------------------------------------------------------------

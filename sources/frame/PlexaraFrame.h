@@ -2,7 +2,10 @@
 // The main window: ribbon and menu bar on top, one notebook page per open model, status bar.
 // Declared here once; its member functions live in the Frame*.cpp files, one concern per file.
 
+#include "frame/ButtonBar.h"
+
 #include <wx/aui/auibook.h>
+#include <wx/clrpicker.h>
 #include <wx/frame.h>
 #include <wx/radiobut.h>
 #include <wx/ribbon/bar.h>
@@ -13,23 +16,30 @@
 #include <wx/statusbr.h>
 #include <wx/tglbtn.h>
 
+#include <functional>
+#include <memory>
+
 class PlexaraCanvas;
 class SettingsManager;
+class wxMenu;
+class wxPageSetupDialogData;
+class wxPrintData;
+class wxPrintout;
 
 class PlexaraFrame : public wxFrame {
 public:
-    wxRibbonButtonBar* shapesBar = nullptr;
-    wxRibbonButtonBar* actionsBar = nullptr;
-    wxRibbonButtonBar* newBar = nullptr;
-    wxRibbonButtonBar* openBar = nullptr;
-    wxRibbonButtonBar* zoomBar = nullptr;
-    wxRibbonButtonBar* iconsBar = nullptr;
-    wxRibbonButtonBar* clusterBar = nullptr;
-    wxRibbonButtonBar* developBar = nullptr;
-    wxRibbonButtonBar* brainstormBar = nullptr;
-    wxRibbonButtonBar* saveBar = nullptr;
-    wxRibbonButtonBar* printBar = nullptr;
-    wxRibbonButtonBar* magnetBar = nullptr;
+    ButtonBar* shapesBar = nullptr;
+    ButtonBar* actionsBar = nullptr;
+    ButtonBar* newBar = nullptr;
+    ButtonBar* openBar = nullptr;
+    ButtonBar* zoomBar = nullptr;
+    ButtonBar* iconsBar = nullptr;
+    ButtonBar* clusterBar = nullptr;
+    ButtonBar* developBar = nullptr;
+    ButtonBar* brainstormBar = nullptr;
+    ButtonBar* saveBar = nullptr;
+    ButtonBar* printBar = nullptr;
+    ButtonBar* magnetBar = nullptr;
     wxRibbonPanel* alignmentPanel = nullptr;
     wxBitmapToggleButton* fillColourToggle = nullptr;
     wxBitmapToggleButton* textColourToggle = nullptr;
@@ -71,20 +81,113 @@ public:
     void PressToolButton(int id);
     void SetSolidColor(bool solid);
 
-    // Opens one of the help pages shipped with the program in the default browser.
-    void OpenHelpPage(const wxString& page);
-
-    bool BuildRibbon();
     bool BuildStatusBar();
-    void BuildMenus();
-    void BindCommands();
 
     // The canvas that last had the keyboard focus.
     PlexaraCanvas* currentCanvas = nullptr;
+
+    // ---- Ribbon and menus (FrameRibbon.cpp) ----
+    bool BuildRibbon();
+    void BuildMenus();
+    // The colour pickers of the Colours panel.
+    wxColourPickerCtrl* shapeColourPicker = nullptr;
+    wxColourPickerCtrl* textColourPicker = nullptr;
+
+    // ---- Commands (FrameCommands.cpp) ----
+    void BindCommands();
+    // Runs the command `id` on the selected model or on the application.
+    void RunCommand(int id);
+    void SelectTool();
+    void SetLineTool();
+    void UseShapeColourTool();
+    void UseTextColourTool();
+    void PickShapeColour(const wxColour& colour);
+    void PickTextColour(const wxColour& colour);
+    void SetFillStyle(bool solid);
+    void ToggleIcons();
+    void ToggleNumbers();
+    // Uncluster (6019) or reorganise (6022) from the Cluster panel's small buttons.
+    void ClusterButton(int id);
+    // Zoom in (6010) or out (6011) in ten animated steps around the mouse pointer.
+    void AnimatedZoom(int id);
+    // Lines the selection up on its first object; `id` is one of the six alignment commands.
+    void AlignSelection(int id);
+    void ToggleFullScreen();
+    void ShowAbout();
+    // Opens one of the help pages shipped with the program in the default browser.
+    void OpenHelpPage(const wxString& page);
+    // Opens a web address; the default browser unless a test puts something else here.
+    std::function<bool(const wxString& url)> openUrl;
+    // Enabled states of the ribbon and menus for the selected model.
+    void UpdateCommandStates(wxUpdateUIEvent& event);
+
+    // ---- File commands (FrameFile.cpp) ----
+    void OnNewCommand();
+    void OnOpenCommand();
+    // Opens a model file in a new page; the page is added even when the file cannot be read.
+    PlexaraCanvas* OpenFile(const wxString& path);
+    void OnOpenTemplate();
+    // Both return whether the model was written.
+    bool OnSave();
+    bool OnSaveAs();
+    // Asks in turn about every modified model; false as soon as one answer keeps the window open.
+    bool AskToSaveAll();
+    // Quit: closes the window once every modified model is saved or knowingly dropped.
+    void Quit();
+    void OnPrint();
+    void OnPrintPreview();
+    void OnPageSetup();
+    // Prints / previews through the toolkit with the application's print settings. They take
+    // ownership of the printouts.
+    void PrintModel(wxPrintout* printout);
+    bool PreviewModel(PlexaraCanvas* canvas, wxPrintout* preview, wxPrintout* printing);
 
 private:
     void OnSize(wxSizeEvent& event);
     void OnRibbonHelp(wxRibbonBarEvent& event);
     void OnPageChanged(wxAuiNotebookEvent& event);
     void OnPageClose(wxAuiNotebookEvent& event);
+
+    // ---- private: ribbon and menus ----
+    void OnLineDropdown(wxRibbonButtonBarEvent& event);
+    void OnClusterDropdown(wxRibbonButtonBarEvent& event);
+    void OnPictureDropdown(wxRibbonButtonBarEvent& event);
+    void BuildColoursPanel(wxRibbonPanel* panel);
+    void BuildClusterPanel(wxRibbonPanel* panel);
+    void BuildConnectionPanel(wxRibbonPanel* panel);
+    void BuildAlignmentPanel(wxRibbonPanel* panel);
+
+    // ---- private: commands ----
+    void HandleCommand(wxCommandEvent& event);
+    void OnUpdateUI(wxUpdateUIEvent& event);
+    void OnAlignmentUpdateUI(wxUpdateUIEvent& event);
+    void OnShapeColourTool(wxCommandEvent& event);
+    void OnTextColourTool(wxCommandEvent& event);
+    void OnShapeColourPicked(wxColourPickerEvent& event);
+    void OnTextColourPicked(wxColourPickerEvent& event);
+    void OnFillStyleRadio(wxCommandEvent& event);
+    void OnToggleIcons(wxCommandEvent& event);
+    void OnToggleNumbers(wxCommandEvent& event);
+    void OnClusterButton(wxCommandEvent& event);
+    void OnStraightArrowButton(wxCommandEvent& event);
+    void OnStairsArrowButton(wxCommandEvent& event);
+    void OnCurvedArrowButton(wxCommandEvent& event);
+
+    // ---- private: file commands ----
+    void OnClose(wxCloseEvent& event);
+    // Set once every model has been asked about, so that closing does not ask again.
+    bool closeConfirmed = false;
 };
+
+// The menu a hybrid button's arrow opens: Line (6076), Cluster (6018) or Save as picture (6034).
+std::unique_ptr<wxMenu> CreateDropdownMenu(int buttonId);
+
+// How far the alignment command `id` moves `moved` to line it up on `reference`.
+wxPoint AlignmentOffset(int id, const wxRect& reference, const wxRect& moved);
+
+// Edits the page set-up in the toolkit's dialog (creating `pageSetup` when there is none) and
+// hands the result to `print`. False when the person cancels.
+bool EditPageSetup(wxWindow* parent, wxPageSetupDialogData*& pageSetup, wxPrintData* print);
+
+// "PlexaraPro version: ..." and the toolkit's own version, as the About box shows them.
+wxString AboutText(const wxString& version);

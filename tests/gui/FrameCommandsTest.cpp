@@ -1,0 +1,676 @@
+// Command dispatch of the main window: every identifier reaches its action, tool selection,
+// enabled states with and without a model, alignment, colours, icons, zoom, About and help.
+
+#include "FrameTestSupport.h"
+
+#include "app/Resources.h"
+#include "frame/CommandIds.h"
+#include "shapes/Cluster.h"
+#include "shapes/Shape.h"
+
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/uri.h>
+
+#include <functional>
+#include <map>
+#include <set>
+
+namespace {
+
+Shape* AddShape(PlexaraCanvas* canvas, int x, int y)
+{
+    return canvas->AddRectangle(x, y, 0);
+}
+
+auto Question(int answer)
+{
+    return ExpectMessage("Do you want to save your modifications ?", "Model has changed", answer);
+}
+
+const std::map<int, const char*> helpPages = {
+    {wxID_HELP, "usingPlexara.html"},
+    {ID_KEYBOARD_SHORTCUTS, "keyboardshortcutsWIN.html"},
+    {ID_ALL_FUNCTIONS, "allfunctionsWIN.html"},
+    {ID_HOW_TO, "howtowin.html"},
+};
+
+// Commands whose operation belongs to a part of the program not built here yet: they are
+// accepted quietly and change nothing.
+const std::set<int> waiting = {
+    wxID_PREFERENCES, ID_PARAMETERS, wxID_COPY,        wxID_PASTE,       ID_UNDO,
+    ID_REDO,          ID_COLLAPSE,   ID_EXPAND,        ID_DISTILL,       ID_BRAINSTORMING,
+    ID_ASK_AI,        ID_NEW_WITH_SHAPES, ID_SAVE_PICTURE, ID_SAVE_TEXT, ID_PROPERTIES,
+    ID_IMPORT_TEXT,   ID_CHECK_UPDATES,
+};
+
+}  // namespace
+
+TEST_F(FrameTest, EveryCommandReachesItsAction)
+{
+    PlexaraCanvas* canvas = Canvas();
+    ASSERT_NE(canvas, nullptr);
+    using Check = std::function<void(int id)>;
+    auto modeIs = [this](int id) {
+        EXPECT_EQ(Canvas()->mode, id);
+        EXPECT_EQ(frame->currentMode, id);
+    };
+    auto tool = [&](int id) {
+        frame->RunCommand(id);
+        modeIs(id);
+        for (ButtonBar* bar : {frame->shapesBar, frame->actionsBar})
+            for (int other : {ID_HEXAGON, ID_CIRCLE, ID_SELECTION, ID_DELETE, ID_LINK})
+                EXPECT_EQ(bar->IsButtonPressed(other), other == id && bar->HasButton(id));
+    };
+    auto picture = [&](int id, int type) {
+        frame->RunCommand(id);
+        EXPECT_EQ(frame->pictureType, type);
+    };
+    auto outline = [&](int id, int style) {
+        frame->RunCommand(id);
+        EXPECT_EQ(frame->clusterShape, style);
+    };
+    auto width = [&](int id, int px) {
+        frame->RunCommand(ID_SELECTION);
+        frame->RunCommand(id);
+        EXPECT_EQ(frame->lineWidth, px);
+        EXPECT_EQ(Canvas()->mode, ID_LINE);
+    };
+    auto align = [&](int id) {
+        Shape* a = AddShape(canvas, 100, 100);
+        Shape* b = AddShape(canvas, 400, 300);
+        canvas->Deselect(nullptr);
+        canvas->Select(a);
+        canvas->Select(b);
+        const wxRect before = b->rect;
+        frame->RunCommand(id);
+        EXPECT_EQ(b->rect.GetPosition(),
+                  before.GetPosition() + AlignmentOffset(id, a->rect, before));
+        EXPECT_NE(b->rect, before);
+    };
+    auto zoom = [&](int id) {
+        canvas->SetZoom(1.0);
+        frame->RunCommand(id);
+        EXPECT_TRUE(canvas->IsZoomAnimationRunning());
+        EXPECT_DOUBLE_EQ(canvas->zoomTarget, id == ID_ZOOM_IN ? 1.2 : 1.0 / 1.2);
+        EXPECT_EQ(canvas->animSteps, 10);
+        canvas->zoomTimer->Stop();
+    };
+
+    std::map<int, Check> checks = {
+        {wxID_EXIT,
+         [&](int id) {
+             canvas->modified = true;
+             wxTEST_DIALOG(frame->RunCommand(id), Question(wxCANCEL));
+             EXPECT_FALSE(Closing());
+             canvas->modified = false;
+         }},
+        {wxID_PRINT,
+         [&](int id) {
+             wxTEST_DIALOG(frame->RunCommand(id),
+                           ExpectMessage("Nothing to print !", "Error", wxOK));
+         }},
+        {wxID_PREVIEW,
+         [&](int id) {
+             wxTEST_DIALOG(frame->RunCommand(id),
+                           ExpectMessage("Nothing to preview !", "Error", wxOK));
+         }},
+        {wxID_ABOUT,
+         [&](int id) {
+             wxTEST_DIALOG(frame->RunCommand(id),
+                           ExpectMessage(AboutText("1.1.0"), "PlexaraPro info", wxOK));
+         }},
+        {ID_ZOOM_IN, zoom},
+        {ID_ZOOM_OUT, zoom},
+        {ID_ZOOM_TO_FIT,
+         [&](int id) {
+             AddShape(canvas, 50, 50);
+             frame->RunCommand(id);
+             EXPECT_TRUE(canvas->IsZoomAnimationRunning());
+             EXPECT_EQ(canvas->animSteps, 20);
+             canvas->zoomTimer->Stop();
+         }},
+        {ID_PANNING,
+         [&](int id) {
+             frame->RunCommand(id);
+             modeIs(id);
+         }},
+        {ID_ADD_NOTE,
+         [&](int id) {
+             frame->RunCommand(id);
+             modeIs(id);
+         }},
+        {ID_DELETE_NOTE,
+         [&](int id) {
+             frame->RunCommand(id);
+             modeIs(id);
+         }},
+        {ID_CLUSTER,
+         [&](int id) {
+             canvas->Deselect(nullptr);
+             wxTEST_DIALOG(frame->RunCommand(id),
+                           ExpectMessage("You must select at least one shape to create a cluster",
+                                         "Message", wxOK));
+         }},
+        {ID_UNCLUSTER,
+         [&](int id) {
+             canvas->SetMode(ID_HEXAGON);
+             frame->RunCommand(id);
+             modeIs(ID_SELECTION);
+         }},
+        {ID_REORGANISE,
+         [&](int id) {
+             canvas->SetMode(ID_HEXAGON);
+             frame->RunCommand(id);
+             modeIs(ID_SELECTION);
+         }},
+        {ID_NEW,
+         [&](int id) {
+             const size_t before = PageCount();
+             frame->RunCommand(id);
+             EXPECT_EQ(PageCount(), before + 1);
+             frame->notebook->SetSelection(0);
+         }},
+        {ID_SAVE,
+         [&](int id) {
+             canvas->fileName.clear();
+             wxTEST_DIALOG(frame->RunCommand(id), ExpectFile(""));
+         }},
+        {ID_SAVE_AS, [&](int id) { wxTEST_DIALOG(frame->RunCommand(id), ExpectFile("")); }},
+        {ID_OPEN,
+         [&](int id) {
+             wxTEST_DIALOG(frame->RunCommand(id), ExpectFile(""));
+             EXPECT_EQ(Canvas(), canvas);
+         }},
+        {ID_OPEN_TEMPLATE,
+         [&](int id) {
+             wxTEST_DIALOG(frame->RunCommand(id), ExpectFile(""));
+             EXPECT_EQ(Canvas(), canvas);
+         }},
+        {ID_SAVE_BMP, [&](int id) { picture(id, wxBITMAP_TYPE_BMP); }},
+        {ID_SAVE_GIF, [&](int id) { picture(id, wxBITMAP_TYPE_GIF); }},
+        {ID_SAVE_JPEG, [&](int id) { picture(id, wxBITMAP_TYPE_JPEG); }},
+        {ID_SAVE_XPM, [&](int id) { picture(id, wxBITMAP_TYPE_XPM); }},
+        {ID_SAVE_TIFF, [&](int id) { picture(id, wxBITMAP_TYPE_TIFF); }},
+        {ID_SHAPE_COLOUR,
+         [&](int id) {
+             frame->RunCommand(id);
+             modeIs(id);
+             EXPECT_TRUE(frame->fillColourToggle->GetValue());
+             EXPECT_FALSE(frame->textColourToggle->GetValue());
+         }},
+        {ID_TEXT_COLOUR,
+         [&](int id) {
+             frame->RunCommand(id);
+             modeIs(id);
+             EXPECT_FALSE(frame->fillColourToggle->GetValue());
+             EXPECT_TRUE(frame->textColourToggle->GetValue());
+         }},
+        {ID_CLUSTER_RECTANGLE, [&](int id) { outline(id, 3); }},
+        {ID_CLUSTER_ROUNDED, [&](int id) { outline(id, 2); }},
+        {ID_CLUSTER_ELLIPSE, [&](int id) { outline(id, 4); }},
+        {ID_FULL_SCREEN,
+         [&](int id) {
+             const bool before = frame->IsFullScreen();
+             frame->RunCommand(id);
+             EXPECT_NE(frame->IsFullScreen(), before);
+             frame->RunCommand(id);
+             EXPECT_EQ(frame->IsFullScreen(), before);
+         }},
+        {ID_SHOW_ICONS,
+         [&](int id) {
+             const bool before = canvas->showIcons;
+             frame->RunCommand(id);
+             EXPECT_NE(canvas->showIcons, before);
+             EXPECT_EQ(frame->iconsBar->IsButtonPressed(id), canvas->showIcons);
+         }},
+        {ID_SHOW_NUMBERS,
+         [&](int id) {
+             const bool before = canvas->showNumbers;
+             frame->RunCommand(id);
+             EXPECT_NE(canvas->showNumbers, before);
+             EXPECT_EQ(frame->iconsBar->IsButtonPressed(id), canvas->showNumbers);
+         }},
+        {ID_STAIRS_ARROW,
+         [&](int id) {
+             frame->RunCommand(id);
+             modeIs(id);
+         }},
+        {ID_CURVED_ARROW,
+         [&](int id) {
+             frame->RunCommand(id);
+             modeIs(id);
+         }},
+        {ID_STRAIGHT_ARROW,
+         [&](int id) {
+             frame->RunCommand(id);
+             modeIs(id);
+         }},
+        {ID_LINE,
+         [&](int id) {
+             frame->RunCommand(id);
+             modeIs(id);
+         }},
+        {ID_SNAP,
+         [&](int id) {
+             for (bool on : {true, false}) {
+                 frame->RunCommand(id);
+                 EXPECT_EQ(canvas->magnet, on);
+                 EXPECT_EQ(frame->magnetBar->IsButtonPressed(id), on);
+             }
+         }},
+        {ID_PAGE_SETUP,
+         [&](int id) { wxTEST_DIALOG(frame->RunCommand(id), wxExpectAny(wxID_CANCEL)); }},
+        {ID_LINE_1PX, [&](int id) { width(id, 1); }},
+        {ID_LINE_2PX, [&](int id) { width(id, 2); }},
+        {ID_LINE_5PX, [&](int id) { width(id, 5); }},
+        {ID_LINE_10PX, [&](int id) { width(id, 10); }},
+    };
+    for (int id : {ID_CIRCLE, ID_RECTANGLE, ID_HEXAGON, ID_FLAT_HEXAGON, ID_ROUNDED_RECTANGLE,
+                   ID_TITLE, ID_SELECTION, ID_DELETE, ID_LINK, ID_BREAK_LINK})
+        checks[id] = tool;
+    for (int id : {ID_ALIGN_LEFT, ID_ALIGN_CENTRE, ID_ALIGN_RIGHT, ID_ALIGN_TOP, ID_ALIGN_MIDDLE,
+                   ID_ALIGN_BOTTOM})
+        checks[id] = align;
+    for (const auto& page : helpPages)
+        checks[page.first] = [&](int id) {
+            frame->RunCommand(id);
+            ASSERT_FALSE(openedUrls.empty());
+            wxFileName file = wxFileName::URLToFileName(openedUrls.back());
+            EXPECT_EQ(file.GetFullName(), helpPages.at(id));
+            EXPECT_TRUE(file.FileExists()) << file.GetFullPath();
+        };
+    for (int id : waiting)
+        checks[id] = [&](int id) {
+            canvas->SetMode(ID_HEXAGON);
+            const size_t pages = PageCount();
+            frame->RunCommand(id);
+            EXPECT_EQ(Canvas()->mode, ID_HEXAGON);
+            EXPECT_EQ(PageCount(), pages);
+        };
+
+    LogCapture log;
+    for (int id : AllCommandIds()) {
+        SCOPED_TRACE(id);
+        auto check = checks.find(id);
+        ASSERT_NE(check, checks.end()) << "no check for command " << id;
+        check->second(id);
+        EXPECT_EQ(frame->lastCommand, id);
+        for (const auto& line : log.lines)
+            EXPECT_FALSE(line.second.StartsWith("Commande inconnue")) << line.second;
+    }
+    EXPECT_EQ(checks.size(), AllCommandIds().size());
+
+    frame->RunCommand(6051);
+    EXPECT_TRUE(log.Contains(wxLOG_Warning, "Commande inconnue : ID = 6051"));
+}
+
+TEST_F(FrameTest, MenuAndRibbonEventsReachTheDispatcher)
+{
+    wxCommandEvent menu(wxEVT_MENU, ID_CIRCLE);
+    frame->ProcessWindowEvent(menu);
+    EXPECT_EQ(Canvas()->mode, ID_CIRCLE);
+
+    wxRibbonButtonBarEvent click(wxEVT_RIBBONBUTTONBAR_CLICKED, ID_HEXAGON);
+    click.SetEventObject(frame->shapesBar);
+    frame->shapesBar->ProcessWindowEvent(click);
+    EXPECT_EQ(Canvas()->mode, ID_HEXAGON);
+
+    // The icon toggle's ribbon click goes to its own handler only, once.
+    wxRibbonButtonBarEvent icons(wxEVT_RIBBONBUTTONBAR_CLICKED, ID_SHOW_ICONS);
+    icons.SetEventObject(frame->iconsBar);
+    frame->iconsBar->ProcessWindowEvent(icons);
+    EXPECT_FALSE(Canvas()->showIcons);
+
+    // The Connection panel's buttons choose the arrow tools.
+    for (int id : {ID_STRAIGHT_ARROW, ID_STAIRS_ARROW, ID_CURVED_ARROW}) {
+        wxWindow* button = frame->FindWindow(id);
+        ASSERT_NE(button, nullptr);
+        wxCommandEvent pressed(wxEVT_BUTTON, id);
+        pressed.SetEventObject(button);
+        button->ProcessWindowEvent(pressed);
+        EXPECT_EQ(Canvas()->mode, id);
+    }
+}
+
+TEST_F(FrameTest, ChoosingTheCurrentToolAgainChangesNothing)
+{
+    ASSERT_EQ(frame->currentMode, ID_SELECTION);
+    // The model's own mode is left alone, not even reset.
+    Canvas()->mode = ID_HEXAGON;
+    frame->RunCommand(ID_SELECTION);
+    EXPECT_EQ(Canvas()->mode, ID_HEXAGON);
+    // A click on the pressed button releases it in the bar; it comes back.
+    frame->actionsBar->ToggleButton(ID_SELECTION, false);
+    frame->RunCommand(ID_SELECTION);
+    EXPECT_TRUE(frame->actionsBar->IsButtonPressed(ID_SELECTION));
+
+    // Without a model the buttons follow but the current tool stays.
+    frame->notebook->DeleteAllPages();
+    frame->RunCommand(ID_CIRCLE);
+    EXPECT_TRUE(frame->shapesBar->IsButtonPressed(ID_CIRCLE));
+    EXPECT_FALSE(frame->actionsBar->IsButtonPressed(ID_SELECTION));
+    EXPECT_EQ(frame->currentMode, ID_SELECTION);
+}
+
+TEST_F(FrameTest, ZoomCommandsStopAtTheLimitsAndDuringAnAnimation)
+{
+    PlexaraCanvas* canvas = Canvas();
+    canvas->SetZoom(10.0);
+    frame->RunCommand(ID_ZOOM_IN);
+    EXPECT_FALSE(canvas->IsZoomAnimationRunning());
+    canvas->SetZoom(0.1);
+    frame->RunCommand(ID_ZOOM_OUT);
+    EXPECT_FALSE(canvas->IsZoomAnimationRunning());
+
+    canvas->SetZoom(1.0);
+    frame->RunCommand(ID_ZOOM_IN);
+    ASSERT_TRUE(canvas->IsZoomAnimationRunning());
+    frame->RunCommand(ID_ZOOM_OUT);
+    EXPECT_DOUBLE_EQ(canvas->zoomTarget, 1.2);
+    canvas->zoomTimer->Stop();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Enabled states
+
+namespace {
+
+struct Answer {
+    bool answered, enabled, skipped;
+};
+
+Answer Update(PlexaraFrame* frame, int id)
+{
+    wxUpdateUIEvent event(id);
+    frame->UpdateCommandStates(event);
+    return {event.GetSetEnabled(), event.GetEnabled(), event.GetSkipped()};
+}
+
+}  // namespace
+
+TEST_F(FrameTest, UpdateRulesFollowTheSelectedModel)
+{
+    PlexaraCanvas* canvas = Canvas();
+    canvas->modified = false;
+
+    // An empty, unchanged model.
+    Answer a = Update(frame, ID_SAVE);
+    EXPECT_TRUE(a.skipped);
+    EXPECT_FALSE(a.answered);
+    EXPECT_FALSE(frame->saveBar->IsButtonEnabled(ID_SAVE));
+    EXPECT_FALSE(frame->saveBar->IsButtonEnabled(ID_SAVE_AS));
+    EXPECT_FALSE(frame->saveBar->IsButtonEnabled(ID_SAVE_PICTURE));
+    EXPECT_FALSE(frame->saveBar->IsButtonEnabled(ID_SAVE_TEXT));
+    EXPECT_TRUE(frame->magnetBar->IsButtonEnabled(ID_SNAP));
+    EXPECT_TRUE(frame->brainstormBar->IsButtonEnabled(ID_ASK_AI));
+
+    struct Rule {
+        int id;
+        ButtonBar* bar;
+        bool answered;
+    };
+    const Rule empty[] = {
+        {ID_DELETE, frame->actionsBar, true},     {ID_LINK, frame->actionsBar, true},
+        {ID_DELETE_NOTE, frame->actionsBar, true}, {ID_CLUSTER, frame->clusterBar, false},
+        {ID_UNCLUSTER, nullptr, true},            {ID_COLLAPSE, frame->developBar, true},
+        {ID_DISTILL, frame->developBar, true},    {ID_PROPERTIES, frame->actionsBar, true},
+        {wxID_COPY, frame->actionsBar, false},
+    };
+    for (const Rule& r : empty) {
+        SCOPED_TRACE(r.id);
+        a = Update(frame, r.id);
+        EXPECT_EQ(a.answered, r.answered);
+        EXPECT_FALSE(a.answered && a.enabled);
+        if (r.bar) {
+            EXPECT_FALSE(r.bar->IsButtonEnabled(r.id));
+        }
+    }
+
+    // Shapes, a cluster, a selection and changes.
+    Shape* s = AddShape(canvas, 100, 100);
+    canvas->clusters.push_back(new Cluster(wxPoint(400, 400), 2));
+    canvas->Select(s);
+    canvas->modified = true;
+    for (const Rule& r : empty) {
+        SCOPED_TRACE(r.id);
+        a = Update(frame, r.id);
+        EXPECT_EQ(a.answered, r.answered);
+        EXPECT_TRUE(!a.answered || a.enabled);
+        if (r.bar) {
+            EXPECT_TRUE(r.bar->IsButtonEnabled(r.id));
+        }
+    }
+    for (int id : {ID_SAVE, ID_SAVE_AS, ID_SAVE_PICTURE, ID_SAVE_TEXT})
+        EXPECT_TRUE(frame->saveBar->IsButtonEnabled(id)) << id;
+
+    // A cluster alone: pictures and text, not the shape-only commands.
+    canvas->Deselect(nullptr);
+    canvas->shapes.clear();
+    delete s;
+    Update(frame, ID_CLUSTER);
+    EXPECT_FALSE(frame->clusterBar->IsButtonEnabled(ID_CLUSTER));
+    EXPECT_FALSE(Update(frame, ID_PROPERTIES).enabled);
+    EXPECT_TRUE(Update(frame, ID_DELETE).enabled);
+    EXPECT_TRUE(frame->saveBar->IsButtonEnabled(ID_SAVE_PICTURE));
+    EXPECT_FALSE(frame->actionsBar->IsButtonEnabled(wxID_COPY) &&
+                 Update(frame, wxID_COPY).answered);
+    EXPECT_FALSE(frame->actionsBar->IsButtonEnabled(wxID_COPY));
+
+    // Snap shows the model's magnet.
+    canvas->magnet = true;
+    Update(frame, ID_SNAP);
+    EXPECT_TRUE(frame->magnetBar->IsButtonPressed(ID_SNAP));
+}
+
+TEST_F(FrameTest, WithoutAModelOnlySaveSnapAiAndDevelopAreDisabled)
+{
+    Update(frame, ID_DELETE);
+    const bool deleteBefore = frame->actionsBar->IsButtonEnabled(ID_DELETE);
+    frame->notebook->DeleteAllPages();
+
+    const Answer a = Update(frame, ID_SAVE_AS);
+    EXPECT_FALSE(a.answered);  // the menu item stays usable
+    EXPECT_FALSE(a.skipped);
+    for (int id : {ID_COLLAPSE, ID_EXPAND, ID_DISTILL})
+        EXPECT_FALSE(frame->developBar->IsButtonEnabled(id));
+    for (int id : {ID_SAVE, ID_SAVE_AS, ID_SAVE_PICTURE, ID_SAVE_TEXT})
+        EXPECT_FALSE(frame->saveBar->IsButtonEnabled(id));
+    EXPECT_FALSE(frame->magnetBar->IsButtonEnabled(ID_SNAP));
+    EXPECT_FALSE(frame->brainstormBar->IsButtonEnabled(ID_ASK_AI));
+    EXPECT_EQ(Update(frame, ID_DELETE).answered, false);
+    EXPECT_EQ(frame->actionsBar->IsButtonEnabled(ID_DELETE), deleteBefore);
+
+    // A new model brings them back.
+    frame->RunCommand(ID_NEW);
+    Update(frame, ID_SAVE);
+    EXPECT_TRUE(frame->magnetBar->IsButtonEnabled(ID_SNAP));
+}
+
+TEST_F(FrameTest, AlignmentButtonsNeedTwoSelectedObjects)
+{
+    std::vector<wxWindow*> buttons;
+    for (int id = ID_ALIGN_LEFT; id <= ID_ALIGN_BOTTOM; ++id) {
+        buttons.push_back(frame->alignmentPanel->FindWindow(id));
+        ASSERT_NE(buttons.back(), nullptr) << id;
+    }
+    auto update = [&] {
+        wxUpdateUIEvent event(ID_ALIGN_LEFT);
+        event.SetEventObject(buttons.front());
+        buttons.front()->ProcessWindowEvent(event);
+    };
+    PlexaraCanvas* canvas = Canvas();
+    canvas->Select(AddShape(canvas, 10, 10));
+    update();
+    for (wxWindow* b : buttons)
+        EXPECT_FALSE(b->IsEnabled());
+    canvas->Select(AddShape(canvas, 300, 10));
+    update();
+    for (wxWindow* b : buttons)
+        EXPECT_TRUE(b->IsEnabled());
+    // Without a model they stay as they are.
+    frame->notebook->DeleteAllPages();
+    update();
+    for (wxWindow* b : buttons)
+        EXPECT_TRUE(b->IsEnabled());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Alignment
+
+TEST(Alignment, OffsetsLineTheShapeUpOnTheReference)
+{
+    struct Case {
+        int id;
+        wxRect r, s;
+        wxPoint offset;
+    };
+    const wxRect r(10, 20, 101, 51), s(200, 300, 40, 30);
+    // Halves truncate toward zero, also left of and above the origin.
+    const wxRect n(-11, -7, 4, 4), m(0, 0, 2, 2);
+    const Case cases[] = {
+        {ID_ALIGN_LEFT, r, s, {-190, 0}},   {ID_ALIGN_CENTRE, r, s, {-160, 0}},
+        {ID_ALIGN_RIGHT, r, s, {-129, 0}},  {ID_ALIGN_TOP, r, s, {0, -280}},
+        {ID_ALIGN_MIDDLE, r, s, {0, -270}}, {ID_ALIGN_BOTTOM, r, s, {0, -259}},
+        {ID_ALIGN_CENTRE, n, m, {-10, 0}},  {ID_ALIGN_MIDDLE, n, m, {0, -6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(AlignmentOffset(c.id, c.r, c.s), c.offset);
+    }
+}
+
+TEST_F(FrameTest, AlignmentMovesEverySelectedObjectOntoTheFirst)
+{
+    PlexaraCanvas* canvas = Canvas();
+    Shape* first = AddShape(canvas, 100, 100);
+    Shape* second = AddShape(canvas, 400, 250);
+    Shape* third = AddShape(canvas, 50, 500);
+    canvas->modified = false;
+
+    // One selected object: nothing moves.
+    canvas->Select(second);
+    const wxRect alone = second->rect;
+    frame->RunCommand(ID_ALIGN_LEFT);
+    EXPECT_EQ(second->rect, alone);
+
+    canvas->Deselect(nullptr);
+    for (Shape* s : {first, second, third})
+        canvas->Select(s);
+    const wxRect reference = first->rect;
+    frame->RunCommand(ID_ALIGN_LEFT);
+    frame->RunCommand(ID_ALIGN_BOTTOM);
+    EXPECT_EQ(first->rect, reference);
+    for (Shape* s : {second, third}) {
+        EXPECT_EQ(s->rect.x, reference.x);
+        EXPECT_EQ(s->rect.GetBottom(), reference.GetBottom());
+    }
+    EXPECT_FALSE(canvas->modified);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Colours, fill style, icons
+
+TEST_F(FrameTest, PickedColoursChangeOnlyTheSelectedModel)
+{
+    const wxColour frameFill = frame->shapeFillColour;
+    const wxColour frameText = frame->textColour;
+    frame->PickShapeColour(*wxRED);
+    frame->PickTextColour(*wxBLUE);
+    EXPECT_EQ(Canvas()->defaultFillColour, *wxRED);
+    EXPECT_EQ(Canvas()->defaultTextColour, *wxBLUE);
+    EXPECT_EQ(frame->shapeFillColour, frameFill);
+    EXPECT_EQ(frame->textColour, frameText);
+
+    frame->RunCommand(ID_NEW);
+    EXPECT_EQ(Canvas()->defaultFillColour, frameFill);
+    EXPECT_EQ(Canvas()->defaultTextColour, frameText);
+
+    // The picker's own event gets there too.
+    wxColourPickerEvent picked(frame->shapeColourPicker, frame->shapeColourPicker->GetId(),
+                               *wxGREEN);
+    frame->shapeColourPicker->ProcessWindowEvent(picked);
+    EXPECT_EQ(Canvas()->defaultFillColour, *wxGREEN);
+}
+
+TEST_F(FrameTest, FillStyleFollowsTheSelectedPage)
+{
+    frame->RunCommand(ID_NEW);
+    frame->notebook->SetSelection(0);
+    frame->SetFillStyle(true);
+    EXPECT_TRUE(Page(0)->solidColor);
+    EXPECT_FALSE(Page(1)->solidColor);
+
+    frame->notebook->SetSelection(1);
+    EXPECT_TRUE(frame->gradientRadio->GetValue());
+    EXPECT_FALSE(frame->solidRadio->GetValue());
+    frame->notebook->SetSelection(0);
+    EXPECT_TRUE(frame->solidRadio->GetValue());
+    EXPECT_TRUE(frame->solidColor);
+
+    // The radio button's own event.
+    wxCommandEvent radio(wxEVT_RADIOBUTTON, frame->gradientRadio->GetId());
+    radio.SetEventObject(frame->gradientRadio);
+    frame->gradientRadio->ProcessWindowEvent(radio);
+    EXPECT_FALSE(Page(0)->solidColor);
+}
+
+TEST_F(FrameTest, IconToggleReachesFreeShapesAndClusterMembers)
+{
+    PlexaraCanvas* canvas = Canvas();
+    EXPECT_TRUE(frame->iconsBar->IsButtonPressed(ID_SHOW_ICONS));
+    EXPECT_FALSE(frame->iconsBar->IsButtonPressed(ID_SHOW_NUMBERS));
+    Shape* free = AddShape(canvas, 10, 10);
+    Cluster* cluster = new Cluster(wxPoint(300, 300), 2);
+    Shape* member = new Shape(wxPoint(320, 320), 0, canvas);
+    member->IsClustered = true;
+    member->cluster = cluster;
+    cluster->members.push_back(member);
+    canvas->clusters.push_back(cluster);
+
+    frame->ToggleIcons();
+    EXPECT_FALSE(canvas->showIcons);
+    EXPECT_FALSE(free->showIcons);
+    EXPECT_FALSE(member->showIcons);
+    EXPECT_FALSE(frame->iconsBar->IsButtonPressed(ID_SHOW_ICONS));
+    frame->ToggleIcons();
+    EXPECT_TRUE(member->showIcons);
+    EXPECT_TRUE(frame->iconsBar->IsButtonPressed(ID_SHOW_ICONS));
+}
+
+// ---------------------------------------------------------------------------------------------
+// About and help
+
+TEST(About, NamesTheVersionAndTheToolkit)
+{
+    const wxString text = AboutText("1.1.0");
+    EXPECT_TRUE(text.StartsWith("PlexaraPro version: 1.1.0\nwxWidgets 3.")) << text;
+}
+
+TEST_F(FrameTest, TheRibbonHelpButtonOpensTheTutorial)
+{
+    wxRibbonBarEvent help(wxEVT_RIBBONBAR_HELP_CLICK, frame->ribbon->GetId());
+    help.SetEventObject(frame->ribbon);
+    frame->ribbon->ProcessWindowEvent(help);
+    ASSERT_EQ(openedUrls.size(), 1u);
+    EXPECT_TRUE(openedUrls[0].EndsWith("/usingPlexara.html")) << openedUrls[0];
+}
+
+TEST(HelpPages, AreRealPagesThatLinkToEachOther)
+{
+    const char* pages[] = {"usingPlexara.html", "keyboardshortcutsWIN.html",
+                           "allfunctionsWIN.html", "howtowin.html"};
+    for (const char* page : pages) {
+        SCOPED_TRACE(page);
+        wxFileName file(Resources::HelpFolder(), page);
+        wxFFile in(file.GetFullPath());
+        wxString html;
+        ASSERT_TRUE(in.IsOpened() && in.ReadAll(&html, wxConvUTF8));
+        EXPECT_TRUE(html.Contains("<title>"));
+        EXPECT_TRUE(html.Contains("<style>"));
+        for (const char* other : pages)
+            if (wxString(other) != page) {
+                EXPECT_TRUE(html.Contains(wxString("href=\"") + other + "\"")) << other;
+            }
+    }
+}
