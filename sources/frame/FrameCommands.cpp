@@ -118,15 +118,17 @@ void PlexaraFrame::RunCommand(int id)
                              wxOK | wxICON_INFORMATION);
                 break;
             }
-            // wired when CreateCluster lands: canvas->CreateCluster(clusterShape);
+            canvas->CreateCluster(clusterShape);
             break;
         case ID_UNCLUSTER:
         case ID_REORGANISE: ClusterButton(id); break;
         case ID_COLLAPSE:
-            // wired when CollapseAll lands: CollapseAll();
+            if (canvas)
+                canvas->CollapseAll();
             break;
         case ID_EXPAND:
-            // wired when ExpandAll lands: ExpandAll();
+            if (canvas)
+                canvas->ExpandAll();
             break;
         case ID_DISTILL:
             // wired when Distill lands: if (canvas) canvas->Distill();
@@ -173,7 +175,8 @@ void PlexaraFrame::RunCommand(int id)
         case ID_CLUSTER_ROUNDED:
         case ID_CLUSTER_ELLIPSE:
             clusterShape = id == ID_CLUSTER_RECTANGLE ? 3 : id == ID_CLUSTER_ROUNDED ? 2 : 4;
-            // wired when CreateCluster lands: if (canvas) canvas->CreateCluster(clusterShape);
+            if (canvas)
+                canvas->CreateCluster(clusterShape);
             break;
         case ID_FULL_SCREEN: ToggleFullScreen(); break;
         case ID_SHOW_ICONS: ToggleIcons(); break;
@@ -273,9 +276,9 @@ void PlexaraFrame::ClusterButton(int id)
     if (!canvas)
         return;
     if (id == ID_UNCLUSTER) {
-        // wired when Uncluster lands: canvas->Uncluster();
+        canvas->Uncluster();
     } else {
-        // wired when ReorganiseCluster lands: canvas->ReorganiseCluster(nullptr);
+        canvas->ReorganiseCluster(nullptr);
     }
     canvas->SetMode(ID_SELECTION);
 }

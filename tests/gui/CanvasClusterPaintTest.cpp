@@ -222,8 +222,10 @@ TEST_F(CanvasPaintTest, DrawBoundsHoldEverythingEachKindDraws) {
             else
                 canvas->shapes.erase(
                     std::find(canvas->shapes.begin(), canvas->shapes.end(), probe));
-            if (probe == line)
+            if (probe == line) {
                 delete line;
+                line = nullptr;  // its memory may be handed to the next object made
+            }
         }
 
         // A cluster with its members and a title that overflows its frame; expanded and collapsed.

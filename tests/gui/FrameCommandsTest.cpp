@@ -66,8 +66,12 @@ TEST_F(FrameTest, EveryCommandReachesItsAction)
         frame->RunCommand(id);
         EXPECT_EQ(frame->pictureType, type);
     };
+    // The outline is kept for the next cluster, and a cluster is asked for at once: with
+    // nothing selected the model says so.
     auto outline = [&](int id, int style) {
-        frame->RunCommand(id);
+        Canvas()->Deselect(nullptr);
+        wxTEST_DIALOG(frame->RunCommand(id),
+                      ExpectMessage("No shapes selected !", "Information", wxOK));
         EXPECT_EQ(frame->clusterShape, style);
     };
     auto width = [&](int id, int px) {
