@@ -362,7 +362,11 @@ wxString FromXml(const char* s) {
         }
         *w++ = static_cast<wchar_t>(c);
     }
-    return wxString(scratch.data(), static_cast<size_t>(w - scratch.data()));
+    wxString text(scratch.data(), static_cast<size_t>(w - scratch.data()));
+    // A huge text once read must not stay held here.
+    if (scratch.capacity() > 65536)
+        std::wstring().swap(scratch);
+    return text;
 }
 
 class ModelParser {

@@ -141,6 +141,8 @@ wxColour ReadColour(const wxXmlNode* node, const wchar_t* name) {
     for (const Parsed& p : recent)
         if (!p.text.empty() && p.text == *s)
             return p.colour;
+    if (s->length() > 64)
+        return ParseColour(*s);
     Parsed& slot = recent[next++ % 4];
     slot.text = *s;
     slot.colour = ParseColour(*s);
