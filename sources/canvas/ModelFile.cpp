@@ -342,11 +342,16 @@ struct ParsedModel {
 };
 
 // Text from expat, which hands over well-formed UTF-8 only, decoded directly: the toolkit's
-// general conversion costs more than the whole parse.
+// general conversion costs more than the whole parse. Decoded a piece at a time into the result,
+// so that a huge text is not held twice.
 wxString FromXml(const char* s) {
-    static std::wstring scratch;
-    scratch.resize(std::strlen(s));
-    wchar_t* w = &scratch[0];
+    constexpr size_t kPiece = 4096;
+    wchar_t piece[kPiece];
+    size_t used = 0;
+    wxString text;
+    const size_t length = std::strlen(s);
+    if (length > kPiece)
+        text.reserve(length);
     const auto* p = reinterpret_cast<const unsigned char*>(s);
     while (unsigned long c = *p++) {
         if (c >= 0xF0) {
@@ -360,12 +365,15 @@ wxString FromXml(const char* s) {
             c = ((c & 0x1F) << 6) | (p[0] & 0x3Ful);
             p += 1;
         }
-        *w++ = static_cast<wchar_t>(c);
+        piece[used++] = static_cast<wchar_t>(c);
+        if (used == kPiece) {
+            text.append(piece, used);
+            used = 0;
+        }
     }
-    wxString text(scratch.data(), static_cast<size_t>(w - scratch.data()));
-    // A huge text once read must not stay held here.
-    if (scratch.capacity() > 65536)
-        std::wstring().swap(scratch);
+    if (text.empty())
+        return wxString(piece, used);
+    text.append(piece, used);
     return text;
 }
 
@@ -388,19 +396,23 @@ public:
     ModelParser(const ModelParser&) = delete;
     ModelParser& operator=(const ModelParser&) = delete;
 
-    // Reads the whole file; false when it is not a model this reader accepts.
-    bool ReadFrom(int fd) {
+    // Reads the whole file, `size` bytes long when it was opened; false when it is not a model
+    // this reader accepts.
+    bool ReadFrom(int fd, off_t size) {
         if (!parser)
             return false;
-        constexpr int kChunk = 1 << 20;
+        // All of it at once: expat reads a token cut by a chunk boundary again from its start at
+        // every chunk, which makes a huge text quadratic to read. What follows the first read is
+        // only what a file still being written gained since.
+        size_t chunk = static_cast<size_t>(size) + 1;
         off_t total = 0;
         for (;;) {
-            void* buffer = XML_GetBuffer(parser, kChunk);
+            void* buffer = XML_GetBuffer(parser, static_cast<int>(chunk));
             if (!buffer)
                 return false;
             ssize_t n;
             do
-                n = ::read(fd, buffer, kChunk);
+                n = ::read(fd, buffer, chunk);
             while (n < 0 && errno == EINTR);
             if (n < 0)
                 return false;
@@ -411,6 +423,7 @@ public:
                 return false;
             if (n == 0)
                 return model.header != nullptr;
+            chunk = 1 << 20;
         }
     }
 
@@ -569,7 +582,7 @@ ReadResult ReadModelFile(const wxString& path, PlexaraCanvas* canvas, ParsedMode
     bool ok = st.st_size <= kMaxFileBytes;
     if (ok) {
         ModelParser parser(canvas, model);
-        ok = parser.ReadFrom(fd);
+        ok = parser.ReadFrom(fd, st.st_size);
     }
     ::close(fd);
     return ok ? ReadResult::Read : ReadResult::Unreadable;

@@ -88,6 +88,14 @@ wxString ReadText(const wxXmlNode* node, const wchar_t* name) {
     return value ? *value : wxString();
 }
 
+wxString TakeText(wxXmlNode* node, const wchar_t* name) {
+    wxString text;
+    if (const wxString* value = FindAttribute(node, name))
+        // The attribute belongs to the (non-const) element; it only hands out a const view.
+        text.swap(const_cast<wxString&>(*value));
+    return text;
+}
+
 int ReadInt(const wxXmlNode* node, const wchar_t* name, int def) {
     const wxString* value = FindAttribute(node, name);
     return value ? AtoI(*value) : def;
@@ -182,16 +190,16 @@ void Shape::Load(wxXmlNode* node) {
     rect.y = ReadCoordinate(node, wxS("y"));
     rect.width = ReadInt(node, wxS("width"), 0, 0, kMaxExtent);
     rect.height = ReadInt(node, wxS("height"), 0, 0, kMaxExtent);
-    text = ReadText(node, wxS("text"));
-    note = ReadText(node, wxS("note"));
+    text = TakeText(node, wxS("text"));
+    note = TakeText(node, wxS("note"));
     penColor = ReadColour(node, wxS("penColor"));
     fillColor = ReadColour(node, wxS("fillColor"));
     textColor = ReadColour(node, wxS("textColor"));
     penWidth = static_cast<unsigned int>(ReadInt(node, wxS("penWidth"), 0, 0, kMaxPenWidth));
     IsClustered = ReadInt(node, wxS("IsClustered"), 0) != 0;
     IsVisible = ReadInt(node, wxS("IsVisible"), 0) != 0;
-    fileName = ReadText(node, wxS("fileName"));
-    URL = ReadText(node, wxS("URL"));
+    fileName = TakeText(node, wxS("fileName"));
+    URL = TakeText(node, wxS("URL"));
     fontsize = ReadInt(node, wxS("fontsize"), 12, 0, kMaxFontSize);
     numberfontsize = ReadInt(node, wxS("numberfontsize"), 12, 0, kMaxFontSize);
     number = ReadInt(node, wxS("number"), 0);

@@ -28,6 +28,9 @@ wxString ColourText(const wxColour& colour);
 const wxString* FindAttribute(const wxXmlNode* node, const wchar_t* name);
 // The attribute as text; empty when absent.
 wxString ReadText(const wxXmlNode* node, const wchar_t* name);
+// ReadText, moving the text out of the element instead of copying it (the attribute is then
+// empty): for the long texts of an element that is read once.
+wxString TakeText(wxXmlNode* node, const wchar_t* name);
 // The attribute read as atoi reads (leading blanks and a sign allowed, stops at the first
 // non-digit, nothing gives 0), `def` when absent; values beyond the int range saturate.
 int ReadInt(const wxXmlNode* node, const wchar_t* name, int def);
