@@ -147,7 +147,9 @@ bool Write(const wxString& path, const std::function<bool(wxOutputStream&)>& pro
     }
 
     const std::string dir = DirName(target);
-    std::string temp = dir + "/." + BaseName(target) + ".XXXXXX";
+    // Hidden, next to the target; shortened so that a long name still leaves room for the
+    // unique part.
+    std::string temp = dir + "/." + BaseName(target).substr(0, 200) + ".XXXXXX";
     const int fd = ::mkostemp(&temp[0], O_CLOEXEC);
     if (fd < 0) {
         err = Describe("cannot create a temporary file in", dir, errno);
@@ -164,7 +166,7 @@ bool Write(const wxString& path, const std::function<bool(wxOutputStream&)>& pro
     FdOutputStream out(fd);
     const bool produced = produce(out);
     if (out.Errno() != 0)
-        return fail("cannot write", temp, out.Errno());
+        return fail("cannot write", target, out.Errno());
     if (!produced) {
         err = wxString::Format("cannot produce the content of %s", path);
         ::close(fd);
@@ -172,19 +174,22 @@ bool Write(const wxString& path, const std::function<bool(wxOutputStream&)>& pro
         return false;
     }
     if (::fsync(fd) != 0)
-        return fail("cannot flush", temp, errno);
+        return fail("cannot write", target, errno);
     if (exists) {
-        // Keep the owner where the process may (as root it may), then the permission bits;
-        // changing the owner first, as it clears set-id bits.
-        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
-            (void)::fchown(fd, old.st_uid, old.st_gid);
+        // Keep the owner where the process may (as root it may; others keep their own, which
+        // is no reason to fail), then the permission bits, after the owner as a change of owner
+        // clears set-id bits.
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+            const int ownerKept = ::fchown(fd, old.st_uid, old.st_gid);
+            static_cast<void>(ownerKept);
+        }
         if (::fchmod(fd, old.st_mode & 07777) != 0)
-            return fail("cannot set the permissions of", temp, errno);
+            return fail("cannot set the permissions of", target, errno);
     } else if (::fchmod(fd, NewFileMode()) != 0) {
-        return fail("cannot set the permissions of", temp, errno);
+        return fail("cannot set the permissions of", target, errno);
     }
     if (::close(fd) != 0) {
-        err = Describe("cannot write", temp, errno);
+        err = Describe("cannot write", target, errno);
         ::unlink(temp.c_str());
         return false;
     }

@@ -65,6 +65,12 @@ TEST_F(SafeFileTest, NewFileGetsItsContentAndTheUsualPermissions) {
     EXPECT_EQ(Read(dir / "new.pxm"), "hello");
     EXPECT_EQ(Mode(dir / "new.pxm"), 0640u);
     EXPECT_EQ(Entries(dir), std::set<std::string>{"new.pxm"});
+
+    // A name near the system's limit leaves no room for a longer temporary name beside it.
+    const std::string longName(250, 'a');
+    wxString error;
+    ASSERT_TRUE(Write(dir / longName, "long", &error)) << error;
+    EXPECT_EQ(Read(dir / longName), "long");
 }
 
 TEST_F(SafeFileTest, ReplacedFileKeepsItsPermissionsAndNoTemporaryFileRemains) {
