@@ -12,6 +12,7 @@
 #include <wx/modalhook.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -32,13 +33,22 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
+// A folder of its own for the files written, removed when the program ends.
 wxString ScratchDir() {
-    static wxString dir;
-    if (dir.empty()) {
-        char templ[] = "/tmp/plexara-bench-XXXXXX";
-        dir = mkdtemp(templ);
-    }
-    return dir;
+    struct Scratch {
+        std::string path;
+        Scratch() {
+            char templ[] = "/tmp/plexara-bench-XXXXXX";
+            if (mkdtemp(templ))
+                path = templ;
+        }
+        ~Scratch() {
+            if (!path.empty())
+                std::filesystem::remove_all(path);
+        }
+    };
+    static Scratch scratch;
+    return wxString(scratch.path);
 }
 
 void Fill(PlexaraCanvas* canvas) {
