@@ -1,10 +1,13 @@
-// Benchmarks run inside a toolkit application, as the program does, so that fonts, device
-// contexts and windows are real.
+// Runs the benchmarks inside a toolkit application without a main window, as the tests do, so
+// that fonts, colours and windows work as in the program.
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/log.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -15,16 +18,23 @@ public:
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     wxApp::SetInstance(new BenchApp());
     int wxArgc = 1;
-    if (!wxEntryStart(wxArgc, argv))
+    if (!wxEntryStart(wxArgc, argv)) {
+        std::fprintf(stderr, "cannot start the toolkit (is DISPLAY set?)\n");
         return 2;
+    }
+    wxTheApp->SetVendorName("PlexaraSoft");
+    wxTheApp->SetAppName("PlexaraPro");
     wxTheApp->CallOnInit();
     wxInitAllImageHandlers();
+    wxLog::SetActiveTarget(new wxLogStderr());
     benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
     wxEntryCleanup();
     return 0;
 }

@@ -1,4 +1,641 @@
+// The model file: writing the canvas's model as XML and reading one back in its place.
+//
+// Writing builds one element per object through the object's own Save and appends its text to
+// the file's content as it goes; the content then replaces the file in one step (SafeFile).
+// Reading parses the file with expat as a stream, turns each top-level element into its object
+// as soon as the element is complete, and replaces the canvas's model only once the whole file
+// has been read: a file that cannot be read leaves the open model as it was.
+
+#include "canvas/ModelFile.h"
 #include "canvas/PlexaraCanvas.h"
 
-bool PlexaraCanvas::SaveModel(const wxString&) { return false; }
-bool PlexaraCanvas::LoadModel(const wxString&, bool) { return false; }
+#include "frame/PlexaraFrame.h"
+#include "services/SafeFile.h"
+#include "shapes/Arrow.h"
+#include "shapes/Circle.h"
+#include "shapes/Cluster.h"
+#include "shapes/Hex.h"
+#include "shapes/Line.h"
+#include "shapes/Title.h"
+#include "shapes/Shape.h"
+#include "shapes/ShapeXml.h"
+
+#include <wx/msgdlg.h>
+#include <wx/xml/xml.h>
+
+#include <expat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <cwchar>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace ShapeXml;
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Limits of what a file may ask of the reader. A real model stays far below all of them (a model
+// of 10,000 shapes with texts is about 4 MiB, 50,000 elements and 4 levels deep); a damaged or
+// hostile file beyond any of them is refused before it can exhaust memory or time. An object
+// takes about 1 KiB once read, so the object limit bounds a model to some 300 MiB.
+
+constexpr off_t kMaxFileBytes = 64 << 20;
+constexpr int kMaxDepth = 16;
+constexpr size_t kMaxElements = 4000000;
+constexpr size_t kMaxObjects = 250000;
+constexpr int kMaxAttributes = 64;
+constexpr size_t kMaxPointsKept = 7;  // enough to tell a hexagon of six corners from others
+constexpr double kMinZoom = 0.01, kMaxZoom = 100.0;
+constexpr int kMaxScroll = 1000000;
+constexpr int kMaxLastNumber = 1000000000;
+
+const wchar_t* const kModelVersion = wxS("1.6.10");
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+//
+// The text is exactly what the toolkit's XML writer makes of the same elements with an
+// indentation of 2: the declaration, one element per line, attributes in the order they were
+// added, '<', '>', '&', '"', tab, line feed and carriage return escaped in attribute values.
+// Characters that XML 1.0 cannot carry at all (most control characters) are left out, since a
+// file holding one could never be read back.
+
+bool IsXmlChar(wchar_t c) {
+    const unsigned long u = static_cast<unsigned long>(c);
+    if (u < 0x20)
+        return u == 0x9 || u == 0xA || u == 0xD;
+    if (u < 0xD800)
+        return true;
+    if (u < 0xE000)
+        return false;
+    if (u < 0xFFFE)
+        return true;
+    return u >= 0x10000 && u <= 0x10FFFF;
+}
+
+void AppendUtf8(std::string& out, unsigned long u) {
+    if (u < 0x80) {
+        out += static_cast<char>(u);
+    } else if (u < 0x800) {
+        out += static_cast<char>(0xC0 | (u >> 6));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+        out += static_cast<char>(0xE0 | (u >> 12));
+        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (u >> 18));
+        out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+}
+
+void AppendText(std::string& out, const wxString& s, bool escape) {
+    const wchar_t* p = s.wc_str();
+    const size_t n = s.length();
+    for (size_t i = 0; i < n; ++i) {
+        const wchar_t c = p[i];
+        // Plain printable ASCII, the bulk of any model, goes straight through.
+        if (c >= 0x20 && c < 0x7F && c != L'<' && c != L'>' && c != L'&' && c != L'"') {
+            out += static_cast<char>(c);
+            continue;
+        }
+        if (escape) {
+            switch (c) {
+                case L'<': out += "&lt;"; continue;
+                case L'>': out += "&gt;"; continue;
+                case L'&': out += "&amp;"; continue;
+                case L'"': out += "&quot;"; continue;
+                case L'\t': out += "&#x9;"; continue;
+                case L'\n': out += "&#xA;"; continue;
+                case L'\r': out += "&#xD;"; continue;
+                default: break;
+            }
+        }
+        if (IsXmlChar(c))
+            AppendUtf8(out, static_cast<unsigned long>(c));
+    }
+}
+
+void AppendStartTag(std::string& out, const wxXmlNode& node) {
+    out += '<';
+    AppendText(out, node.GetName(), false);
+    for (const wxXmlAttribute* a = node.GetAttributes(); a; a = a->GetNext()) {
+        out += ' ';
+        AppendText(out, a->GetName(), false);
+        out += "=\"";
+        AppendText(out, a->GetValue(), true);
+        out += '"';
+    }
+}
+
+void AppendEndTag(std::string& out, const wxXmlNode& node, int indent) {
+    out += '\n';
+    out.append(static_cast<size_t>(indent), ' ');
+    out += "</";
+    AppendText(out, node.GetName(), false);
+    out += '>';
+}
+
+// An element and its element children, starting at the current position, its children one
+// level of 2 spaces deeper than `indent`.
+void AppendElement(std::string& out, const wxXmlNode& node, int indent) {
+    AppendStartTag(out, node);
+    if (!node.GetChildren()) {
+        out += "/>";
+        return;
+    }
+    out += '>';
+    for (const wxXmlNode* child = node.GetChildren(); child; child = child->GetNext()) {
+        out += '\n';
+        out.append(static_cast<size_t>(indent + 2), ' ');
+        AppendElement(out, *child, indent + 2);
+    }
+    AppendEndTag(out, node, indent);
+}
+
+// A cluster: the common attributes, whether it is expanded, and one "Shape" child per member
+// written by the member itself.
+std::string ModelText(PlexaraCanvas& canvas) {
+    int viewX = 0, viewY = 0;
+    canvas.GetViewStart(&viewX, &viewY);
+    wxXmlNode root(wxXML_ELEMENT_NODE, wxS("PlexaraModel"));
+    root.AddAttribute(wxS("version"), kModelVersion);
+    root.AddAttribute(wxS("zoom"), wxString::FromCDouble(canvas.zoom, 6));
+    root.AddAttribute(wxS("scrollposV"), IntText(viewY));
+    root.AddAttribute(wxS("scrollposH"), IntText(viewX));
+    root.AddAttribute(wxS("solidColor"), IntText(canvas.solidColor));
+    root.AddAttribute(wxS("defaultClusterShape"),
+                      IntText(canvas.frame ? canvas.frame->clusterShape : 2));
+    root.AddAttribute(wxS("lastnumber"), IntText(canvas.lastNumber));
+
+    std::string out;
+    // About what an object with a short text takes, so that the text is rarely copied.
+    out.reserve(512 * (canvas.shapes.size() + canvas.clusters.size() + canvas.arrows.size() + 1));
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    // Each object's element is made, written out and dropped in turn.
+    bool any = false;
+    auto append = [&](const wchar_t* name, auto fill) {
+        out += any ? "\n  " : ">\n  ";
+        any = true;
+        wxXmlNode node(wxXML_ELEMENT_NODE, name);
+        fill(&node);
+        AppendElement(out, node, 2);
+    };
+    AppendStartTag(out, root);
+    for (const Cluster* c : canvas.clusters)
+        if (c)
+            append(wxS("Cluster"), [c](wxXmlNode* n) { c->Save(n); });
+    for (const Shape* s : canvas.shapes)
+        if (s)
+            append(wxS("Shape"), [s](wxXmlNode* n) { s->Save(n); });
+    for (const Arrow* a : canvas.arrows)
+        if (a)
+            append(wxS("Arrow"), [a](wxXmlNode* n) { a->Save(n); });
+    if (any)
+        AppendEndTag(out, root, 0);
+    else
+        out += "/>";
+    out += '\n';
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading: one builder per kind of "Shape" element, chosen by its "ObjName".
+
+using ShapeReader = std::unique_ptr<Shape> (*)(wxXmlNode* node, PlexaraCanvas* canvas);
+
+wxPoint StoredPosition(const wxXmlNode* node) {
+    return wxPoint(ReadCoordinate(node, wxS("x")), ReadCoordinate(node, wxS("y")));
+}
+
+std::unique_ptr<Shape> ReadRectangle(wxXmlNode* node, PlexaraCanvas* canvas) {
+    std::unique_ptr<Shape> s(new Shape(StoredPosition(node), 0, nullptr));
+    s->Load(node);
+    s->canvas = canvas;
+    return s;
+}
+
+std::unique_ptr<Shape> ReadHexagon(wxXmlNode* node, PlexaraCanvas* canvas) {
+    const int style = ReadText(node, wxS("ObjName")) == wxS("FLATHEX") ? 1 : 0;
+    std::unique_ptr<Shape> s(new Hex(StoredPosition(node), style, canvas));
+    s->Load(node);
+    return s;
+}
+
+std::unique_ptr<Shape> ReadCircle(wxXmlNode* node, PlexaraCanvas* canvas) {
+    std::unique_ptr<Shape> s(new Circle(StoredPosition(node), canvas));
+    s->Load(node);
+    return s;
+}
+
+std::unique_ptr<Shape> ReadTitle(wxXmlNode* node, PlexaraCanvas* canvas) {
+    std::unique_ptr<Shape> s(new Title(wxString(), StoredPosition(node), canvas));
+    s->Load(node);
+    return s;
+}
+
+std::unique_ptr<Shape> ReadLine(wxXmlNode* node, PlexaraCanvas* canvas) {
+    std::unique_ptr<Shape> s(new Line(wxPoint(), wxPoint(), canvas));
+    s->Load(node);
+    return s;
+}
+
+struct ShapeKind {
+    const wchar_t* objName;
+    ShapeReader read;
+};
+
+const ShapeKind kShapeKinds[] = {
+    {wxS("RECTANGLE"), ReadRectangle}, {wxS("HEX"), ReadHexagon}, {wxS("FLATHEX"), ReadHexagon},
+    {wxS("CIRCLE"), ReadCircle},       {wxS("TITLE"), ReadTitle}, {wxS("LINE"), ReadLine},
+};
+
+}  // namespace
+
+std::unique_ptr<Shape> ReadShapeElement(wxXmlNode* node, PlexaraCanvas* canvas) {
+    const wxString* objName = FindAttribute(node, wxS("ObjName"));
+    if (!objName)
+        return nullptr;
+    for (const ShapeKind& kind : kShapeKinds)
+        if (std::wcscmp(objName->wc_str(), kind.objName) == 0)
+            return kind.read(node, canvas);
+    return nullptr;
+}
+
+std::unique_ptr<Cluster> ReadClusterElement(wxXmlNode* node, PlexaraCanvas* canvas) {
+    if (ReadText(node, wxS("ObjName")) != wxS("CLUSTER"))
+        return nullptr;
+    auto cluster = std::make_unique<Cluster>(StoredPosition(node), 0);
+    cluster->canvas = canvas;
+    cluster->SetDefaults();
+    cluster->Load(node);
+    return cluster;
+}
+
+Arrow* ReadArrowElement(wxXmlNode* node, PlexaraCanvas* canvas) {
+    if (ReadText(node, wxS("ObjName")) != wxS("ARROW"))
+        return nullptr;
+    Shape* head = FindArrowEnd(
+        *canvas, wxPoint(ReadCoordinate(node, wxS("headX")), ReadCoordinate(node, wxS("headY"))));
+    Shape* tail = FindArrowEnd(
+        *canvas, wxPoint(ReadCoordinate(node, wxS("tailX")), ReadCoordinate(node, wxS("tailY"))));
+    // An arrow from an object to itself could never be drawn.
+    if (!head || !tail || head == tail)
+        return nullptr;
+    Arrow* arrow = new Arrow(tail, head, ReadInt(node, wxS("style"), 0));
+    arrow->text = ReadText(node, wxS("text"));
+    arrow->canvas = canvas;
+    return arrow;
+}
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Reading: the file, as a stream of elements.
+
+// Everything a file holds, before it replaces the canvas's model.
+struct ParsedModel {
+    std::unique_ptr<wxXmlNode> header;  // the root element's attributes
+    std::vector<std::unique_ptr<Cluster>> clusters;
+    std::vector<std::unique_ptr<Shape>> shapes;
+    // Arrows are joined to their objects once the canvas holds them.
+    std::vector<std::unique_ptr<wxXmlNode>> arrows;
+};
+
+// Text from expat, which hands over well-formed UTF-8 only, decoded directly: the toolkit's
+// general conversion costs more than the whole parse. Decoded a piece at a time into the result,
+// so that a huge text is not held twice.
+wxString FromXml(const char* s) {
+    constexpr size_t kPiece = 4096;
+    wchar_t piece[kPiece];
+    size_t used = 0;
+    wxString text;
+    const size_t length = std::strlen(s);
+    if (length > kPiece)
+        text.reserve(length);
+    const auto* p = reinterpret_cast<const unsigned char*>(s);
+    while (unsigned long c = *p++) {
+        if (c >= 0xF0) {
+            c = ((c & 0x07) << 18) | ((p[0] & 0x3Ful) << 12) | ((p[1] & 0x3Ful) << 6) |
+                (p[2] & 0x3Ful);
+            p += 3;
+        } else if (c >= 0xE0) {
+            c = ((c & 0x0F) << 12) | ((p[0] & 0x3Ful) << 6) | (p[1] & 0x3Ful);
+            p += 2;
+        } else if (c >= 0xC0) {
+            c = ((c & 0x1F) << 6) | (p[0] & 0x3Ful);
+            p += 1;
+        }
+        piece[used++] = static_cast<wchar_t>(c);
+        if (used == kPiece) {
+            text.append(piece, used);
+            used = 0;
+        }
+    }
+    if (text.empty())
+        return wxString(piece, used);
+    text.append(piece, used);
+    return text;
+}
+
+class ModelParser {
+public:
+    ModelParser(PlexaraCanvas* canvas, ParsedModel& model) : canvas(canvas), model(model) {
+        parser = XML_ParserCreate(nullptr);
+        if (!parser)
+            return;
+        XML_SetUserData(parser, this);
+        XML_SetElementHandler(parser, &ModelParser::OnStart, &ModelParser::OnEnd);
+        // A model file has no document type. Refusing one refuses every entity definition with
+        // it, and with them every way of making a small file expand into a huge one.
+        XML_SetStartDoctypeDeclHandler(parser, &ModelParser::OnDoctype);
+    }
+    ~ModelParser() {
+        if (parser)
+            XML_ParserFree(parser);
+    }
+    ModelParser(const ModelParser&) = delete;
+    ModelParser& operator=(const ModelParser&) = delete;
+
+    // Reads the whole file, `size` bytes long when it was opened; false when it is not a model
+    // this reader accepts.
+    bool ReadFrom(int fd, off_t size) {
+        if (!parser)
+            return false;
+        // All of it at once: expat reads a token cut by a chunk boundary again from its start at
+        // every chunk, which makes a huge text quadratic to read. What follows the first read is
+        // only what a file still being written gained since.
+        size_t chunk = static_cast<size_t>(size) + 1;
+        off_t total = 0;
+        for (;;) {
+            void* buffer = XML_GetBuffer(parser, static_cast<int>(chunk));
+            if (!buffer)
+                return false;
+            ssize_t n;
+            do
+                n = ::read(fd, buffer, chunk);
+            while (n < 0 && errno == EINTR);
+            if (n < 0)
+                return false;
+            total += n;
+            if (total > kMaxFileBytes)
+                return false;
+            if (XML_ParseBuffer(parser, static_cast<int>(n), n == 0) != XML_STATUS_OK || refused)
+                return false;
+            if (n == 0)
+                return model.header != nullptr;
+            chunk = 1 << 20;
+        }
+    }
+
+private:
+    // The elements the reader keeps; everything else is passed over.
+    enum class Kind { Other, Shape, Cluster, Arrow, Point };
+
+    static Kind KindOf(const char* name) {
+        if (std::strcmp(name, "Shape") == 0)
+            return Kind::Shape;
+        if (std::strcmp(name, "Point") == 0)
+            return Kind::Point;
+        if (std::strcmp(name, "Cluster") == 0)
+            return Kind::Cluster;
+        if (std::strcmp(name, "Arrow") == 0)
+            return Kind::Arrow;
+        return Kind::Other;
+    }
+
+    static void XMLCALL OnStart(void* self, const XML_Char* name, const XML_Char** atts) {
+        static_cast<ModelParser*>(self)->Start(name, atts);
+    }
+    static void XMLCALL OnEnd(void* self, const XML_Char*) {
+        static_cast<ModelParser*>(self)->End();
+    }
+    static void XMLCALL OnDoctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*,
+                                  int) {
+        static_cast<ModelParser*>(self)->Refuse();
+    }
+
+    void Refuse() {
+        refused = true;
+        XML_StopParser(parser, XML_FALSE);
+    }
+
+    static std::unique_ptr<wxXmlNode> MakeNode(const char* name, const char** atts) {
+        auto node = std::make_unique<wxXmlNode>(wxXML_ELEMENT_NODE, FromXml(name));
+        wxXmlAttribute* first = nullptr;
+        wxXmlAttribute* last = nullptr;
+        for (const char** a = atts; a[0]; a += 2) {
+            auto* attr = new wxXmlAttribute(FromXml(a[0]), FromXml(a[1]), nullptr);
+            if (last)
+                last->SetNext(attr);
+            else
+                first = attr;
+            last = attr;
+        }
+        node->SetAttributes(first);
+        return node;
+    }
+
+    void Start(const char* name, const char** atts) {
+        ++depth;
+        int attributes = 0;
+        for (const char** a = atts; a[0]; a += 2)
+            ++attributes;
+        if (depth > kMaxDepth || ++elements > kMaxElements || attributes > kMaxAttributes) {
+            Refuse();
+            return;
+        }
+        open[depth] = nullptr;
+        openKind[depth] = Kind::Other;
+        lastChild[depth] = nullptr;
+        kept[depth] = 0;
+        if (depth == 1) {
+            model.header = MakeNode(name, atts);
+            return;
+        }
+        const Kind kind = KindOf(name);
+        if (depth == 2) {
+            if (kind == Kind::Shape || kind == Kind::Cluster || kind == Kind::Arrow) {
+                object = MakeNode(name, atts);
+                open[depth] = object.get();
+                openKind[depth] = kind;
+            }
+            return;
+        }
+        // Below an object: the members of a cluster, and the corners of a hexagon.
+        wxXmlNode* parent = depth < kKeptDepth ? open[depth - 1] : nullptr;
+        const Kind parentKind = openKind[depth - 1];
+        if (!parent || !((parentKind == Kind::Cluster && kind == Kind::Shape) ||
+                         (parentKind == Kind::Shape && kind == Kind::Point)))
+            return;
+        if (kind == Kind::Point && kept[depth - 1] >= kMaxPointsKept)
+            return;
+        if (kind == Kind::Shape && ++objects > kMaxObjects) {
+            Refuse();
+            return;
+        }
+        ++kept[depth - 1];
+        wxXmlNode* node = MakeNode(name, atts).release();
+        parent->InsertChildAfter(node, lastChild[depth - 1]);
+        lastChild[depth - 1] = node;
+        open[depth] = node;
+        openKind[depth] = kind;
+    }
+
+    void End() {
+        if (depth-- != 2 || !object)
+            return;
+        std::unique_ptr<wxXmlNode> node = std::move(object);
+        if (++objects > kMaxObjects) {
+            Refuse();
+            return;
+        }
+        switch (openKind[2]) {
+            case Kind::Shape:
+                if (std::unique_ptr<Shape> s = ReadShapeElement(node.get(), canvas)) {
+                    s->IsClustered = false;
+                    s->cluster = nullptr;
+                    model.shapes.push_back(std::move(s));
+                }
+                break;
+            case Kind::Cluster:
+                if (std::unique_ptr<Cluster> c = ReadClusterElement(node.get(), canvas))
+                    model.clusters.push_back(std::move(c));
+                break;
+            case Kind::Arrow:
+                if (ReadText(node.get(), wxS("ObjName")) == wxS("ARROW"))
+                    model.arrows.push_back(std::move(node));
+                break;
+            default: break;
+        }
+    }
+
+    static constexpr int kKeptDepth = 5;  // root, object, member or corner, member's corner
+
+    PlexaraCanvas* canvas;
+    ParsedModel& model;
+    XML_Parser parser = nullptr;
+    bool refused = false;
+    int depth = 0;
+    size_t elements = 0, objects = 0;
+    std::unique_ptr<wxXmlNode> object;  // the top-level element being read
+    wxXmlNode* open[kMaxDepth + 2] = {};
+    Kind openKind[kMaxDepth + 2] = {};
+    wxXmlNode* lastChild[kMaxDepth + 2] = {};
+    size_t kept[kMaxDepth + 2] = {};
+};
+
+enum class ReadResult { Read, CannotOpen, Unreadable };
+
+ReadResult ReadModelFile(const wxString& path, PlexaraCanvas* canvas, ParsedModel& model) {
+    const wxScopedCharBuffer name = path.fn_str();
+    if (path.empty() || name.length() == 0)
+        return ReadResult::CannotOpen;
+    // Not blocking: a named pipe would otherwise wait for a writer forever.
+    const int fd = ::open(name.data(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return ReadResult::CannotOpen;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return ReadResult::CannotOpen;
+    }
+    bool ok = st.st_size <= kMaxFileBytes;
+    if (ok) {
+        ModelParser parser(canvas, model);
+        ok = parser.ReadFrom(fd, st.st_size);
+    }
+    ::close(fd);
+    return ok ? ReadResult::Read : ReadResult::Unreadable;
+}
+
+// The stored zoom, or 1.0 when it is missing, not a number or not positive.
+double StoredZoom(const wxXmlNode* header) {
+    const wxString* text = FindAttribute(header, wxS("zoom"));
+    if (!text)
+        return 1.0;
+    const double z = ParseNumber(*text);
+    if (!std::isfinite(z) || z <= 0)
+        return 1.0;
+    return std::clamp(z, kMinZoom, kMaxZoom);
+}
+
+int StoredScroll(const wxXmlNode* header, const wchar_t* name) {
+    const wxString* text = FindAttribute(header, name);
+    const double v = text ? ParseNumber(*text) : 0;
+    return std::isfinite(v) ? static_cast<int>(std::clamp(v, 0.0, 1.0 * kMaxScroll)) : 0;
+}
+
+}  // namespace
+
+bool PlexaraCanvas::SaveModel(const wxString& path) {
+    const wxString target = path.empty() ? fileName : path;
+    const std::string text = ModelText(*this);
+    wxString error;
+    if (!SafeFile::Write(target, text.data(), text.size(), &error)) {
+        wxMessageBox(wxString::Format("Error saving : %s\n%s", target, error), "Error",
+                     wxOK | wxICON_ERROR);
+        return false;
+    }
+    fileName = target;
+    modified = false;
+    return true;
+}
+
+bool PlexaraCanvas::LoadModel(const wxString& path, bool reportErrors) {
+    ParsedModel model;
+    switch (ReadModelFile(path, this, model)) {
+        case ReadResult::CannotOpen:
+            if (reportErrors)
+                wxMessageBox(wxString::Format("Error opening : %s", path), "Error",
+                             wxOK | wxICON_ERROR);
+            return false;
+        case ReadResult::Unreadable:
+            wxMessageBox(wxString::Format("Error reading : %s", path), "Error",
+                         wxOK | wxICON_ERROR);
+            return false;
+        case ReadResult::Read: break;
+    }
+
+    ClearModel();
+    while (!arrows.empty())
+        DeleteArrow(arrows.back());
+
+    const wxXmlNode* header = model.header.get();
+    SetZoom(StoredZoom(header));
+    Scroll(StoredScroll(header, wxS("scrollposH")), StoredScroll(header, wxS("scrollposV")));
+    solidColor = ReadInt(header, wxS("solidColor"), 0) != 0;
+    if (frame) {
+        frame->SetSolidColor(solidColor);
+        const int shape = ReadInt(header, wxS("defaultClusterShape"), 0);
+        frame->clusterShape = shape >= 1 && shape <= 4 ? shape : 2;
+    }
+    lastNumber = ReadInt(header, wxS("lastnumber"), 0, 0, kMaxLastNumber);
+
+    clusters.reserve(model.clusters.size());
+    for (auto& c : model.clusters)
+        clusters.push_back(c.release());
+    shapes.reserve(model.shapes.size());
+    for (auto& s : model.shapes)
+        shapes.push_back(s.release());
+    for (auto& node : model.arrows)
+        if (Arrow* arrow = ReadArrowElement(node.get(), this))
+            arrows.push_back(arrow);
+
+    fileName = path;
+    modified = false;
+    ShowZoomText();
+    Refresh();
+    return true;
+}

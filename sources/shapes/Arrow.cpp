@@ -716,20 +716,3 @@ Shape* FindArrowEnd(PlexaraCanvas& canvas, const wxPoint& pt) {
     return nullptr;
 }
 
-Arrow* ReadArrowElement(PlexaraCanvas& canvas, wxXmlNode* node) {
-    if (!node || node->GetAttribute("ObjName", wxString()) != "ARROW")
-        return nullptr;
-    auto number = [node](const char* name) {
-        return std::atoi(node->GetAttribute(name, "0").utf8_str());
-    };
-    Shape* head = FindArrowEnd(canvas, wxPoint(number("headX"), number("headY")));
-    Shape* tail = FindArrowEnd(canvas, wxPoint(number("tailX"), number("tailY")));
-    // An arrow from an object to itself could never be drawn.
-    if (!head || !tail || head == tail)
-        return nullptr;
-    Arrow* arrow = new Arrow(tail, head, number("style"));
-    arrow->text = node->GetAttribute("text", wxString());
-    arrow->canvas = &canvas;
-    canvas.arrows.push_back(arrow);
-    return arrow;
-}

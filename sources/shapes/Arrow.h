@@ -90,8 +90,3 @@ private:
 // The first visible object, among the canvas's clusters and then its free shapes, that contains
 // `pt` and may carry an arrow; null when there is none.
 Shape* FindArrowEnd(PlexaraCanvas& canvas, const wxPoint& pt);
-
-// Rebuilds an arrow from a model file's arrow element: re-attached to the objects that contain
-// the stored centres, labelled and appended to the canvas's arrows. Null (nothing added) when
-// the element is not an arrow or either end is not found.
-Arrow* ReadArrowElement(PlexaraCanvas& canvas, wxXmlNode* node);

@@ -1,6 +1,8 @@
 #include "shapes/Cluster.h"
 
+#include "canvas/ModelFile.h"
 #include "canvas/PlexaraCanvas.h"
+#include "shapes/ShapeXml.h"
 #include "shapes/Circle.h"
 #include "shapes/Hex.h"
 #include "shapes/Line.h"
@@ -9,6 +11,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+
+using namespace ShapeXml;
 
 namespace {
 
@@ -21,18 +25,6 @@ wxRect VisibleArea(wxDC& dc) {
                   wxPoint(dc.DeviceToLogicalX(size.x), dc.DeviceToLogicalY(size.y)));
 }
 
-// A stored hexagon must have its six corners: one that lacks them is rebuilt around the centre
-// of its stored box, at the size that box gives.
-void RepairHexagon(Hex* hex) {
-    if (hex->HasAllVertices() || (hex->style != 0 && hex->style != 1))
-        return;
-    const wxRect box = hex->rect;
-    const int across = hex->style == 1 ? box.width : box.height;
-    const double c = across > 1 ? (across - 1) / 2.0 : hex->FromDIP(150) / 1.5;
-    hex->origin = wxPoint(box.x + box.width / 2, box.y + box.height / 2);
-    if (hex->SetSize(static_cast<int>(c * 1.5 + 0.5)))
-        hex->GetBoundingRect();
-}
 
 }  // namespace
 
@@ -236,58 +228,33 @@ void Cluster::Move(const wxPoint& delta) {
 
 void Cluster::Save(wxXmlNode* node) const {
     Shape::Save(node);
-    node->AddAttribute("IsExpanded", wxString::Format("%d", IsExpanded ? 1 : 0));
+    node->AddAttribute(wxS("IsExpanded"), IntText(IsExpanded));
+    // Kept in member order; appending after the last child is quick where AddChild walks the list.
+    wxXmlNode* last = nullptr;
     for (const Shape* m : members) {
-        // Appended in member order (the constructor that takes a parent would prepend).
-        wxXmlNode* child = new wxXmlNode(wxXML_ELEMENT_NODE, "Shape");
-        node->AddChild(child);
+        if (!m)
+            continue;
+        wxXmlNode* child = new wxXmlNode(wxXML_ELEMENT_NODE, wxS("Shape"));
         m->Save(child);
+        node->InsertChildAfter(child, last);
+        last = child;
     }
 }
 
 void Cluster::Load(wxXmlNode* node) {
     Shape::Load(node);
-    IsExpanded = std::atoi(node->GetAttribute("IsExpanded", "0").utf8_str()) != 0;
+    IsExpanded = ReadInt(node, wxS("IsExpanded"), 0) != 0;
     DeleteMember(nullptr);
     for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
-        if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != "Shape")
+        if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != wxS("Shape"))
             continue;
-        Shape* m = ReadClusterMember(canvas, child);
+        // Each member is read as what it is; kinds this program does not know are left out.
+        std::unique_ptr<Shape> m = ReadShapeElement(child, canvas);
+        if (!m)
+            continue;
         m->canvas = canvas;
         m->cluster = this;
         m->IsClustered = true;
-        members.push_back(m);
+        members.push_back(m.release());
     }
-}
-
-Shape* ReadClusterMember(PlexaraCanvas* canvas, wxXmlNode* node) {
-    const wxString kind = node->GetAttribute("ObjName", wxString());
-    const wxPoint origin(0, 0);
-    Shape* m;
-    if (kind == "HEX" || kind == "FLATHEX")
-        m = new Hex(origin, kind == "FLATHEX" ? 1 : 0, canvas);
-    else if (kind == "CIRCLE")
-        m = new Circle(origin, canvas);
-    else if (kind == "LINE")
-        m = new Line(origin, origin, canvas);
-    else
-        m = new Shape(origin, 0, canvas);
-    m->Load(node);
-    if (Hex* hex = dynamic_cast<Hex*>(m))
-        RepairHexagon(hex);
-    return m;
-}
-
-Cluster* ReadClusterElement(PlexaraCanvas& canvas, wxXmlNode* node) {
-    if (!node || node->GetAttribute("ObjName", wxString()) != "CLUSTER")
-        return nullptr;
-    long x = 0, y = 0;
-    node->GetAttribute("x", "0").ToLong(&x, 10);
-    node->GetAttribute("y", "0").ToLong(&y, 10);
-    Cluster* cluster = new Cluster(wxPoint(static_cast<int>(x), static_cast<int>(y)), 0);
-    cluster->canvas = &canvas;
-    cluster->SetDefaults();
-    cluster->Load(node);
-    canvas.clusters.push_back(cluster);
-    return cluster;
 }

@@ -41,10 +41,3 @@ private:
     int shrinkLeft = 100, shrinkTop = 100, shrinkWidth = 200, shrinkHeight = 200;
 };
 
-// Builds the member that a "Shape" child element of a cluster element describes, of the kind its
-// "ObjName" names, loaded from the element; the caller makes it a member.
-Shape* ReadClusterMember(PlexaraCanvas* canvas, wxXmlNode* node);
-
-// Builds a cluster from a model file's cluster element, with its members, and appends it to the
-// canvas's clusters. Null (nothing added) when the element's "ObjName" is not "CLUSTER".
-Cluster* ReadClusterElement(PlexaraCanvas& canvas, wxXmlNode* node);

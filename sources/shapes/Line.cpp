@@ -1,5 +1,7 @@
 #include "shapes/Line.h"
 
+#include "shapes/ShapeXml.h"
+
 #include "canvas/PlexaraCanvas.h"
 #include "frame/PlexaraFrame.h"
 
@@ -9,13 +11,11 @@
 #include <cmath>
 #include <cstdlib>
 
+using namespace ShapeXml;
+
 namespace {
 
 const double kPi = 3.141592653589793;
-
-int XmlInt(const wxXmlNode* node, const char* name, const char* def) {
-    return std::atoi(node->GetAttribute(name, def).utf8_str());
-}
 
 }  // namespace
 
@@ -215,17 +215,11 @@ void Line::Save(wxXmlNode* node) const {
 void Line::Load(wxXmlNode* node) {
     ObjName = "LINE";
     IsVisible = true;
-    start = wxPoint(XmlInt(node, "startX", "0"), XmlInt(node, "startY", "0"));
-    end = wxPoint(XmlInt(node, "endX", "0"), XmlInt(node, "endY", "0"));
-    lineWidth = XmlInt(node, "lineWidth", "1");
-    fillColor = wxColour(node->GetAttribute("fillColor", "#000000"));
-    text = node->GetAttribute("text", wxString());
+    start = wxPoint(ReadCoordinate(node, wxS("startX")), ReadCoordinate(node, wxS("startY")));
+    end = wxPoint(ReadCoordinate(node, wxS("endX")), ReadCoordinate(node, wxS("endY")));
+    lineWidth = ReadInt(node, wxS("lineWidth"), 1, 0, kMaxPenWidth);
+    const wxString* colour = FindAttribute(node, wxS("fillColor"));
+    fillColor = ParseColour(colour ? *colour : wxString("#000000"));
+    text = ReadText(node, wxS("text"));
 }
 
-Line* ReadLineElement(PlexaraCanvas& canvas, wxXmlNode* node) {
-    Line* line = new Line(wxPoint(XmlInt(node, "startX", "0"), XmlInt(node, "startY", "0")),
-                          wxPoint(XmlInt(node, "endX", "0"), XmlInt(node, "endY", "0")), &canvas);
-    line->Load(node);
-    canvas.shapes.push_back(line);
-    return line;
-}

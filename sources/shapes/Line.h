@@ -65,6 +65,3 @@ public:
 private:
     LabelMetrics labelMetrics;
 };
-
-// Builds a line from a model file's line element for `canvas` and appends it to its shapes.
-Line* ReadLineElement(PlexaraCanvas& canvas, wxXmlNode* node);

@@ -1,99 +1,258 @@
 // How each shape writes itself into, and reads itself from, a model file element.
 
+#include "shapes/ShapeXml.h"
+
 #include "shapes/Hex.h"
 #include "shapes/Shape.h"
 
+#include <wx/gdicmn.h>
 #include <wx/xml/xml.h>
 
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <clocale>
+#include <cmath>
 #include <cstdlib>
+#include <cwchar>
+
+namespace ShapeXml {
+
+wxString IntText(int value) {
+    // Widened by hand: the toolkit's conversion costs many times the formatting.
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    wchar_t wide[16];
+    size_t n = 0;
+    for (const char* p = digits; p != end; ++p)
+        wide[n++] = static_cast<wchar_t>(*p);
+    return wxString(wide, n);
+}
+
+wxString ColourText(const wxColour& colour) {
+    if (!colour.IsOk())
+        return wxString();
+    // Most objects of a model share a handful of colours, and naming one searches the whole
+    // colour database.
+    struct Named {
+        wxColour colour;
+        wxString text;
+    };
+    static Named recent[4];
+    static unsigned next = 0;
+    for (const Named& n : recent)
+        if (n.colour.IsOk() && n.colour == colour && n.colour.Alpha() == colour.Alpha())
+            return n.text;
+    Named& slot = recent[next++ % 4];
+    slot.colour = colour;
+    slot.text = colour.GetAsString(wxC2S_NAME | wxC2S_CSS_SYNTAX);
+    return slot.text;
+}
 
 namespace {
 
-wxString Int(long v) { return wxString::Format("%d", static_cast<int>(v)); }
-
-wxString ColourText(const wxColour& c) { return c.IsOk() ? c.GetAsString(wxC2S_NAME | wxC2S_CSS_SYNTAX) : wxString(); }
-
-int ReadInt(const wxXmlNode* node, const char* name, const char* def)
-{
-    return std::atoi(node->GetAttribute(name, def).utf8_str());
-}
-
-wxColour ReadColour(const wxXmlNode* node, const char* name)
-{
-    const wxString s = node->GetAttribute(name, wxString());
-    wxColour c;
-    if (!s.empty())
-        c.Set(s);
-    return c;
+// atoi over the characters of `s`, saturating instead of overflowing.
+int AtoI(const wxString& s) {
+    auto it = s.begin();
+    const auto end = s.end();
+    while (it != end &&
+           (*it == ' ' || *it == '\t' || *it == '\n' || *it == '\r' || *it == '\f' || *it == '\v'))
+        ++it;
+    bool negative = false;
+    if (it != end && (*it == '+' || *it == '-')) {
+        negative = *it == '-';
+        ++it;
+    }
+    long long v = 0;
+    for (; it != end && *it >= '0' && *it <= '9'; ++it) {
+        v = v * 10 + (static_cast<wxChar>(*it) - '0');
+        if (v > static_cast<long long>(INT_MAX) + 1)
+            v = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative)
+        v = -v;
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
 }
 
 }  // namespace
 
-void Shape::Save(wxXmlNode* node) const
-{
-    node->AddAttribute("ObjName", ObjName);
-    node->AddAttribute("style", Int(style));
-    node->AddAttribute("x", Int(rect.x));
-    node->AddAttribute("y", Int(rect.y));
-    node->AddAttribute("width", Int(rect.width));
-    node->AddAttribute("height", Int(rect.height));
-    node->AddAttribute("text", text);
-    node->AddAttribute("note", note);
-    node->AddAttribute("penColor", ColourText(penColor));
-    node->AddAttribute("fillColor", ColourText(fillColor));
-    node->AddAttribute("textColor", ColourText(textColor));
-    node->AddAttribute("penWidth", Int(static_cast<int>(penWidth)));
-    node->AddAttribute("IsClustered", Int(IsClustered));
-    node->AddAttribute("IsVisible", Int(IsVisible));
-    node->AddAttribute("fileName", fileName);
-    node->AddAttribute("URL", URL);
-    node->AddAttribute("fontsize", Int(fontsize));
-    node->AddAttribute("numberfontsize", Int(numberfontsize));
-    node->AddAttribute("number", Int(number));
+const wxString* FindAttribute(const wxXmlNode* node, const wchar_t* name) {
+    for (const wxXmlAttribute* a = node->GetAttributes(); a; a = a->GetNext())
+        if (std::wcscmp(a->GetName().wc_str(), name) == 0)
+            return &a->GetValue();
+    return nullptr;
 }
 
-void Shape::Load(wxXmlNode* node)
-{
-    ObjName = node->GetAttribute("ObjName", wxString());
-    style = ReadInt(node, "style", "0");
-    rect.x = ReadInt(node, "x", "0");
-    rect.y = ReadInt(node, "y", "0");
-    rect.width = ReadInt(node, "width", "0");
-    rect.height = ReadInt(node, "height", "0");
-    text = node->GetAttribute("text", wxString());
-    note = node->GetAttribute("note", wxString());
-    penColor = ReadColour(node, "penColor");
-    fillColor = ReadColour(node, "fillColor");
-    textColor = ReadColour(node, "textColor");
-    penWidth = static_cast<unsigned int>(ReadInt(node, "penWidth", "0"));
-    IsClustered = ReadInt(node, "IsClustered", "0") != 0;
-    IsVisible = ReadInt(node, "IsVisible", "0") != 0;
-    fileName = node->GetAttribute("fileName", wxString());
-    URL = node->GetAttribute("URL", wxString());
-    fontsize = ReadInt(node, "fontsize", "12");
-    numberfontsize = ReadInt(node, "numberfontsize", "12");
-    number = ReadInt(node, "number", "0");
+wxString ReadText(const wxXmlNode* node, const wchar_t* name) {
+    const wxString* value = FindAttribute(node, name);
+    return value ? *value : wxString();
 }
 
-void Hex::Save(wxXmlNode* node) const
-{
+wxString TakeText(wxXmlNode* node, const wchar_t* name) {
+    wxString text;
+    if (const wxString* value = FindAttribute(node, name))
+        // The attribute belongs to the (non-const) element; it only hands out a const view.
+        text.swap(const_cast<wxString&>(*value));
+    return text;
+}
+
+int ReadInt(const wxXmlNode* node, const wchar_t* name, int def) {
+    const wxString* value = FindAttribute(node, name);
+    return value ? AtoI(*value) : def;
+}
+
+int ReadInt(const wxXmlNode* node, const wchar_t* name, int def, int lo, int hi) {
+    return std::clamp(ReadInt(node, name, def), lo, hi);
+}
+
+int ReadCoordinate(const wxXmlNode* node, const wchar_t* name) {
+    return ReadInt(node, name, 0, -kMaxCoordinate, kMaxCoordinate);
+}
+
+double ParseNumber(const wxString& text) {
+    // atof in the "C" locale, so that the decimal point is a dot whatever the user's locale.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t());
+    char buffer[80];
+    size_t n = 0;
+    for (wxUniChar c : text) {
+        if (!c.IsAscii() || n + 1 >= sizeof buffer)
+            break;
+        buffer[n++] = static_cast<char>(c.GetValue());
+    }
+    buffer[n] = '\0';
+    return strtod_l(buffer, nullptr, cLocale);
+}
+
+wxColour ParseColour(const wxString& text) {
+    if (text.empty())
+        return wxColour();
+    // A name is the toolkit's colour database's name for the colour that was written. The
+    // system's parser knows names of its own, some with other values ("medium orchid"), so the
+    // database is asked first.
+    wxColour c = wxTheColourDatabase->Find(text);
+    if (!c.IsOk())
+        c.Set(text);
+    return c;
+}
+
+wxColour ReadColour(const wxXmlNode* node, const wchar_t* name) {
+    const wxString* s = FindAttribute(node, name);
+    if (!s || s->empty())
+        return wxColour();
+    // A model holds few different colours.
+    struct Parsed {
+        wxString text;
+        wxColour colour;
+    };
+    static Parsed recent[4];
+    static unsigned next = 0;
+    for (const Parsed& p : recent)
+        if (!p.text.empty() && p.text == *s)
+            return p.colour;
+    if (s->length() > 64)
+        return ParseColour(*s);
+    Parsed& slot = recent[next++ % 4];
+    slot.text = *s;
+    slot.colour = ParseColour(*s);
+    return slot.colour;
+}
+
+}  // namespace ShapeXml
+
+using namespace ShapeXml;
+
+void Shape::Save(wxXmlNode* node) const {
+    node->AddAttribute(wxS("ObjName"), ObjName);
+    node->AddAttribute(wxS("style"), IntText(style));
+    node->AddAttribute(wxS("x"), IntText(rect.x));
+    node->AddAttribute(wxS("y"), IntText(rect.y));
+    node->AddAttribute(wxS("width"), IntText(rect.width));
+    node->AddAttribute(wxS("height"), IntText(rect.height));
+    node->AddAttribute(wxS("text"), text);
+    node->AddAttribute(wxS("note"), note);
+    node->AddAttribute(wxS("penColor"), ColourText(penColor));
+    node->AddAttribute(wxS("fillColor"), ColourText(fillColor));
+    node->AddAttribute(wxS("textColor"), ColourText(textColor));
+    node->AddAttribute(wxS("penWidth"), IntText(static_cast<int>(penWidth)));
+    node->AddAttribute(wxS("IsClustered"), IntText(IsClustered));
+    node->AddAttribute(wxS("IsVisible"), IntText(IsVisible));
+    node->AddAttribute(wxS("fileName"), fileName);
+    node->AddAttribute(wxS("URL"), URL);
+    node->AddAttribute(wxS("fontsize"), IntText(fontsize));
+    node->AddAttribute(wxS("numberfontsize"), IntText(numberfontsize));
+    node->AddAttribute(wxS("number"), IntText(number));
+}
+
+void Shape::Load(wxXmlNode* node) {
+    ObjName = ReadText(node, wxS("ObjName"));
+    style = ReadInt(node, wxS("style"), 0);
+    rect.x = ReadCoordinate(node, wxS("x"));
+    rect.y = ReadCoordinate(node, wxS("y"));
+    rect.width = ReadInt(node, wxS("width"), 0, 0, kMaxExtent);
+    rect.height = ReadInt(node, wxS("height"), 0, 0, kMaxExtent);
+    text = TakeText(node, wxS("text"));
+    note = TakeText(node, wxS("note"));
+    penColor = ReadColour(node, wxS("penColor"));
+    fillColor = ReadColour(node, wxS("fillColor"));
+    textColor = ReadColour(node, wxS("textColor"));
+    penWidth = static_cast<unsigned int>(ReadInt(node, wxS("penWidth"), 0, 0, kMaxPenWidth));
+    IsClustered = ReadInt(node, wxS("IsClustered"), 0) != 0;
+    IsVisible = ReadInt(node, wxS("IsVisible"), 0) != 0;
+    fileName = TakeText(node, wxS("fileName"));
+    URL = TakeText(node, wxS("URL"));
+    fontsize = ReadInt(node, wxS("fontsize"), 12, 0, kMaxFontSize);
+    numberfontsize = ReadInt(node, wxS("numberfontsize"), 12, 0, kMaxFontSize);
+    number = ReadInt(node, wxS("number"), 0);
+}
+
+void Hex::Save(wxXmlNode* node) const {
     Shape::Save(node);
+    // Appended after one another: a node made with its parent would go first, not last.
+    wxXmlNode* last = nullptr;
     for (const wxPoint& v : vertices) {
-        // Appended: the constructor that takes a parent would put each point first.
-        wxXmlNode* point = new wxXmlNode(wxXML_ELEMENT_NODE, "Point");
-        node->AddChild(point);
-        point->AddAttribute("x", wxString::Format("%g", static_cast<double>(v.x)));
-        point->AddAttribute("y", wxString::Format("%g", static_cast<double>(v.y)));
+        wxXmlNode* point = new wxXmlNode(wxXML_ELEMENT_NODE, wxS("Point"));
+        // "%g" of a whole number below a million is its plain decimal; coordinates beyond keep
+        // every digit this way instead of turning into an exponent form.
+        point->AddAttribute(wxS("x"), IntText(v.x));
+        point->AddAttribute(wxS("y"), IntText(v.y));
+        node->InsertChildAfter(point, last);
+        last = point;
     }
 }
 
-void Hex::Load(wxXmlNode* node)
-{
+void Hex::Load(wxXmlNode* node) {
     Shape::Load(node);
+    // The style decides the geometry and must be one of the two a hexagon has.
+    if (style != 0 && style != 1)
+        style = ObjName == wxS("FLATHEX") ? 1 : 0;
     vertices.clear();
     for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
-        if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != "Point")
+        if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != wxS("Point"))
             continue;
-        vertices.emplace_back(ReadInt(child, "x", "0"), ReadInt(child, "y", "0"));
+        // Older files may hold an exponent form ("1e+06"), which atoi would cut short.
+        auto read = [child](const wchar_t* name) {
+            const wxString* text = FindAttribute(child, name);
+            const double v = text ? ParseNumber(*text) : 0;
+            if (!std::isfinite(v))
+                return 0;
+            return static_cast<int>(std::clamp(v, -1.0 * kMaxCoordinate, 1.0 * kMaxCoordinate));
+        };
+        vertices.emplace_back(read(wxS("x")), read(wxS("y")));
     }
+    if (!HasAllVertices()) {
+        // Every operation on a hexagon needs its six corners: make the largest regular one of
+        // its style that fits the stored box, or one of the usual size at the stored place.
+        const int hw = (rect.width - 1) / 2, hh = (rect.height - 1) / 2;
+        if (rect.width > 0 && rect.height > 0) {
+            const double cos30 = 0.8660254037844387;
+            const double c =
+                style == 1 ? std::min(hw * 1.0, hh / cos30) : std::min(hw / cos30, hh * 1.0);
+            origin = wxPoint(rect.x + hw, rect.y + hh);
+            SetSize(static_cast<int>(c * 1.5));
+        } else {
+            origin = rect.GetPosition();
+            SetSize(FromDIP(150));
+        }
+    }
+    GetBoundingRect();
 }

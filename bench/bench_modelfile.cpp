@@ -1,0 +1,155 @@
+// Saving and loading a large model: 10,000 shapes with texts (9,000 free shapes of the four kinds
+// and ten clusters of 100 members), written to and read from a real file.
+
+#include "canvas/PlexaraCanvas.h"
+#include "services/SafeFile.h"
+#include "shapes/Cluster.h"
+#include "shapes/Shape.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/modalhook.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// A benchmark must never stop on a message box.
+class AnswerDialogs : public wxModalDialogHook {
+public:
+    AnswerDialogs() { Register(); }
+    ~AnswerDialogs() override { Unregister(); }
+
+protected:
+    int Enter(wxDialog*) override {
+        std::fprintf(stderr, "unexpected dialog\n");
+        std::abort();
+    }
+    void Exit(wxDialog*) override {}
+};
+
+// A folder of its own for the files written, removed when the program ends.
+wxString ScratchDir() {
+    struct Scratch {
+        std::string path;
+        Scratch() {
+            char templ[] = "/tmp/plexara-bench-XXXXXX";
+            if (mkdtemp(templ))
+                path = templ;
+        }
+        ~Scratch() {
+            if (!path.empty())
+                std::filesystem::remove_all(path);
+        }
+    };
+    static Scratch scratch;
+    return wxString(scratch.path);
+}
+
+void Fill(PlexaraCanvas* canvas) {
+    for (int i = 0; i < 9000; ++i) {
+        const int x = 100 + (i % 100) * 220, y = 100 + (i / 100) * 220;
+        Shape* s = nullptr;
+        switch (i % 4) {
+            case 0: s = canvas->AddHexagon(x, y); break;
+            case 1: s = canvas->AddFlatHexagon(x, y); break;
+            case 2: s = canvas->AddRectangle(x, y, i % 8 == 2 ? 0 : 2); break;
+            default: s = canvas->AddCircle(x, y); break;
+        }
+        s->text = wxString::Format("Idea %d: a short sentence that says what it is about", i);
+        if (i % 10 == 0)
+            s->note = "A longer note, with a line break\nand \"quotes\" & <brackets>.";
+        if (i % 25 == 0)
+            s->URL = "https://example.org/ideas?id=" + wxString::Format("%d", i);
+    }
+    for (int c = 0; c < 10; ++c) {
+        Cluster* cluster = new Cluster(wxPoint(0, 0), 2);
+        cluster->canvas = canvas;
+        cluster->rect = wxRect(25000 + c * 3000, 100, 2800, 2800);
+        cluster->text = wxString::Format("Cluster %d", c);
+        cluster->fillColor = canvas->defaultClusterColour;
+        cluster->textColor = canvas->defaultTextColour;
+        cluster->fontsize = 16;
+        for (int m = 0; m < 100; ++m) {
+            Shape* s = canvas->AddHexagon(25100 + c * 3000 + (m % 10) * 260, 200 + (m / 10) * 260);
+            canvas->shapes.pop_back();
+            s->text = wxString::Format("Member %d of cluster %d", m, c);
+            s->IsClustered = true;
+            s->cluster = cluster;
+            cluster->members.push_back(s);
+        }
+        canvas->clusters.push_back(cluster);
+    }
+}
+
+struct Model {
+    wxFrame* window;
+    PlexaraCanvas* canvas;
+    wxString path;
+    size_t bytes = 0;
+
+    Model() {
+        window = new wxFrame(nullptr, wxID_ANY, "bench");
+        canvas = new PlexaraCanvas(window);
+        canvas->ApplyDefaults();
+        Fill(canvas);
+        path = ScratchDir() + "/large.pxm";
+        if (!canvas->SaveModel(path))
+            std::abort();
+        bytes = static_cast<size_t>(wxFileName::GetSize(path).GetValue());
+    }
+};
+
+Model& TheModel() {
+    static Model model;
+    return model;
+}
+
+void BM_SaveModel(benchmark::State& state) {
+    AnswerDialogs dialogs;
+    Model& m = TheModel();
+    for (auto _ : state)
+        if (!m.canvas->SaveModel(m.path))
+            state.SkipWithError("save failed");
+    state.counters["bytes"] = static_cast<double>(m.bytes);
+}
+BENCHMARK(BM_SaveModel)->Unit(benchmark::kMillisecond);
+
+// The part of a save that is the safe replacement of the file (write, fsync, rename, fsync).
+void BM_SafeFileWrite(benchmark::State& state) {
+    Model& m = TheModel();
+    std::ifstream in(static_cast<const char*>(m.path.fn_str()), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string bytes = text.str();
+    const wxString target = ScratchDir() + "/copy.pxm";
+    for (auto _ : state)
+        if (!SafeFile::Write(target, bytes.data(), bytes.size()))
+            state.SkipWithError("write failed");
+}
+BENCHMARK(BM_SafeFileWrite)->Unit(benchmark::kMillisecond);
+
+void BM_LoadModel(benchmark::State& state) {
+    AnswerDialogs dialogs;
+    Model& m = TheModel();
+    for (auto _ : state) {
+        state.PauseTiming();
+        PlexaraCanvas* fresh = new PlexaraCanvas(m.window);
+        fresh->ApplyDefaults();
+        state.ResumeTiming();
+        if (!fresh->LoadModel(m.path, true) || fresh->shapes.size() != 9000)
+            state.SkipWithError("load failed");
+        state.PauseTiming();
+        delete fresh;
+        state.ResumeTiming();
+    }
+    state.counters["bytes"] = static_cast<double>(m.bytes);
+}
+BENCHMARK(BM_LoadModel)->Unit(benchmark::kMillisecond);
+
+}  // namespace

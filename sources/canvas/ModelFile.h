@@ -1,0 +1,24 @@
+#pragma once
+// Reading the elements of a model file back into objects. The writer and the whole-file reader
+// are PlexaraCanvas::SaveModel and PlexaraCanvas::LoadModel.
+
+#include <memory>
+
+class Arrow;
+class Cluster;
+class PlexaraCanvas;
+class Shape;
+class wxXmlNode;
+
+// The object a "Shape" element stands for, free or cluster member alike, of the kind its
+// "ObjName" names; null for a kind this program does not know.
+std::unique_ptr<Shape> ReadShapeElement(wxXmlNode* node, PlexaraCanvas* canvas);
+
+// A "Cluster" element: the cluster with its members, each read as what it is. Null unless its
+// "ObjName" is "CLUSTER".
+std::unique_ptr<Cluster> ReadClusterElement(wxXmlNode* node, PlexaraCanvas* canvas);
+
+// An "Arrow" element, once the canvas holds the file's clusters and shapes: a new arrow joining
+// the objects under its two stored end points (not yet in the canvas's list). Null when it is
+// no arrow, an end lies on no object that can carry arrows, or both ends are one object.
+Arrow* ReadArrowElement(wxXmlNode* node, PlexaraCanvas* canvas);
