@@ -46,7 +46,7 @@ void PlexaraCanvas::PaintModel(wxDC& dc)
     }
     if (dragging && (mode == ID_LINE || mode == ID_STRAIGHT_ARROW || mode == ID_STAIRS_ARROW ||
                      mode == ID_CURVED_ARROW)) {
-        if (mode == ID_LINE && wxGetKeyState(WXK_SHIFT)) {
+        if (mode == ID_LINE && KeyState(WXK_SHIFT)) {
             if (std::abs(lastPoint.x - startPoint.x) > std::abs(lastPoint.y - startPoint.y))
                 lastPoint.y = startPoint.y;
             else
