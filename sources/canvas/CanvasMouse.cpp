@@ -22,13 +22,11 @@ std::function<bool(wxKeyCode)> PlexaraCanvas::KeyState = [](wxKeyCode key) {
 
 namespace {
 
-bool IsArrowMode(int mode)
-{
+bool IsArrowMode(int mode) {
     return mode == ID_STRAIGHT_ARROW || mode == ID_STAIRS_ARROW || mode == ID_CURVED_ARROW;
 }
 
-int ArrowStyleFor(int mode)
-{
+int ArrowStyleFor(int mode) {
     switch (mode) {
         case ID_STAIRS_ARROW: return 2;
         case ID_CURVED_ARROW: return 4;
@@ -36,33 +34,31 @@ int ArrowStyleFor(int mode)
     }
 }
 
-bool IsHexagon(const Shape* s) { return s && (s->ObjName == "HEX" || s->ObjName == "FLATHEX"); }
+bool IsHexagon(const Shape* s) {
+    return s && (s->ObjName == "HEX" || s->ObjName == "FLATHEX");
+}
 
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Small helpers
 
-void PlexaraCanvas::ShowHint(const wxString& text)
-{
+void PlexaraCanvas::ShowHint(const wxString& text) {
     if (frame)
         frame->SetStatusText(text, 0);
 }
 
-void PlexaraCanvas::CaptureMouseOnce()
-{
+void PlexaraCanvas::CaptureMouseOnce() {
     if (!HasCapture())
         CaptureMouse();
 }
 
-void PlexaraCanvas::ReleaseMouseIfHeld()
-{
+void PlexaraCanvas::ReleaseMouseIfHeld() {
     if (HasCapture())
         ReleaseMouse();
 }
 
-bool PlexaraCanvas::IsOnNoteIcon(const Shape* s, const wxPoint& p) const
-{
+bool PlexaraCanvas::IsOnNoteIcon(const Shape* s, const wxPoint& p) const {
     if (!s->IsVisible || !s->showIcons || s->note.empty())
         return false;
     const wxRect& r = s->rect;
@@ -72,8 +68,7 @@ bool PlexaraCanvas::IsOnNoteIcon(const Shape* s, const wxPoint& p) const
 // ---------------------------------------------------------------------------------------------
 // Press
 
-void PlexaraCanvas::OnLeftDown(wxMouseEvent& event)
-{
+void PlexaraCanvas::OnLeftDown(wxMouseEvent& event) {
     SetFocus();
     if (editingText || editedShape)
         EndTextEdit();
@@ -89,8 +84,7 @@ void PlexaraCanvas::OnLeftDown(wxMouseEvent& event)
     Refresh();
 }
 
-void PlexaraCanvas::PressOnCanvas(const wxPoint& p)
-{
+void PlexaraCanvas::PressOnCanvas(const wxPoint& p) {
     Deselect(nullptr);
     switch (mode) {
         case ID_CIRCLE:
@@ -140,8 +134,7 @@ void PlexaraCanvas::PressOnCanvas(const wxPoint& p)
     }
 }
 
-void PlexaraCanvas::PressOnShape(const wxPoint& p, Shape* s)
-{
+void PlexaraCanvas::PressOnShape(const wxPoint& p, Shape* s) {
     if (KeyState(WXK_ALT))
         Select(s);
     else
@@ -217,8 +210,7 @@ void PlexaraCanvas::PressOnShape(const wxPoint& p, Shape* s)
 // ---------------------------------------------------------------------------------------------
 // Motion
 
-void PlexaraCanvas::OnMotion(wxMouseEvent& event)
-{
+void PlexaraCanvas::OnMotion(wxMouseEvent& event) {
     wxPoint p = event.GetPosition();
     DeviceToLogical(p);
     if (!HasCapture() && mode == ID_SELECTION) {
@@ -266,8 +258,7 @@ void PlexaraCanvas::OnMotion(wxMouseEvent& event)
     event.Skip();
 }
 
-void PlexaraCanvas::Hover(const wxPoint& p)
-{
+void PlexaraCanvas::Hover(const wxPoint& p) {
     Shape* s = FindShapeAt(p);
     if (!s) {
         if (editingText)
@@ -303,8 +294,7 @@ void PlexaraCanvas::Hover(const wxPoint& p)
 // ---------------------------------------------------------------------------------------------
 // Magnet
 
-void PlexaraCanvas::RunMagnet(const wxPoint& p)
-{
+void PlexaraCanvas::RunMagnet(const wxPoint& p) {
     Hex* h = static_cast<Hex*>(current);
     double theta = std::atan2(p.y - lastPoint.y, p.x - lastPoint.x) * 180.0 / M_PI;
     if (theta < 0)
@@ -319,18 +309,15 @@ void PlexaraCanvas::RunMagnet(const wxPoint& p)
     }
 }
 
-bool PlexaraCanvas::SnapHexagon(Hex* moving, int side, double distance)
-{
+bool PlexaraCanvas::SnapHexagon(Hex* moving, int side, double distance) {
     return SnapToNeighbour(moving, side, distance, "HEX");
 }
 
-bool PlexaraCanvas::SnapFlatHexagon(Hex* moving, int side, double distance)
-{
+bool PlexaraCanvas::SnapFlatHexagon(Hex* moving, int side, double distance) {
     return SnapToNeighbour(moving, side, distance, "FLATHEX");
 }
 
-bool PlexaraCanvas::SnapToNeighbour(Hex* h, int i, double d, const wxString& kind)
-{
+bool PlexaraCanvas::SnapToNeighbour(Hex* h, int i, double d, const wxString& kind) {
     if (!h || !h->HasAllVertices() || i < 0 || i > 5)
         return false;
     const wxRect reach = wxRect(h->rect).Inflate(static_cast<int>(d));
@@ -361,8 +348,7 @@ bool PlexaraCanvas::SnapToNeighbour(Hex* h, int i, double d, const wxString& kin
 }
 
 double PlexaraCanvas::SegmentDistance(const wxPoint& a1, const wxPoint& a2, const wxPoint& b1,
-                                      const wxPoint& b2)
-{
+                                      const wxPoint& b2) {
     const double d1x = a2.x - a1.x, d1y = a2.y - a1.y;
     const double d2x = b2.x - b1.x, d2y = b2.y - b1.y;
     const double rx = a1.x - b1.x, ry = a1.y - b1.y;
@@ -399,8 +385,7 @@ double PlexaraCanvas::SegmentDistance(const wxPoint& a1, const wxPoint& a2, cons
 // ---------------------------------------------------------------------------------------------
 // Release
 
-void PlexaraCanvas::OnLeftUp(wxMouseEvent& event)
-{
+void PlexaraCanvas::OnLeftUp(wxMouseEvent& event) {
     PushUndo();
     wxPoint p = event.GetPosition();
     DeviceToLogical(p);
@@ -464,8 +449,7 @@ void PlexaraCanvas::OnLeftUp(wxMouseEvent& event)
     event.Skip();
 }
 
-void PlexaraCanvas::DropCurrent(const wxPoint& p)
-{
+void PlexaraCanvas::DropCurrent(const wxPoint& p) {
     if (current->IsClustered) {
         // joins when RemoveShapeFromCluster lands: RemoveShapeFromCluster(current);
     }
@@ -491,8 +475,7 @@ void PlexaraCanvas::DropCurrent(const wxPoint& p)
 // ---------------------------------------------------------------------------------------------
 // Rubber band, double click, leaving
 
-void PlexaraCanvas::SelectInRect(const wxRect& r)
-{
+void PlexaraCanvas::SelectInRect(const wxRect& r) {
     selection.clear();
     for (Shape* s : shapes) {
         if (!s)
@@ -512,8 +495,7 @@ void PlexaraCanvas::SelectInRect(const wxRect& r)
         BringToFront(s);
 }
 
-void PlexaraCanvas::OnLeftDClick(wxMouseEvent& event)
-{
+void PlexaraCanvas::OnLeftDClick(wxMouseEvent& event) {
     wxPoint p = event.GetPosition();
     DeviceToLogical(p);
     startPoint = p;
@@ -536,8 +518,7 @@ void PlexaraCanvas::OnLeftDClick(wxMouseEvent& event)
     EditShapeText(s);
 }
 
-void PlexaraCanvas::OnLeaveWindow(wxMouseEvent& event)
-{
+void PlexaraCanvas::OnLeaveWindow(wxMouseEvent& event) {
     if (dragging) {
         dragging = false;
         ReleaseMouseIfHeld();
@@ -551,8 +532,7 @@ void PlexaraCanvas::OnLeaveWindow(wxMouseEvent& event)
     event.Skip();
 }
 
-void PlexaraCanvas::OnCaptureLost(wxMouseCaptureLostEvent&)
-{
+void PlexaraCanvas::OnCaptureLost(wxMouseCaptureLostEvent&) {
     // Another window took the mouse: whatever was being dragged is abandoned.
     dragging = false;
     rubberBand = false;

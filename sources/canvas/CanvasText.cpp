@@ -17,12 +17,11 @@
 // ---------------------------------------------------------------------------------------------
 // The control
 
-bool PlexaraCanvas::CreateTextCtrl(int fontSize, bool multiLine, bool bold)
-{
+bool PlexaraCanvas::CreateTextCtrl(int fontSize, bool multiLine, bool bold) {
     if (textCtrl)
         CloseTextCtrl();
-    long style = wxBORDER_NONE | wxTRANSPARENT_WINDOW | wxTE_PROCESS_ENTER | wxTE_RICH |
-                 wxTE_NO_VSCROLL;
+    long style =
+        wxBORDER_NONE | wxTRANSPARENT_WINDOW | wxTE_PROCESS_ENTER | wxTE_RICH | wxTE_NO_VSCROLL;
     if (multiLine)
         style |= wxTE_MULTILINE | wxTE_CENTRE;
     wxTextCtrl* ctrl = new wxTextCtrl();
@@ -31,8 +30,7 @@ bool PlexaraCanvas::CreateTextCtrl(int fontSize, bool multiLine, bool bold)
         delete ctrl;
         return false;
     }
-    const wxFont font(
-        wxFontInfo(fontSize * zoom).Family(wxFONTFAMILY_SWISS).Bold(bold));
+    const wxFont font(wxFontInfo(fontSize * zoom).Family(wxFONTFAMILY_SWISS).Bold(bold));
     if (!font.IsOk() || !ctrl->SetFont(font))
         wxLogError("Error in SetFont");
     ctrl->Hide();
@@ -43,8 +41,7 @@ bool PlexaraCanvas::CreateTextCtrl(int fontSize, bool multiLine, bool bold)
     return true;
 }
 
-void PlexaraCanvas::CloseTextCtrl()
-{
+void PlexaraCanvas::CloseTextCtrl() {
     if (!textCtrl)
         return;
     wxTextCtrl* ctrl = textCtrl;
@@ -67,8 +64,7 @@ void PlexaraCanvas::CloseTextCtrl()
 // ---------------------------------------------------------------------------------------------
 // Starting
 
-void PlexaraCanvas::EditNewTitle(const wxPoint& p)
-{
+void PlexaraCanvas::EditNewTitle(const wxPoint& p) {
     // A text still being typed is kept before another editor opens.
     if (textCtrl)
         EndTextEdit();
@@ -91,8 +87,7 @@ void PlexaraCanvas::EditNewTitle(const wxPoint& p)
     ShowHint("Press \"Enter\" to stop editing");
 }
 
-void PlexaraCanvas::EditShapeText(Shape* s)
-{
+void PlexaraCanvas::EditShapeText(Shape* s) {
     if (!s)
         return;
     if (textCtrl)
@@ -149,8 +144,7 @@ void PlexaraCanvas::EditShapeText(Shape* s)
 // ---------------------------------------------------------------------------------------------
 // While typing
 
-void PlexaraCanvas::OnTextChanged(wxCommandEvent& event)
-{
+void PlexaraCanvas::OnTextChanged(wxCommandEvent& event) {
     event.Skip();
     if (!textCtrl)
         return;
@@ -173,8 +167,7 @@ void PlexaraCanvas::OnTextChanged(wxCommandEvent& event)
         textCtrl->SetSize(size.x + 50, size.y);
 }
 
-void PlexaraCanvas::OnTextKey(wxKeyEvent& event)
-{
+void PlexaraCanvas::OnTextKey(wxKeyEvent& event) {
     if (event.GetKeyCode() != WXK_RETURN) {
         event.Skip();
         return;
@@ -188,8 +181,7 @@ void PlexaraCanvas::OnTextKey(wxKeyEvent& event)
     EndTextEdit();
 }
 
-void PlexaraCanvas::OnTextEnter(wxCommandEvent&)
-{
+void PlexaraCanvas::OnTextEnter(wxCommandEvent&) {
     if (textCtrl)
         EndTextEdit();
 }
@@ -197,8 +189,7 @@ void PlexaraCanvas::OnTextEnter(wxCommandEvent&)
 // ---------------------------------------------------------------------------------------------
 // Ending
 
-Shape* PlexaraCanvas::AddTitle(const wxString& text, const wxPoint& pos)
-{
+Shape* PlexaraCanvas::AddTitle(const wxString& text, const wxPoint& pos) {
     Title* title = new Title(text, pos, this);
     title->canvas = this;
     title->fontsize = titleFontSize;
@@ -208,8 +199,7 @@ Shape* PlexaraCanvas::AddTitle(const wxString& text, const wxPoint& pos)
     return title;
 }
 
-void PlexaraCanvas::EndTextEdit()
-{
+void PlexaraCanvas::EndTextEdit() {
     if (!textCtrl)
         return;
     PushUndo();
@@ -241,8 +231,7 @@ void PlexaraCanvas::EndTextEdit()
 // ---------------------------------------------------------------------------------------------
 // Canvas keys
 
-void PlexaraCanvas::OnKeyDown(wxKeyEvent& event)
-{
+void PlexaraCanvas::OnKeyDown(wxKeyEvent& event) {
     const int key = event.GetKeyCode();
     const bool ctrl = event.ControlDown();
     bool handled = true;

@@ -23,14 +23,12 @@ const size_t kUndoStates = 11;
 // ---------------------------------------------------------------------------------------------
 // Clipboard
 
-std::vector<Shape*>& ClipboardList()
-{
+std::vector<Shape*>& ClipboardList() {
     static std::vector<Shape*> list;
     return list;
 }
 
-void ClearClipboard()
-{
+void ClearClipboard() {
     for (Shape* s : ClipboardList())
         delete s;
     ClipboardList().clear();
@@ -49,15 +47,13 @@ private:
 wxIMPLEMENT_DYNAMIC_CLASS(ClipboardModule, wxModule);
 
 // A copy of any object but an arrow; a cluster comes with copies of its members.
-Shape* CopyObject(const Shape* s)
-{
+Shape* CopyObject(const Shape* s) {
     if (s->ObjName == "CLUSTER")
         return new Cluster(*static_cast<const Cluster*>(s));
     return s->Clone();
 }
 
-void EraseFrom(std::vector<Shape*>& list, const Shape* s)
-{
+void EraseFrom(std::vector<Shape*>& list, const Shape* s) {
     list.erase(std::remove(list.begin(), list.end(), s), list.end());
 }
 
@@ -70,26 +66,23 @@ public:
     std::string out;
 
     void Int(std::int64_t v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
-    void Text(const wxString& s)
-    {
+    void Text(const wxString& s) {
         Int(static_cast<std::int64_t>(s.length()));
-        out.append(reinterpret_cast<const char*>(s.wx_str()), s.length() * sizeof(wxStringCharType));
+        out.append(reinterpret_cast<const char*>(s.wx_str()),
+                   s.length() * sizeof(wxStringCharType));
     }
     void Colour(const wxColour& c) { Int(c.IsOk() ? static_cast<std::int64_t>(c.GetRGBA()) : -1); }
-    void Point(const wxPoint& p)
-    {
+    void Point(const wxPoint& p) {
         Int(p.x);
         Int(p.y);
     }
-    void Block(const std::string& s)
-    {
+    void Block(const std::string& s) {
         Int(static_cast<std::int64_t>(s.size()));
         out += s;
     }
 };
 
-void WriteXml(KeyWriter& w, const wxXmlNode* node)
-{
+void WriteXml(KeyWriter& w, const wxXmlNode* node) {
     w.Text(node->GetName());
     for (const wxXmlAttribute* a = node->GetAttributes(); a; a = a->GetNext()) {
         w.Text(a->GetName());
@@ -104,8 +97,7 @@ std::string ObjectKey(const Shape* s, bool withMembers);
 
 // The sorted keys of `objects`, so that two lists holding the same objects compare equal.
 template <typename T>
-void WriteSet(KeyWriter& w, const std::vector<T*>& objects, bool withMembers)
-{
+void WriteSet(KeyWriter& w, const std::vector<T*>& objects, bool withMembers) {
     std::vector<std::string> keys;
     keys.reserve(objects.size());
     for (const T* o : objects)
@@ -117,8 +109,7 @@ void WriteSet(KeyWriter& w, const std::vector<T*>& objects, bool withMembers)
         w.Block(k);
 }
 
-std::string ObjectKey(const Shape* s, bool withMembers)
-{
+std::string ObjectKey(const Shape* s, bool withMembers) {
     KeyWriter w;
     const wxString& kind = s->ObjName;
     const bool known = kind == "RECTANGLE" || kind == "HEX" || kind == "FLATHEX" ||
@@ -165,8 +156,7 @@ std::string ObjectKey(const Shape* s, bool withMembers)
     return w.out;
 }
 
-std::string ArrowKey(const Arrow* a)
-{
+std::string ArrowKey(const Arrow* a) {
     KeyWriter w;
     w.Int(a->style);
     w.Text(a->text);
@@ -180,8 +170,7 @@ std::string ArrowKey(const Arrow* a)
 }
 
 std::string ModelKeyOf(const std::vector<Shape*>& shapes, const std::vector<Cluster*>& clusters,
-                       const std::vector<Arrow*>& arrows)
-{
+                       const std::vector<Arrow*>& arrows) {
     KeyWriter w;
     WriteSet(w, clusters, true);
     WriteSet(w, shapes, true);
@@ -197,8 +186,7 @@ std::string ModelKeyOf(const std::vector<Shape*>& shapes, const std::vector<Clus
     return w.out;
 }
 
-void Deselected(Shape* s)
-{
+void Deselected(Shape* s) {
     s->selected = false;
     s->penWidth = 1;
 }
@@ -212,16 +200,14 @@ PlexaraCanvas::ModelSnapshot::ModelSnapshot(ModelSnapshot&& other) noexcept
     : shapes(std::move(other.shapes)),
       clusters(std::move(other.clusters)),
       arrows(std::move(other.arrows)),
-      key(std::move(other.key))
-{
+      key(std::move(other.key)) {
     other.shapes.clear();
     other.clusters.clear();
     other.arrows.clear();
 }
 
 PlexaraCanvas::ModelSnapshot& PlexaraCanvas::ModelSnapshot::operator=(
-    ModelSnapshot&& other) noexcept
-{
+    ModelSnapshot&& other) noexcept {
     if (this != &other) {
         Free();
         shapes = std::move(other.shapes);
@@ -235,10 +221,11 @@ PlexaraCanvas::ModelSnapshot& PlexaraCanvas::ModelSnapshot::operator=(
     return *this;
 }
 
-PlexaraCanvas::ModelSnapshot::~ModelSnapshot() { Free(); }
+PlexaraCanvas::ModelSnapshot::~ModelSnapshot() {
+    Free();
+}
 
-void PlexaraCanvas::ModelSnapshot::Free()
-{
+void PlexaraCanvas::ModelSnapshot::Free() {
     // Arrows go first, let go by their ends, so that no shape deletes them a second time.
     for (Arrow* a : arrows) {
         if (!a)
@@ -272,8 +259,7 @@ void PlexaraCanvas::ModelSnapshot::Free()
 
 PlexaraCanvas::ModelSnapshot PlexaraCanvas::CloneObjects(const std::vector<Shape*>& shapes,
                                                          const std::vector<Cluster*>& clusters,
-                                                         const std::vector<Arrow*>& arrows)
-{
+                                                         const std::vector<Arrow*>& arrows) {
     ModelSnapshot copy;
     // Where each original went, to join the arrow copies to the copies of their ends.
     std::unordered_map<const Shape*, Shape*> copies;
@@ -323,8 +309,7 @@ PlexaraCanvas::ModelSnapshot PlexaraCanvas::CloneObjects(const std::vector<Shape
     return copy;
 }
 
-PlexaraCanvas::ModelSnapshot PlexaraCanvas::TakeModel()
-{
+PlexaraCanvas::ModelSnapshot PlexaraCanvas::TakeModel() {
     ModelSnapshot taken;
     taken.shapes = std::move(shapes);
     taken.clusters = std::move(clusters);
@@ -335,8 +320,7 @@ PlexaraCanvas::ModelSnapshot PlexaraCanvas::TakeModel()
     return taken;
 }
 
-void PlexaraCanvas::PutModel(ModelSnapshot&& snapshot)
-{
+void PlexaraCanvas::PutModel(ModelSnapshot&& snapshot) {
     shapes = std::move(snapshot.shapes);
     clusters = std::move(snapshot.clusters);
     arrows = std::move(snapshot.arrows);
@@ -369,27 +353,26 @@ void PlexaraCanvas::PutModel(ModelSnapshot&& snapshot)
     }
 }
 
-std::string PlexaraCanvas::ModelKey() const { return ModelKeyOf(shapes, clusters, arrows); }
+std::string PlexaraCanvas::ModelKey() const {
+    return ModelKeyOf(shapes, clusters, arrows);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Undo and redo
 
-void PlexaraCanvas::PushUndo()
-{
+void PlexaraCanvas::PushUndo() {
     // A shape whose text is being typed shows none meanwhile; what is recorded is its text as
     // it was.
     struct KeepEditedText {
         Shape* shape;
         wxString typedMeanwhile;
-        KeepEditedText(Shape* s, const wxString& before) : shape(s)
-        {
+        KeepEditedText(Shape* s, const wxString& before) : shape(s) {
             if (shape) {
                 typedMeanwhile = shape->text;
                 shape->text = before;
             }
         }
-        ~KeepEditedText()
-        {
+        ~KeepEditedText() {
             if (shape)
                 shape->text = typedMeanwhile;
         }
@@ -405,12 +388,15 @@ void PlexaraCanvas::PushUndo()
     redoQueue.clear();
 }
 
-void PlexaraCanvas::Undo() { StepHistory(undoQueue, redoQueue); }
+void PlexaraCanvas::Undo() {
+    StepHistory(undoQueue, redoQueue);
+}
 
-void PlexaraCanvas::Redo() { StepHistory(redoQueue, undoQueue); }
+void PlexaraCanvas::Redo() {
+    StepHistory(redoQueue, undoQueue);
+}
 
-void PlexaraCanvas::StepHistory(std::deque<ModelSnapshot>& from, std::deque<ModelSnapshot>& to)
-{
+void PlexaraCanvas::StepHistory(std::deque<ModelSnapshot>& from, std::deque<ModelSnapshot>& to) {
     if (textCtrl)
         EndTextEdit();
     const std::string now = ModelKey();
@@ -449,10 +435,11 @@ void PlexaraCanvas::StepHistory(std::deque<ModelSnapshot>& from, std::deque<Mode
 // ---------------------------------------------------------------------------------------------
 // Clipboard
 
-const std::vector<Shape*>& PlexaraCanvas::Clipboard() { return ClipboardList(); }
+const std::vector<Shape*>& PlexaraCanvas::Clipboard() {
+    return ClipboardList();
+}
 
-void PlexaraCanvas::CopySelection()
-{
+void PlexaraCanvas::CopySelection() {
     ClearClipboard();
     for (const Shape* s : selection) {
         if (!s || s->ObjName == "ARROW")
@@ -467,8 +454,7 @@ void PlexaraCanvas::CopySelection()
     }
 }
 
-void PlexaraCanvas::Paste()
-{
+void PlexaraCanvas::Paste() {
     if (ClipboardList().empty())
         return;
     PushUndo();
@@ -508,8 +494,7 @@ void PlexaraCanvas::Paste()
 // ---------------------------------------------------------------------------------------------
 // Deleting
 
-void PlexaraCanvas::DeleteShape(Shape* s)
-{
+void PlexaraCanvas::DeleteShape(Shape* s) {
     if (textCtrl)
         EndTextEdit();
     PushUndo();
@@ -527,8 +512,7 @@ void PlexaraCanvas::DeleteShape(Shape* s)
     Refresh();
 }
 
-void PlexaraCanvas::DeleteObject(Shape* s)
-{
+void PlexaraCanvas::DeleteObject(Shape* s) {
     if (!s || s->destroyed)
         return;
     EraseFrom(selection, s);

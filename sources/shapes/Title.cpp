@@ -2,8 +2,7 @@
 
 #include "canvas/PlexaraCanvas.h"
 
-Title::Title(const wxString& t, const wxPoint& pos, PlexaraCanvas* c) : Shape(pos, 0, c)
-{
+Title::Title(const wxString& t, const wxPoint& pos, PlexaraCanvas* c) : Shape(pos, 0, c) {
     canvas = c;
     text = t;
     Title::SetDefaults();
@@ -12,15 +11,13 @@ Title::Title(const wxString& t, const wxPoint& pos, PlexaraCanvas* c) : Shape(po
     Title::SetSize(150);
 }
 
-Shape* Title::Clone() const
-{
+Shape* Title::Clone() const {
     Title* copy = new Title(*this);
     copy->arrows.clear();
     return copy;
 }
 
-void Title::SetDefaults()
-{
+void Title::SetDefaults() {
     arrows.clear();
     penColor = wxColour(255, 255, 255);
     penWidth = 0;
@@ -31,8 +28,7 @@ void Title::SetDefaults()
     fontsize = canvas ? canvas->titleFontSize : 30;
 }
 
-bool Title::SetSize(int)
-{
+bool Title::SetSize(int) {
     const int m = FromDIP(5);
     const wxSize ts = GetTextSize(text, fontsize);
     rect = wxRect(origin.x, origin.y, ts.x + 2 * m, ts.y + m);
@@ -40,16 +36,14 @@ bool Title::SetSize(int)
     return true;
 }
 
-void Title::ComputeTextRect()
-{
+void Title::ComputeTextRect() {
     const int m = FromDIP(5);
     const wxSize ts = CachedTextSize(fontsize);
     textRect = wxRect(rect.x, rect.y, ts.x + 2 * m, ts.y + 2 * m);
     rect = textRect;
 }
 
-void Title::Draw(wxDC& dc, wxGraphicsContext*)
-{
+void Title::Draw(wxDC& dc, wxGraphicsContext*) {
     if (!IsVisible)
         return;
     if (!selected) {
@@ -59,8 +53,7 @@ void Title::Draw(wxDC& dc, wxGraphicsContext*)
     DrawText(dc);
 }
 
-void Title::PrepareText(wxDC& dc)
-{
+void Title::PrepareText(wxDC& dc) {
     SetFontPointSize(fontsize);
     dc.SetFont(font);
     dc.SetTextForeground(textColor);
@@ -68,8 +61,7 @@ void Title::PrepareText(wxDC& dc)
     ComputeTextRect();
 }
 
-const Title::Label& Title::MeasureLabel(wxDC& dc)
-{
+const Title::Label& Title::MeasureLabel(wxDC& dc) {
     double sx = 1, sy = 1;
     dc.GetUserScale(&sx, &sy);
     const void* kind = dc.GetImpl() ? dc.GetImpl()->GetClassInfo() : nullptr;
@@ -96,14 +88,12 @@ const Title::Label& Title::MeasureLabel(wxDC& dc)
     return l;
 }
 
-wxPoint Title::LabelOrigin(const Label& l) const
-{
+wxPoint Title::LabelOrigin(const Label& l) const {
     return wxPoint((textRect.GetLeft() + textRect.GetRight() + 1 - l.blockWidth) / 2,
                    (textRect.GetTop() + textRect.GetBottom() + 1 - l.blockHeight) / 2);
 }
 
-void Title::DrawText(wxDC& dc)
-{
+void Title::DrawText(wxDC& dc) {
     PrepareText(dc);
     const Label& l = MeasureLabel(dc);
     wxPoint at = LabelOrigin(l);
@@ -119,8 +109,7 @@ void Title::DrawText(wxDC& dc)
     }
 }
 
-wxRect Title::GetDrawBounds(wxDC& dc)
-{
+wxRect Title::GetDrawBounds(wxDC& dc) {
     // The box is measured in a smaller font than the one drawn, with wrapping the drawing does
     // not do, so the label can overflow it.
     PrepareText(dc);

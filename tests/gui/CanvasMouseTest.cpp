@@ -19,8 +19,7 @@ struct ToolCase {
 
 }  // namespace
 
-TEST_F(CanvasWindowTest, ClickInEachShapeToolPlacesItsShapeAtTheCreationPoint)
-{
+TEST_F(CanvasWindowTest, ClickInEachShapeToolPlacesItsShapeAtTheCreationPoint) {
     const ToolCase cases[] = {
         {ID_RECTANGLE, "RECTANGLE", 0, wxRect(410, 333, 180, 135)},
         {ID_ROUNDED_RECTANGLE, "RECTANGLE", 2, wxRect(410, 333, 180, 135)},
@@ -52,8 +51,7 @@ TEST_F(CanvasWindowTest, ClickInEachShapeToolPlacesItsShapeAtTheCreationPoint)
     ASSERT_EQ(canvas->selection.size(), 1u);
 }
 
-TEST_F(CanvasWindowTest, PlainClickSelectsOneAltClickAddsAndDragMovesTheSelection)
-{
+TEST_F(CanvasWindowTest, PlainClickSelectsOneAltClickAddsAndDragMovesTheSelection) {
     Shape* a = Place(ID_RECTANGLE, wxPoint(200, 200));
     Shape* b = Place(ID_RECTANGLE, wxPoint(500, 200));
     Shape* c = Place(ID_RECTANGLE, wxPoint(800, 200));
@@ -84,15 +82,15 @@ TEST_F(CanvasWindowTest, PlainClickSelectsOneAltClickAddsAndDragMovesTheSelectio
     EXPECT_EQ(canvas->selection, std::vector<Shape*>{b});
 }
 
-TEST_F(CanvasWindowTest, DraggingAHexagonMovesItsVerticesAndDroppingOnAnotherDeselects)
-{
+TEST_F(CanvasWindowTest, DraggingAHexagonMovesItsVerticesAndDroppingOnAnotherDeselects) {
     Shape* a = Place(ID_HEXAGON, wxPoint(300, 300));
     Shape* b = Place(ID_HEXAGON, wxPoint(700, 300));
     Hex* h = static_cast<Hex*>(a);
     const wxPoint v0 = h->vertices[0];
     Drag(wxPoint(300, 300), wxPoint(340, 310));
     EXPECT_EQ(h->vertices[0], v0 + wxPoint(40, 10));
-    EXPECT_EQ(canvas->selection, std::vector<Shape*>{a}) << "dropped on empty canvas: stays selected";
+    EXPECT_EQ(canvas->selection, std::vector<Shape*>{a})
+        << "dropped on empty canvas: stays selected";
 
     Drag(wxPoint(340, 310), wxPoint(700, 300));
     EXPECT_TRUE(canvas->selection.empty()) << "dropped on another shape: all deselected";
@@ -100,11 +98,10 @@ TEST_F(CanvasWindowTest, DraggingAHexagonMovesItsVerticesAndDroppingOnAnotherDes
     EXPECT_FALSE(b->selected);
 }
 
-TEST_F(CanvasWindowTest, RubberBandSelectsOnlyWhollyEnclosedObjects)
-{
-    Shape* inside = Place(ID_RECTANGLE, wxPoint(300, 300));   // (210, 233)-(389, 367)
-    Shape* partly = Place(ID_RECTANGLE, wxPoint(600, 300));   // (510, 233)-(689, 367)
-    Shape* other = Place(ID_CIRCLE, wxPoint(300, 600));       // outside the band
+TEST_F(CanvasWindowTest, RubberBandSelectsOnlyWhollyEnclosedObjects) {
+    Shape* inside = Place(ID_RECTANGLE, wxPoint(300, 300));  // (210, 233)-(389, 367)
+    Shape* partly = Place(ID_RECTANGLE, wxPoint(600, 300));  // (510, 233)-(689, 367)
+    Shape* other = Place(ID_CIRCLE, wxPoint(300, 600));      // outside the band
     Cluster* group = new Cluster(wxPoint(0, 0), 3);
     group->canvas = canvas;
     group->rect = wxRect(220, 450, 100, 60);
@@ -128,8 +125,7 @@ TEST_F(CanvasWindowTest, RubberBandSelectsOnlyWhollyEnclosedObjects)
     EXPECT_TRUE(canvas->selection.empty());
 }
 
-TEST_F(CanvasWindowTest, PanningScrollsAgainstTheDragAndStopsAtTheLimits)
-{
+TEST_F(CanvasWindowTest, PanningScrollsAgainstTheDragAndStopsAtTheLimits) {
     canvas->SetClientSize(600, 500);
     canvas->SetMode(ID_PANNING);
     int x = -1, y = -1;
@@ -162,8 +158,7 @@ TEST_F(CanvasWindowTest, PanningScrollsAgainstTheDragAndStopsAtTheLimits)
     MouseAtDevice(wxEVT_LEFT_UP, wxPoint(300 + 3 * ux + 1, 300), false);
 }
 
-TEST_F(CanvasWindowTest, ArrowToolJoinsTheShapePressedToTheShapeReleasedOn)
-{
+TEST_F(CanvasWindowTest, ArrowToolJoinsTheShapePressedToTheShapeReleasedOn) {
     Shape* a = Place(ID_RECTANGLE, wxPoint(200, 200));
     Shape* b = Place(ID_RECTANGLE, wxPoint(600, 200));
     struct {
@@ -189,8 +184,7 @@ TEST_F(CanvasWindowTest, ArrowToolJoinsTheShapePressedToTheShapeReleasedOn)
     EXPECT_FALSE(canvas->HasCapture());
 }
 
-TEST_F(CanvasWindowTest, DeleteToolDeletesTheClickedShape)
-{
+TEST_F(CanvasWindowTest, DeleteToolDeletesTheClickedShape) {
     Shape* a = Place(ID_HEXAGON, wxPoint(200, 200));
     Place(ID_CIRCLE, wxPoint(600, 200));
     canvas->SetMode(ID_DELETE);
@@ -201,8 +195,7 @@ TEST_F(CanvasWindowTest, DeleteToolDeletesTheClickedShape)
     EXPECT_EQ(canvas->shapes.size(), 1u);
 }
 
-TEST_F(CanvasWindowTest, ColourToolsPaintTheClickedShapeAndMarkTheModelChanged)
-{
+TEST_F(CanvasWindowTest, ColourToolsPaintTheClickedShapeAndMarkTheModelChanged) {
     Shape* a = Place(ID_RECTANGLE, wxPoint(200, 200));
     canvas->defaultFillColour = wxColour(10, 20, 30);
     canvas->defaultTextColour = wxColour(200, 0, 0);
@@ -219,8 +212,7 @@ TEST_F(CanvasWindowTest, ColourToolsPaintTheClickedShapeAndMarkTheModelChanged)
     EXPECT_EQ(canvas->shapes[0]->fillColor, wxColour(10, 20, 30));
 }
 
-TEST_F(CanvasWindowTest, LeavingTheWindowAbandonsADragAndTheShapeStaysClickable)
-{
+TEST_F(CanvasWindowTest, LeavingTheWindowAbandonsADragAndTheShapeStaysClickable) {
     Shape* a = Place(ID_RECTANGLE, wxPoint(200, 200));
     Press(wxPoint(200, 200));
     DragTo(wxPoint(220, 200));
@@ -235,8 +227,7 @@ TEST_F(CanvasWindowTest, LeavingTheWindowAbandonsADragAndTheShapeStaysClickable)
     (void)a;
 }
 
-TEST_F(CanvasWindowTest, HoverShowsTheMoveCursorOverAShape)
-{
+TEST_F(CanvasWindowTest, HoverShowsTheMoveCursorOverAShape) {
     Place(ID_RECTANGLE, wxPoint(200, 200));
     Mouse(wxEVT_MOTION, wxPoint(200, 200), false);
     EXPECT_TRUE(canvas->GetCursor().IsSameAs(canvas->cursors[10]));
@@ -251,8 +242,7 @@ namespace {
 
 // Centre at which a hexagon of `style` lies with side `i` on side i + 3 of one centred on
 // `q`, pushed `gap` units further out.
-wxPoint NeighbourCentre(int style, const wxPoint& q, int i, int gap)
-{
+wxPoint NeighbourCentre(int style, const wxPoint& q, int i, int gap) {
     const std::vector<wxPoint> off = HexOffsets(style, 100);
     const wxPoint fit = q + off[(i + 3) % 6] - off[(i + 1) % 6];
     const double dx = fit.x - q.x, dy = fit.y - q.y, len = std::hypot(dx, dy);
@@ -261,8 +251,7 @@ wxPoint NeighbourCentre(int style, const wxPoint& q, int i, int gap)
 
 }  // namespace
 
-TEST_F(CanvasWindowTest, MagnetLaysEachSideOntoTheFacingSideOfTheNeighbour)
-{
+TEST_F(CanvasWindowTest, MagnetLaysEachSideOntoTheFacingSideOfTheNeighbour) {
     for (int style : {0, 1}) {
         for (int i = 0; i < 6; ++i) {
             SCOPED_TRACE(testing::Message() << "style " << style << " side " << i);
@@ -271,8 +260,8 @@ TEST_F(CanvasWindowTest, MagnetLaysEachSideOntoTheFacingSideOfTheNeighbour)
             const wxPoint c = NeighbourCentre(style, wxPoint(700, 700), i, 12);
             Hex* h = static_cast<Hex*>(style ? canvas->AddFlatHexagon(c.x, c.y)
                                              : canvas->AddHexagon(c.x, c.y));
-            const bool snapped = style ? canvas->SnapFlatHexagon(h, i, 50)
-                                       : canvas->SnapHexagon(h, i, 50);
+            const bool snapped =
+                style ? canvas->SnapFlatHexagon(h, i, 50) : canvas->SnapHexagon(h, i, 50);
             EXPECT_TRUE(snapped);
             const int k = (i + 3) % 6;
             EXPECT_EQ(h->vertices[(i + 1) % 6], q->vertices[k]);
@@ -286,8 +275,7 @@ TEST_F(CanvasWindowTest, MagnetLaysEachSideOntoTheFacingSideOfTheNeighbour)
     }
 }
 
-TEST_F(CanvasWindowTest, MagnetSnapsWhileDraggingAndKeepsOutOfMixedModels)
-{
+TEST_F(CanvasWindowTest, MagnetSnapsWhileDraggingAndKeepsOutOfMixedModels) {
     canvas->magnet = true;
     Hex* q = static_cast<Hex*>(Place(ID_HEXAGON, wxPoint(500, 400)));
     // Below right of q, 30 units off; a drag down-right (0 to 60 degrees) tests side 0.
@@ -305,14 +293,13 @@ TEST_F(CanvasWindowTest, MagnetSnapsWhileDraggingAndKeepsOutOfMixedModels)
     EXPECT_EQ(h->vertices[1], q->vertices[3] + wxPoint(20, 10));
 }
 
-TEST(SegmentDistance, ClosestPointsOfTwoSegments)
-{
+TEST(SegmentDistance, ClosestPointsOfTwoSegments) {
     using C = PlexaraCanvas;
     EXPECT_DOUBLE_EQ(C::SegmentDistance({0, 0}, {10, 0}, {0, 5}, {10, 5}), 5.0);    // parallel
     EXPECT_DOUBLE_EQ(C::SegmentDistance({0, 0}, {10, 10}, {0, 10}, {10, 0}), 0.0);  // crossing
     EXPECT_DOUBLE_EQ(C::SegmentDistance({0, 0}, {10, 0}, {13, 4}, {20, 4}), 5.0);   // end to end
     EXPECT_DOUBLE_EQ(C::SegmentDistance({3, 4}, {3, 4}, {0, 0}, {0, 0}), 5.0);      // two points
-    EXPECT_DOUBLE_EQ(C::SegmentDistance({5, 3}, {5, 3}, {0, 0}, {10, 0}), 3.0);     // point, segment
+    EXPECT_DOUBLE_EQ(C::SegmentDistance({5, 3}, {5, 3}, {0, 0}, {10, 0}), 3.0);  // point, segment
     // The closest points are rounded first: (0, 0.4) becomes (0, 0).
     EXPECT_DOUBLE_EQ(C::SegmentDistance({0, 0}, {0, 10}, {1, 2}, {5, -2}), 1.0);
 }

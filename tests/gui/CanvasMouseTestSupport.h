@@ -12,8 +12,7 @@
 
 #include <algorithm>
 
-inline wxRect Shifted(wxRect r, const wxPoint& by)
-{
+inline wxRect Shifted(wxRect r, const wxPoint& by) {
     r.Offset(by);
     return r;
 }
@@ -26,8 +25,7 @@ protected:
     bool altHeld = false;
     bool shiftHeld = false;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         // A failed toolkit check is a failed test, never a dialog waiting for a person.
         wxSetAssertHandler([](const wxString& file, int line, const wxString& func,
                               const wxString& cond, const wxString& msg) {
@@ -43,8 +41,7 @@ protected:
         };
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         if (canvas && canvas->HasCapture())
             canvas->ReleaseMouse();
         window->Destroy();
@@ -53,8 +50,7 @@ protected:
         wxSetDefaultAssertHandler();
     }
 
-    static PlexaraCanvas* MakeCanvas(wxWindow* parent)
-    {
+    static PlexaraCanvas* MakeCanvas(wxWindow* parent) {
         PlexaraCanvas* c = new PlexaraCanvas(parent);
         c->ApplyDefaults();
         c->SetMode(ID_SELECTION);
@@ -62,15 +58,13 @@ protected:
     }
 
     // Sends a mouse event at a logical position.
-    void Mouse(wxEventType type, const wxPoint& logical, bool leftDown)
-    {
+    void Mouse(wxEventType type, const wxPoint& logical, bool leftDown) {
         wxPoint device = logical;
         canvas->LogicalToDevice(device);
         MouseAtDevice(type, device, leftDown);
     }
 
-    void MouseAtDevice(wxEventType type, const wxPoint& device, bool leftDown)
-    {
+    void MouseAtDevice(wxEventType type, const wxPoint& device, bool leftDown) {
         wxMouseEvent e(type);
         e.SetPosition(device);
         e.SetLeftDown(leftDown);
@@ -84,21 +78,18 @@ protected:
     void Press(const wxPoint& p) { Mouse(wxEVT_LEFT_DOWN, p, true); }
     void DragTo(const wxPoint& p) { Mouse(wxEVT_MOTION, p, true); }
     void Release(const wxPoint& p) { Mouse(wxEVT_LEFT_UP, p, false); }
-    void Click(const wxPoint& p)
-    {
+    void Click(const wxPoint& p) {
         Press(p);
         Release(p);
     }
     // What the toolkit delivers for a double click: a click, the double click, a release.
-    void DoubleClick(const wxPoint& p)
-    {
+    void DoubleClick(const wxPoint& p) {
         Click(p);
         Mouse(wxEVT_LEFT_DCLICK, p, true);
         Release(p);
     }
     // Press, move in `steps` even steps, release.
-    void Drag(const wxPoint& from, const wxPoint& to, int steps = 4)
-    {
+    void Drag(const wxPoint& from, const wxPoint& to, int steps = 4) {
         Press(from);
         for (int i = 1; i <= steps; ++i)
             DragTo(from + wxPoint((to.x - from.x) * i / steps, (to.y - from.y) * i / steps));
@@ -106,8 +97,7 @@ protected:
     }
 
     // A key press sent to `target` (the canvas by default); returns whether it was passed on.
-    bool Key(int code, bool ctrl = false, wxWindow* target = nullptr)
-    {
+    bool Key(int code, bool ctrl = false, wxWindow* target = nullptr) {
         wxKeyEvent e(wxEVT_KEY_DOWN);
         e.m_keyCode = code;
         e.SetControlDown(ctrl);
@@ -117,8 +107,7 @@ protected:
         return e.GetSkipped();
     }
 
-    Shape* Place(int mode, const wxPoint& p)
-    {
+    Shape* Place(int mode, const wxPoint& p) {
         canvas->SetMode(mode);
         const size_t before = canvas->shapes.size();
         Click(p);
@@ -126,8 +115,7 @@ protected:
         return canvas->shapes.size() > before ? canvas->shapes.back() : nullptr;
     }
 
-    bool IsSelected(const Shape* s) const
-    {
+    bool IsSelected(const Shape* s) const {
         return std::find(canvas->selection.begin(), canvas->selection.end(), s) !=
                canvas->selection.end();
     }

@@ -5,8 +5,7 @@
 #include "shapes/Cluster.h"
 #include "shapes/Title.h"
 
-TEST_F(CanvasWindowTest, TypingANewTitleAndEnterPlacesItAtThePress)
-{
+TEST_F(CanvasWindowTest, TypingANewTitleAndEnterPlacesItAtThePress) {
     canvas->titleFontSize = 24;
     canvas->SetMode(ID_TITLE);
     Click(wxPoint(300, 200));
@@ -43,8 +42,7 @@ TEST_F(CanvasWindowTest, TypingANewTitleAndEnterPlacesItAtThePress)
     EXPECT_TRUE(canvas->shapes[1]->text.empty());
 }
 
-TEST_F(CanvasWindowTest, DoubleClickEditsTheShapeTextUnderTheControl)
-{
+TEST_F(CanvasWindowTest, DoubleClickEditsTheShapeTextUnderTheControl) {
     Shape* hex = Place(ID_HEXAGON, wxPoint(400, 300));
     hex->text = "old idea";
     DoubleClick(wxPoint(400, 300));
@@ -71,8 +69,7 @@ TEST_F(CanvasWindowTest, DoubleClickEditsTheShapeTextUnderTheControl)
     EXPECT_EQ(canvas->shapes[0]->text, "old idea");
 }
 
-TEST_F(CanvasWindowTest, OneTrailingLineFeedIsDropped)
-{
+TEST_F(CanvasWindowTest, OneTrailingLineFeedIsDropped) {
     const struct {
         const char* typed;
         const char* stored;
@@ -88,8 +85,7 @@ TEST_F(CanvasWindowTest, OneTrailingLineFeedIsDropped)
     }
 }
 
-TEST_F(CanvasWindowTest, TitlesEditInASingleLineBoldControlAndClustersMakeRoomForATitle)
-{
+TEST_F(CanvasWindowTest, TitlesEditInASingleLineBoldControlAndClustersMakeRoomForATitle) {
     Shape* title = canvas->AddTitle("Heading", wxPoint(100, 100));
     canvas->EditShapeText(title);
     ASSERT_NE(canvas->textCtrl, nullptr);
@@ -116,8 +112,7 @@ TEST_F(CanvasWindowTest, TitlesEditInASingleLineBoldControlAndClustersMakeRoomFo
     canvas->EndTextEdit();
 }
 
-TEST_F(CanvasWindowTest, APressOrAnEditElsewhereCommitsTheTextFirst)
-{
+TEST_F(CanvasWindowTest, APressOrAnEditElsewhereCommitsTheTextFirst) {
     Shape* a = Place(ID_RECTANGLE, wxPoint(200, 200));
     Shape* b = Place(ID_RECTANGLE, wxPoint(600, 200));
     DoubleClick(wxPoint(200, 200));
@@ -134,8 +129,7 @@ TEST_F(CanvasWindowTest, APressOrAnEditElsewhereCommitsTheTextFirst)
     canvas->EndTextEdit();
 }
 
-TEST_F(CanvasWindowTest, CanvasKeysMoveSelectDeleteAndZoom)
-{
+TEST_F(CanvasWindowTest, CanvasKeysMoveSelectDeleteAndZoom) {
     Shape* a = Place(ID_RECTANGLE, wxPoint(200, 200));
     Shape* b = Place(ID_RECTANGLE, wxPoint(600, 200));
     Shape* c = Place(ID_CIRCLE, wxPoint(200, 600));
@@ -180,8 +174,7 @@ TEST_F(CanvasWindowTest, CanvasKeysMoveSelectDeleteAndZoom)
     EXPECT_TRUE(Key('S', true));
 }
 
-TEST_F(CanvasWindowTest, CopyAndPasteByKeys)
-{
+TEST_F(CanvasWindowTest, CopyAndPasteByKeys) {
     Place(ID_HEXAGON, wxPoint(300, 300));
     Click(wxPoint(300, 300));
     EXPECT_FALSE(Key('C', true));

@@ -10,8 +10,7 @@
 namespace {
 
 // How many times each number appears among the free shapes and the cluster members.
-std::map<int, int> NumberCounts(const PlexaraCanvas* c)
-{
+std::map<int, int> NumberCounts(const PlexaraCanvas* c) {
     std::map<int, int> counts;
     for (const Shape* s : c->shapes)
         ++counts[s->number];
@@ -21,8 +20,7 @@ std::map<int, int> NumberCounts(const PlexaraCanvas* c)
     return counts;
 }
 
-Shape* ByNumber(const PlexaraCanvas* c, int number)
-{
+Shape* ByNumber(const PlexaraCanvas* c, int number) {
     for (Shape* s : c->shapes)
         if (s->number == number)
             return s;
@@ -34,8 +32,7 @@ Shape* ByNumber(const PlexaraCanvas* c, int number)
 }
 
 // Groups free shapes into a new cluster the way the canvas's grouping does.
-Cluster* GroupByHand(PlexaraCanvas* c, const std::vector<Shape*>& shapes)
-{
+Cluster* GroupByHand(PlexaraCanvas* c, const std::vector<Shape*>& shapes) {
     Cluster* k = new Cluster(wxPoint(0, 0), 3);
     k->canvas = c;
     wxRect frame = shapes.front()->rect;
@@ -51,8 +48,7 @@ Cluster* GroupByHand(PlexaraCanvas* c, const std::vector<Shape*>& shapes)
     return k;
 }
 
-Arrow* Join(PlexaraCanvas* c, Shape* tail, Shape* head)
-{
+Arrow* Join(PlexaraCanvas* c, Shape* tail, Shape* head) {
     Arrow* a = new Arrow(tail, head, 1);
     a->canvas = c;
     c->arrows.push_back(a);
@@ -63,8 +59,7 @@ Arrow* Join(PlexaraCanvas* c, Shape* tail, Shape* head)
 
 }  // namespace
 
-TEST_F(CanvasWindowTest, UndoAndRedoWalkTenStatesBackAndForth)
-{
+TEST_F(CanvasWindowTest, UndoAndRedoWalkTenStatesBackAndForth) {
     for (int i = 0; i < 11; ++i)
         Place(ID_HEXAGON, wxPoint(150 + 250 * (i % 4), 150 + 250 * (i / 4)));
     ASSERT_EQ(canvas->shapes.size(), 11u);
@@ -86,8 +81,7 @@ TEST_F(CanvasWindowTest, UndoAndRedoWalkTenStatesBackAndForth)
     EXPECT_TRUE(canvas->selection.empty());
 }
 
-TEST_F(CanvasWindowTest, TheFirstShapeOnAnEmptyModelCanBeUndone)
-{
+TEST_F(CanvasWindowTest, TheFirstShapeOnAnEmptyModelCanBeUndone) {
     Place(ID_CIRCLE, wxPoint(300, 300));
     canvas->Undo();
     EXPECT_TRUE(canvas->shapes.empty());
@@ -96,8 +90,7 @@ TEST_F(CanvasWindowTest, TheFirstShapeOnAnEmptyModelCanBeUndone)
     EXPECT_EQ(canvas->shapes[0]->ObjName, "CIRCLE");
 }
 
-TEST_F(CanvasWindowTest, OneUndoAfterADozenPlainClicksTakesBackTheLastEdit)
-{
+TEST_F(CanvasWindowTest, OneUndoAfterADozenPlainClicksTakesBackTheLastEdit) {
     Shape* a = Place(ID_RECTANGLE, wxPoint(200, 200));
     Place(ID_RECTANGLE, wxPoint(600, 200));
     for (int i = 0; i < 4; ++i) {
@@ -117,8 +110,7 @@ TEST_F(CanvasWindowTest, OneUndoAfterADozenPlainClicksTakesBackTheLastEdit)
     EXPECT_EQ(canvas->shapes.size(), 2u);
 }
 
-TEST_F(CanvasWindowTest, SelectionIsNoChangeAndAnEditIsOne)
-{
+TEST_F(CanvasWindowTest, SelectionIsNoChangeAndAnEditIsOne) {
     Shape* a = Place(ID_RECTANGLE, wxPoint(200, 200));
     Place(ID_RECTANGLE, wxPoint(600, 200));
     const std::string before = canvas->ModelKey();
@@ -143,8 +135,7 @@ TEST_F(CanvasWindowTest, SelectionIsNoChangeAndAnEditIsOne)
     EXPECT_EQ(fresh->shapes.size(), 1u);
 }
 
-TEST_F(CanvasWindowTest, UndoingAGroupingLeavesEachShapeOnce)
-{
+TEST_F(CanvasWindowTest, UndoingAGroupingLeavesEachShapeOnce) {
     Shape* a = Place(ID_HEXAGON, wxPoint(200, 200));
     Shape* b = Place(ID_HEXAGON, wxPoint(500, 200));
     Place(ID_HEXAGON, wxPoint(800, 200));
@@ -187,8 +178,7 @@ TEST_F(CanvasWindowTest, UndoingAGroupingLeavesEachShapeOnce)
     EXPECT_EQ(canvas->clusters.size(), 1u);
 }
 
-TEST_F(CanvasWindowTest, ArrowsSurviveUndoJoinedToTheRestoredShapes)
-{
+TEST_F(CanvasWindowTest, ArrowsSurviveUndoJoinedToTheRestoredShapes) {
     Shape* a = Place(ID_RECTANGLE, wxPoint(200, 200));
     Shape* b = Place(ID_RECTANGLE, wxPoint(600, 200));
     Shape* c = Place(ID_RECTANGLE, wxPoint(600, 600));
@@ -208,8 +198,8 @@ TEST_F(CanvasWindowTest, ArrowsSurviveUndoJoinedToTheRestoredShapes)
                 EXPECT_EQ(std::count(end->arrows.begin(), end->arrows.end(), arrow), 1);
             }
         }
-        const Arrow* first = canvas->arrows[0]->text == "leads to" ? canvas->arrows[0]
-                                                                    : canvas->arrows[1];
+        const Arrow* first =
+            canvas->arrows[0]->text == "leads to" ? canvas->arrows[0] : canvas->arrows[1];
         EXPECT_EQ(first->tailShape->number, 1);
         EXPECT_EQ(first->headShape->number, 2);
     };
@@ -227,8 +217,7 @@ TEST_F(CanvasWindowTest, ArrowsSurviveUndoJoinedToTheRestoredShapes)
     checkJoins();
 }
 
-TEST_F(CanvasWindowTest, CopyInOneModelPasteInAnotherWithNewNumbersAtFreePlaces)
-{
+TEST_F(CanvasWindowTest, CopyInOneModelPasteInAnotherWithNewNumbersAtFreePlaces) {
     PlexaraCanvas* source = MakeCanvas(window);
     Shape* h1 = source->AddHexagon(700, 700);
     Shape* h2 = source->AddHexagon(1000, 700);
@@ -266,8 +255,7 @@ TEST_F(CanvasWindowTest, CopyInOneModelPasteInAnotherWithNewNumbersAtFreePlaces)
     EXPECT_EQ(canvas->shapes.size(), 3u);
 }
 
-TEST_F(CanvasWindowTest, DeletingASelectionDeletesEachObjectOnce)
-{
+TEST_F(CanvasWindowTest, DeletingASelectionDeletesEachObjectOnce) {
     Shape* free1 = Place(ID_RECTANGLE, wxPoint(200, 200));
     Shape* free2 = Place(ID_RECTANGLE, wxPoint(600, 200));
     Shape* free3 = Place(ID_RECTANGLE, wxPoint(1000, 200));
@@ -294,8 +282,7 @@ TEST_F(CanvasWindowTest, DeletingASelectionDeletesEachObjectOnce)
     EXPECT_EQ(canvas->arrows.size(), 3u);
 }
 
-TEST_F(CanvasWindowTest, DeletingAMemberTakesItOutOfItsCluster)
-{
+TEST_F(CanvasWindowTest, DeletingAMemberTakesItOutOfItsCluster) {
     Shape* m1 = Place(ID_CIRCLE, wxPoint(200, 700));
     Shape* m2 = Place(ID_CIRCLE, wxPoint(500, 700));
     Cluster* k = GroupByHand(canvas, {m1, m2});

@@ -10,8 +10,7 @@
 
 #include <memory>
 
-TEST(Circle, BoxRegionAndBorder)
-{
+TEST(Circle, BoxRegionAndBorder) {
     Circle c(wxPoint(500, 400), nullptr);
     EXPECT_EQ(c.rect, wxRect(410, 333, 180, 180));
     EXPECT_EQ(c.ObjName, "CIRCLE");
@@ -43,8 +42,7 @@ TEST(Circle, BoxRegionAndBorder)
     EXPECT_NE(dynamic_cast<Circle*>(copy.get()), nullptr);
 }
 
-TEST(Title, DefaultsAndABoxThatFollowsTheText)
-{
+TEST(Title, DefaultsAndABoxThatFollowsTheText) {
     Title t("A heading", wxPoint(120, 80), nullptr);
     EXPECT_EQ(t.ObjName, "TITLE");
     EXPECT_EQ(t.style, 0);
@@ -77,8 +75,7 @@ TEST(Title, DefaultsAndABoxThatFollowsTheText)
 
 namespace {
 
-int RedPixels(const wxImage& image, const wxRect& area)
-{
+int RedPixels(const wxImage& image, const wxRect& area) {
     int n = 0;
     const wxRect inside = wxRect(area).Intersect(wxRect(0, 0, image.GetWidth(), image.GetHeight()));
     for (int y = inside.y; y < inside.y + inside.height; ++y)
@@ -90,8 +87,7 @@ int RedPixels(const wxImage& image, const wxRect& area)
 
 }  // namespace
 
-TEST(Title, DrawsTextAndARedOutlineOnlyWhenSelected)
-{
+TEST(Title, DrawsTextAndARedOutlineOnlyWhenSelected) {
     wxBitmap bitmap(600, 300, 24);
     Title t("Heading", wxPoint(50, 50), nullptr);
     t.textColor = *wxBLACK;
@@ -123,8 +119,7 @@ TEST(Title, DrawsTextAndARedOutlineOnlyWhenSelected)
               t.rect.height / 2);
 }
 
-TEST(Title, DrawBoundsHoldALabelWiderThanItsBox)
-{
+TEST(Title, DrawBoundsHoldALabelWiderThanItsBox) {
     // The box is measured in a small font with wrapping, the label drawn large and unwrapped.
     Title t("one two three four five six seven eight nine ten", wxPoint(0, 0), nullptr);
     t.rect.width = 40;  // narrow: the measuring wraps every word
