@@ -11,6 +11,7 @@
 #include "shapes/Hex.h"
 #include "shapes/Shape.h"
 
+#include <wx/dcclient.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -218,9 +219,15 @@ void PlexaraCanvas::OnMotion(wxMouseEvent& event) {
         return;
     }
     const bool leftDrag = event.Dragging() && event.LeftIsDown();
+    // What the moving objects covered before the step and cover after it: only that is
+    // painted again, so a drag costs the same in a model of any size.
+    wxRect damage;
     if (dragging && leftDrag) {
+        wxClientDC measure(this);
+        DoPrepareDC(measure);
         SetCursor(cursors[10]);
         lastDelta = p - lastPoint;
+        wxRect bounds = MovingBounds(measure);
         if (selection.size() == 1) {
             if (current && current->ObjName == "LINE" && (handleDrag == 1 || handleDrag == 2)) {
                 // joins when Line lands: handleDrag 1 sets the line's start to p, 2 its end.
@@ -233,6 +240,14 @@ void PlexaraCanvas::OnMotion(wxMouseEvent& event) {
             for (Shape* s : selection)
                 if (s)
                     s->Move(lastDelta);
+        }
+        bounds.Union(MovingBounds(measure));
+        if (!bounds.IsEmpty()) {
+            const wxPoint a(measure.LogicalToDeviceX(bounds.x), measure.LogicalToDeviceY(bounds.y));
+            const wxPoint b(measure.LogicalToDeviceX(bounds.GetRight() + 1),
+                            measure.LogicalToDeviceY(bounds.GetBottom() + 1));
+            // Two pixels more for rounding and anti-aliased edges.
+            damage = wxRect(a, b).Inflate(2);
         }
         modified = true;
     }
@@ -252,10 +267,38 @@ void PlexaraCanvas::OnMotion(wxMouseEvent& event) {
     }
     UpdateCursor();
     lastPoint = p;
-    // Nothing on screen follows the mouse unless something is being dragged.
-    if (dragging || panning || rubberBand)
+    if (!damage.IsEmpty())
+        RefreshRect(damage, false);
+    else if (dragging || panning || rubberBand) {
+        // A guide drawn under the shapes (rubber band, line or arrow being drawn): all of it.
         Refresh();
+    }
     event.Skip();
+}
+
+wxRect PlexaraCanvas::MovingBounds(wxDC& dc) {
+    std::vector<Shape*> moving;
+    if (selection.size() == 1)
+        moving.push_back(current);
+    else
+        moving = selection;
+    wxRect bounds;
+    auto add = [&](Shape* s) {
+        if (s)
+            bounds.Union(s->GetDrawBounds(dc));
+    };
+    for (Shape* s : moving) {
+        if (!s)
+            continue;
+        add(s);
+        for (Arrow* a : s->arrows)
+            add(a);
+        if (s->ObjName == "CLUSTER")
+            for (Shape* m : static_cast<Cluster*>(s)->members)
+                for (Arrow* a : m->arrows)
+                    add(a);
+    }
+    return bounds;
 }
 
 void PlexaraCanvas::Hover(const wxPoint& p) {

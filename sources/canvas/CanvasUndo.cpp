@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 namespace {
@@ -61,9 +62,12 @@ void EraseFrom(std::vector<Shape*>& list, const Shape* s) {
 // Model keys: what a model file stores, in a form that compares cheaply. Selection (flags and
 // pen width) and the order of the lists are left out: they are not part of what was made.
 
+const wxString kRectangle(wxS("RECTANGLE")), kHex(wxS("HEX")), kFlatHex(wxS("FLATHEX")),
+    kCircle(wxS("CIRCLE")), kTitle(wxS("TITLE")), kCluster(wxS("CLUSTER"));
+
 class KeyWriter {
 public:
-    std::string out;
+    explicit KeyWriter(std::string& buffer) : out(buffer) {}
 
     void Int(std::int64_t v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
     void Text(const wxString& s) {
@@ -71,15 +75,14 @@ public:
         out.append(reinterpret_cast<const char*>(s.wx_str()),
                    s.length() * sizeof(wxStringCharType));
     }
-    void Colour(const wxColour& c) { Int(c.IsOk() ? static_cast<std::int64_t>(c.GetRGBA()) : -1); }
-    void Point(const wxPoint& p) {
-        Int(p.x);
-        Int(p.y);
-    }
-    void Block(const std::string& s) {
+    void Bytes(const std::string& s) {
         Int(static_cast<std::int64_t>(s.size()));
         out += s;
     }
+    void Colour(const wxColour& c) { Int(c.IsOk() ? static_cast<std::int64_t>(c.GetRGBA()) : -1); }
+
+private:
+    std::string& out;
 };
 
 void WriteXml(KeyWriter& w, const wxXmlNode* node) {
@@ -93,40 +96,90 @@ void WriteXml(KeyWriter& w, const wxXmlNode* node) {
     w.Int(-2);
 }
 
-std::string ObjectKey(const Shape* s, bool withMembers);
+// Writes the keys of a set of objects: each is written into `scratch`, then they are copied
+// into `out` sorted, so that two lists holding the same objects in any order write the same.
+class SetWriter {
+public:
+    explicit SetWriter(std::string& result) : out(result) {}
 
-// The sorted keys of `objects`, so that two lists holding the same objects compare equal.
-template <typename T>
-void WriteSet(KeyWriter& w, const std::vector<T*>& objects, bool withMembers) {
-    std::vector<std::string> keys;
-    keys.reserve(objects.size());
-    for (const T* o : objects)
-        if (o)
-            keys.push_back(ObjectKey(o, withMembers));
-    std::sort(keys.begin(), keys.end());
-    w.Int(static_cast<std::int64_t>(keys.size()));
-    for (const std::string& k : keys)
-        w.Block(k);
-}
+    template <typename T>
+    void Objects(const std::vector<T*>& objects, bool withMembers) {
+        Begin(objects.size());
+        for (const T* o : objects)
+            if (o)
+                Add([&](KeyWriter& w) { WriteObject(w, o, withMembers); });
+        End();
+    }
+    void Arrows(const std::vector<Arrow*>& arrows) {
+        Begin(arrows.size());
+        for (const Arrow* a : arrows)
+            if (a)
+                Add([&](KeyWriter& w) { WriteArrow(w, a); });
+        End();
+    }
 
-std::string ObjectKey(const Shape* s, bool withMembers) {
-    KeyWriter w;
+private:
+    struct Span {
+        size_t begin, size;
+    };
+    std::string& out;
+    std::string scratch;
+    std::vector<Span> spans;
+
+    void Begin(size_t count) {
+        scratch.clear();
+        scratch.reserve(count * 160);
+        spans.clear();
+        spans.reserve(count);
+    }
+    template <typename F>
+    void Add(F write) {
+        KeyWriter w(scratch);
+        const size_t begin = scratch.size();
+        write(w);
+        spans.push_back({begin, scratch.size() - begin});
+    }
+    void End() {
+        const char* base = scratch.data();
+        std::sort(spans.begin(), spans.end(), [base](const Span& a, const Span& b) {
+            const int c = std::memcmp(base + a.begin, base + b.begin, std::min(a.size, b.size));
+            return c != 0 ? c < 0 : a.size < b.size;
+        });
+        KeyWriter w(out);
+        w.Int(static_cast<std::int64_t>(spans.size()));
+        out.reserve(out.size() + scratch.size() + spans.size() * sizeof(std::int64_t));
+        for (const Span& s : spans) {
+            w.Int(static_cast<std::int64_t>(s.size));
+            out.append(base + s.begin, s.size);
+        }
+    }
+
+    static void WriteObject(KeyWriter& w, const Shape* s, bool withMembers);
+    static void WriteArrow(KeyWriter& w, const Arrow* a);
+};
+
+void SetWriter::WriteObject(KeyWriter& w, const Shape* s, bool withMembers) {
     const wxString& kind = s->ObjName;
-    const bool known = kind == "RECTANGLE" || kind == "HEX" || kind == "FLATHEX" ||
-                       kind == "CIRCLE" || kind == "TITLE" || kind == "CLUSTER";
-    if (!known) {
+    const bool hex = kind == kHex || kind == kFlatHex;
+    const bool cluster = kind == kCluster;
+    const bool title = kind == kTitle;
+    if (!hex && !cluster && !title && kind != kRectangle && kind != kCircle) {
         // Any other kind is told apart by what it writes to a model file.
+        w.Int(-4);
         wxXmlNode node(wxXML_ELEMENT_NODE, "Shape");
         s->Save(&node);
         WriteXml(w, &node);
-        return w.out;
+        return;
     }
+    // The number first: it tells most objects apart at once when the keys are sorted.
+    w.Int(-5);
+    w.Int(s->number);
     w.Text(kind);
     w.Int(s->style);
     w.Int(s->rect.x);
     w.Int(s->rect.y);
     // A title's box is measured again from its text at every drawing.
-    if (kind != "TITLE") {
+    if (!title) {
         w.Int(s->rect.width);
         w.Int(s->rect.height);
     }
@@ -141,49 +194,44 @@ std::string ObjectKey(const Shape* s, bool withMembers) {
     w.Text(s->URL);
     w.Int(s->fontsize);
     w.Int(s->numberfontsize);
-    w.Int(s->number);
-    if (const Hex* h = dynamic_cast<const Hex*>(s)) {
+    if (hex) {
+        const Hex* h = static_cast<const Hex*>(s);
         w.Int(static_cast<std::int64_t>(h->vertices.size()));
-        for (const wxPoint& v : h->vertices)
-            w.Point(v);
+        for (const wxPoint& v : h->vertices) {
+            w.Int(v.x);
+            w.Int(v.y);
+        }
     }
-    if (kind == "CLUSTER") {
+    if (cluster) {
         const Cluster* c = static_cast<const Cluster*>(s);
         w.Int(c->IsExpanded);
-        if (withMembers)
-            WriteSet(w, c->members, true);
+        if (withMembers) {
+            std::string members;
+            SetWriter(members).Objects(c->members, true);
+            w.Bytes(members);
+        }
     }
-    return w.out;
 }
 
-std::string ArrowKey(const Arrow* a) {
-    KeyWriter w;
+void SetWriter::WriteArrow(KeyWriter& w, const Arrow* a) {
     w.Int(a->style);
     w.Text(a->text);
     for (const Shape* end : {a->tailShape, a->headShape}) {
         if (end)
-            w.Block(ObjectKey(end, false));
+            WriteObject(w, end, false);
         else
             w.Int(-1);
     }
-    return w.out;
 }
 
 std::string ModelKeyOf(const std::vector<Shape*>& shapes, const std::vector<Cluster*>& clusters,
                        const std::vector<Arrow*>& arrows) {
-    KeyWriter w;
-    WriteSet(w, clusters, true);
-    WriteSet(w, shapes, true);
-    std::vector<std::string> keys;
-    keys.reserve(arrows.size());
-    for (const Arrow* a : arrows)
-        if (a)
-            keys.push_back(ArrowKey(a));
-    std::sort(keys.begin(), keys.end());
-    w.Int(static_cast<std::int64_t>(keys.size()));
-    for (const std::string& k : keys)
-        w.Block(k);
-    return w.out;
+    std::string key;
+    SetWriter set(key);
+    set.Objects(clusters, true);
+    set.Objects(shapes, true);
+    set.Arrows(arrows);
+    return key;
 }
 
 void Deselected(Shape* s) {

@@ -193,6 +193,8 @@ private:
     // Ends a move of `current` dropped at `p`: into a cluster, or onto another shape.
     void DropCurrent(const wxPoint& p);
     void Hover(const wxPoint& p);
+    // Everything the objects being moved draw, their arrows included (logical units).
+    wxRect MovingBounds(wxDC& dc);
     void RunMagnet(const wxPoint& p);
     bool SnapToNeighbour(Hex* moving, int side, double distance, const wxString& kind);
     bool IsOnNoteIcon(const Shape* s, const wxPoint& p) const;

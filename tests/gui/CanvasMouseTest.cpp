@@ -6,7 +6,10 @@
 #include "shapes/Cluster.h"
 #include "shapes/Hex.h"
 
+#include <wx/dcmemory.h>
+
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -302,4 +305,85 @@ TEST(SegmentDistance, ClosestPointsOfTwoSegments) {
     EXPECT_DOUBLE_EQ(C::SegmentDistance({5, 3}, {5, 3}, {0, 0}, {10, 0}), 3.0);  // point, segment
     // The closest points are rounded first: (0, 0.4) becomes (0, 0).
     EXPECT_DOUBLE_EQ(C::SegmentDistance({0, 0}, {0, 10}, {1, 2}, {5, -2}), 1.0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Repainting only what a drag step changed
+
+namespace {
+
+// The canvas, noting what each event asks to have painted again.
+class RecordingCanvas : public PlexaraCanvas {
+public:
+    using PlexaraCanvas::PlexaraCanvas;
+    wxRect damage;
+    bool everything = false;
+
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override {
+        if (rect)
+            damage.Union(*rect);
+        else
+            everything = true;
+        PlexaraCanvas::Refresh(eraseBackground, rect);
+    }
+};
+
+wxImage Paint(PlexaraCanvas* canvas, wxBitmap& bitmap, const wxRect* clip) {
+    wxMemoryDC dc(bitmap);
+    if (clip)
+        dc.SetDeviceClippingRegion(*clip);
+    canvas->PaintModel(dc);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
+}  // namespace
+
+TEST_F(CanvasWindowTest, ADragStepRepaintsOnlyWhatChangedAndTheResultIsTheFullPicture) {
+    canvas->Destroy();
+    RecordingCanvas* recording = new RecordingCanvas(window);
+    recording->ApplyDefaults();
+    recording->SetMode(ID_SELECTION);
+    recording->SetSize(window->GetClientSize());
+    canvas = recording;
+    for (int i = 0; i < 6; ++i) {
+        Shape* s = canvas->AddHexagon(150 + 120 * i, 200 + 40 * (i % 2));
+        s->text = wxString::Format("Overlapping idea %d with a longer text", i);
+    }
+    canvas->AddTitle("A heading over them", wxPoint(100, 60));
+    canvas->AddRectangle(400, 450, 2)->text = "Rounded";
+
+    const wxSize size = canvas->GetClientSize();
+    wxBitmap partial(size, 24), full(size, 24);
+    Press(wxPoint(150, 200));
+    ASSERT_TRUE(canvas->dragging);
+    Paint(canvas, partial, nullptr);
+    const wxPoint path[] = {{170, 210}, {260, 230}, {380, 260}, {420, 470}, {300, 120}};
+    for (const wxPoint& p : path) {
+        recording->damage = wxRect();
+        recording->everything = false;
+        DragTo(p);
+        EXPECT_FALSE(recording->everything);
+        ASSERT_FALSE(recording->damage.IsEmpty());
+        EXPECT_LT(recording->damage.width * recording->damage.height, size.x * size.y / 2);
+        const wxImage updated = Paint(canvas, partial, &recording->damage);
+        const wxImage whole = Paint(canvas, full, nullptr);
+        ASSERT_EQ(updated.GetSize(), whole.GetSize());
+        // Both are the full picture: the toolkit rounds a few anti-aliased edge pixels a
+        // little differently under a clip, but nothing is missing or left behind (a missing
+        // edge or letter differs by far more).
+        int differing = 0, largest = 0;
+        const unsigned char* a = updated.GetData();
+        const unsigned char* b = whole.GetData();
+        for (size_t i = 0; i < static_cast<size_t>(size.x) * size.y * 3; i += 3) {
+            int d = 0;
+            for (int c = 0; c < 3; ++c)
+                d = std::max(d, std::abs(int(a[i + c]) - int(b[i + c])));
+            differing += d > 0;
+            largest = std::max(largest, d);
+        }
+        EXPECT_LE(largest, 24) << "after the step to " << p.x << "," << p.y;
+        EXPECT_LT(differing, 100) << "after the step to " << p.x << "," << p.y;
+    }
+    Release(path[4]);
 }
