@@ -7,7 +7,6 @@
 #include "shapes/Shape.h"
 #include "shapes/Title.h"
 
-#include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/log.h>
@@ -51,14 +50,13 @@ void PlexaraCanvas::CloseTextCtrl() {
     ctrl->Unbind(wxEVT_KEY_DOWN, &PlexaraCanvas::OnTextKey, this);
     ctrl->Hide();
     ctrl->ChangeValue("");
-    // The control may be ending its own key handler: it goes once that has returned.
-    if (wxTheApp)
-        wxTheApp->ScheduleForDestruction(ctrl);
-    else
+    // The control may be ending its own key handler: it goes just after. The canvas takes the
+    // keyboard back only then, as a window with a child that can type gives the focus to it.
+    CallAfter([this, ctrl, hadFocus] {
         ctrl->Destroy();
-    // Typing goes back to the canvas, so that its keys work at once.
-    if (hadFocus)
-        SetFocus();
+        if (hadFocus)
+            SetFocus();
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
