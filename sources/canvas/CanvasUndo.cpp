@@ -493,8 +493,13 @@ void PlexaraCanvas::CopySelection() {
         if (!s || s->ObjName == "ARROW")
             continue;
         Shape* copy = CopyObject(s);
-        // The model copied from may close before the copy is pasted.
+        // The model copied from may close before the copy is pasted, and a copied member
+        // belongs to no cluster: it is pasted as a free shape.
         copy->canvas = nullptr;
+        if (copy->ObjName != "CLUSTER") {
+            copy->IsClustered = false;
+            copy->cluster = nullptr;
+        }
         if (copy->ObjName == "CLUSTER")
             for (Shape* m : static_cast<Cluster*>(copy)->members)
                 m->canvas = nullptr;

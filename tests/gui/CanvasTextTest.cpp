@@ -23,6 +23,10 @@ TEST_F(CanvasWindowTest, TypingANewTitleAndEnterPlacesItAtThePress) {
 
     EXPECT_EQ(canvas->textCtrl, nullptr);
     EXPECT_FALSE(canvas->editingText);
+    // The control goes once its key handler has returned.
+    wxTheApp->ProcessPendingEvents();
+    for (const wxWindow* child : canvas->GetChildren())
+        EXPECT_EQ(wxDynamicCast(child, wxTextCtrl), nullptr);
     ASSERT_EQ(canvas->shapes.size(), 1u);
     const Shape* title = canvas->shapes[0];
     EXPECT_EQ(title->ObjName, "TITLE");

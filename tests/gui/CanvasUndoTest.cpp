@@ -290,3 +290,21 @@ TEST_F(CanvasWindowTest, DeletingAMemberTakesItOutOfItsCluster) {
     EXPECT_EQ(k->members, std::vector<Shape*>{m2});
     EXPECT_EQ(canvas->clusters.size(), 1u);
 }
+
+TEST_F(CanvasWindowTest, ACopiedClusterMemberIsPastedAsAFreeShape) {
+    Shape* m1 = Place(ID_CIRCLE, wxPoint(200, 700));
+    Shape* m2 = Place(ID_CIRCLE, wxPoint(500, 700));
+    GroupByHand(canvas, {m1, m2});
+    canvas->Select(m1);
+    canvas->CopySelection();
+    canvas->Paste();
+    ASSERT_EQ(canvas->shapes.size(), 1u);
+    const Shape* pasted = canvas->shapes[0];
+    EXPECT_FALSE(pasted->IsClustered);
+    EXPECT_EQ(pasted->cluster, nullptr);
+    EXPECT_EQ(pasted->number, 3);
+    EXPECT_EQ(canvas->clusters[0]->members.size(), 2u);
+    canvas->DeleteShape(canvas->shapes[0]);
+    EXPECT_TRUE(canvas->shapes.empty());
+    EXPECT_EQ(canvas->clusters[0]->members.size(), 2u);
+}
