@@ -1,3 +1,273 @@
+// Texts typed in place: a text control laid over the shape (or, for a new free title, at the
+// press position) whose content becomes the text when editing ends; and the canvas's own keys.
+
 #include "canvas/PlexaraCanvas.h"
 
-void PlexaraCanvas::EndTextEdit() {}
+#include "frame/CommandIds.h"
+#include "shapes/Shape.h"
+#include "shapes/Title.h"
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/log.h>
+
+#include <cmath>
+
+// ---------------------------------------------------------------------------------------------
+// The control
+
+bool PlexaraCanvas::CreateTextCtrl(int fontSize, bool multiLine, bool bold) {
+    if (textCtrl)
+        CloseTextCtrl();
+    long style =
+        wxBORDER_NONE | wxTRANSPARENT_WINDOW | wxTE_PROCESS_ENTER | wxTE_RICH | wxTE_NO_VSCROLL;
+    if (multiLine)
+        style |= wxTE_MULTILINE | wxTE_CENTRE;
+    wxTextCtrl* ctrl = new wxTextCtrl();
+    if (!ctrl->Create(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, style,
+                      wxDefaultValidator, "text")) {
+        delete ctrl;
+        return false;
+    }
+    const wxFont font(wxFontInfo(fontSize * zoom).Family(wxFONTFAMILY_SWISS).Bold(bold));
+    if (!font.IsOk() || !ctrl->SetFont(font))
+        wxLogError("Error in SetFont");
+    ctrl->Hide();
+    ctrl->Bind(wxEVT_KILL_FOCUS, [](wxFocusEvent& e) { e.Skip(); });
+    ctrl->Bind(wxEVT_TEXT, &PlexaraCanvas::OnTextChanged, this);
+    ctrl->Bind(wxEVT_KEY_DOWN, &PlexaraCanvas::OnTextKey, this);
+    textCtrl = ctrl;
+    return true;
+}
+
+void PlexaraCanvas::CloseTextCtrl() {
+    if (!textCtrl)
+        return;
+    wxTextCtrl* ctrl = textCtrl;
+    textCtrl = nullptr;
+    const bool hadFocus = FindFocus() == ctrl;
+    ctrl->Unbind(wxEVT_TEXT, &PlexaraCanvas::OnTextChanged, this);
+    ctrl->Unbind(wxEVT_KEY_DOWN, &PlexaraCanvas::OnTextKey, this);
+    ctrl->Hide();
+    ctrl->ChangeValue("");
+    // The control may be ending its own key handler: it goes just after. The canvas takes the
+    // keyboard back only then, as a window with a child that can type gives the focus to it.
+    CallAfter([this, ctrl, hadFocus] {
+        ctrl->Destroy();
+        if (hadFocus)
+            SetFocus();
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Starting
+
+void PlexaraCanvas::EditNewTitle(const wxPoint& p) {
+    // A text still being typed is kept before another editor opens.
+    if (textCtrl)
+        EndTextEdit();
+    if (!CreateTextCtrl(titleFontSize, false, true))
+        return;
+    wxPoint at = p;
+    LogicalToDevice(at);
+    textCtrl->Move(at);
+    textCtrl->SetBackgroundColour(*wxWHITE);
+    textCtrl->ChangeValue("");
+    wxClientDC dc(this);
+    dc.SetFont(textCtrl->GetFont());
+    const int h = dc.GetTextExtent("Hg").y;
+    textCtrl->SetSize(FromDIP(400), FromDIP(6) + h);
+    textCtrl->Show();
+    textCtrl->SetFocus();
+    editingText = true;
+    editedShape = nullptr;
+    startPoint = p;
+    ShowHint("Press \"Enter\" to stop editing");
+}
+
+void PlexaraCanvas::EditShapeText(Shape* s) {
+    if (!s)
+        return;
+    if (textCtrl)
+        EndTextEdit();
+    PushUndo();
+    editingText = true;
+    editedShape = s;
+    const double z = zoom;
+    s->ComputeTextRect();
+    const wxRect tr = s->textRect;
+    wxPoint d = tr.GetTopLeft();
+    LogicalToDevice(d);
+    int w = static_cast<int>(tr.width * z);
+    int y = d.y;
+    const int f = s->fontsize;
+    bool created = false;
+    if (s->ObjName == "TITLE") {
+        created = CreateTextCtrl(f, false, true);
+    } else if (s->ObjName == "CLUSTER") {
+        // Room above the members for a title the cluster does not have yet.
+        if (s->text.empty())
+            s->rect.y -= static_cast<int>(std::floor(FromDIP(30) * z));
+        created = CreateTextCtrl(f, true, true);
+        s->ComputeTextRect();
+        y = d.y + static_cast<int>(std::floor(FromDIP(20) * z));
+    } else {
+        created = CreateTextCtrl(f, true, false);
+        w -= static_cast<int>(std::floor(FromDIP(10) * z));
+    }
+    if (!created) {
+        editingText = false;
+        editedShape = nullptr;
+        return;
+    }
+    textCtrl->Hide();
+    textCtrl->SetBackgroundColour(s->ObjName == "ARROW" ? *wxWHITE : s->fillColor);
+    textCtrl->SetForegroundColour(s->textColor);
+    textCtrl->Move(d.x, y);
+    textCtrl->SetSize(w, static_cast<int>(tr.height * z));
+    textCtrl->ChangeValue(s->text);
+    // The shape draws no text under the control while it is edited.
+    textBeforeEdit = s->text;
+    s->text.clear();
+    s->penWidth = 1;
+    s->selected = false;
+    textCtrl->Refresh();
+    Refresh();
+    textCtrl->Show();
+    textCtrl->SetFocus();
+    textCtrl->SetInsertionPointEnd();
+    ShowHint("Press \"Enter\" to stop editing and \"CTRL + Enter\" for a new line");
+}
+
+// ---------------------------------------------------------------------------------------------
+// While typing
+
+void PlexaraCanvas::OnTextChanged(wxCommandEvent& event) {
+    event.Skip();
+    if (!textCtrl)
+        return;
+    const int n = textCtrl->GetNumberOfLines();
+    const int d = textCtrl->GetCharHeight();
+    const wxSize size = textCtrl->GetSize();
+    const wxPoint pos = textCtrl->GetPosition();
+    if (editedShape && editedShape->ObjName != "TITLE") {
+        // Grow by whole lines, staying centred on the shape.
+        if (n > 1 && size.y < n * d + 10) {
+            textCtrl->Move(pos.x, pos.y - d / 2);
+            textCtrl->SetSize(size.x, n * d + 10);
+        }
+        return;
+    }
+    wxMemoryDC dc;
+    dc.SetFont(wxFont(wxFontInfo(titleFontSize).Family(wxFONTFAMILY_SWISS)));
+    const int tw = dc.GetTextExtent(textCtrl->GetValue()).x;
+    if (tw + 20 >= size.x)
+        textCtrl->SetSize(size.x + 50, size.y);
+}
+
+void PlexaraCanvas::OnTextKey(wxKeyEvent& event) {
+    if (event.GetKeyCode() != WXK_RETURN) {
+        event.Skip();
+        return;
+    }
+    if (event.ControlDown()) {
+        // A new line within the text.
+        if (textCtrl)
+            textCtrl->WriteText("\n");
+        return;
+    }
+    EndTextEdit();
+}
+
+void PlexaraCanvas::OnTextEnter(wxCommandEvent&) {
+    if (textCtrl)
+        EndTextEdit();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ending
+
+Shape* PlexaraCanvas::AddTitle(const wxString& text, const wxPoint& pos) {
+    Title* title = new Title(text, pos, this);
+    title->canvas = this;
+    title->fontsize = titleFontSize;
+    shapes.push_back(title);
+    Refresh();
+    modified = true;
+    return title;
+}
+
+void PlexaraCanvas::EndTextEdit() {
+    if (!textCtrl)
+        return;
+    PushUndo();
+    if (editingText) {
+        wxString value = textCtrl->GetValue();
+        if (editedShape) {
+            if (!value.empty() && value.Last() == '\n')
+                value.RemoveLast();
+            editedShape->text = value;
+            editedShape->ComputeTextRect();
+            editedShape = nullptr;
+        } else {
+            AddTitle(value, startPoint);
+            SetMode(ID_SELECTION);
+            Refresh();
+            modified = true;
+        }
+    }
+    editedShape = nullptr;
+    editingText = false;
+    textBeforeEdit.clear();
+    CloseTextCtrl();
+    ShowHint("");
+    SetMode(ID_SELECTION);
+    Refresh();
+    modified = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Canvas keys
+
+void PlexaraCanvas::OnKeyDown(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    const bool ctrl = event.ControlDown();
+    bool handled = true;
+    auto moveSelection = [this](int dx, int dy) {
+        for (Shape* s : selection)
+            if (s)
+                s->Move(wxPoint(dx, dy));
+        // A move by keys is a change to save like any other.
+        if (!selection.empty())
+            modified = true;
+    };
+    if (key == WXK_LEFT)
+        moveSelection(-2, 0);
+    else if (key == WXK_UP)
+        moveSelection(0, -2);
+    else if (key == WXK_RIGHT)
+        moveSelection(2, 0);
+    else if (key == WXK_DOWN)
+        moveSelection(0, 2);
+    else if (ctrl && (key == 'A' || key == 'a'))
+        Select(nullptr);
+    else if (ctrl && (key == 'C' || key == 'c')) {
+        PushUndo();
+        CopySelection();
+    } else if (ctrl && (key == 'V' || key == 'v'))
+        Paste();
+    else if (key == WXK_ADD || key == WXK_NUMPAD_ADD)
+        ZoomIn();
+    else if (key == WXK_SUBTRACT || key == WXK_NUMPAD_SUBTRACT)
+        ZoomOut();
+    else if (key == WXK_DELETE) {
+        DeleteShape(nullptr);
+        modified = true;
+    } else
+        handled = false;
+    Refresh();
+    // A key acted on here goes no further: the main window has accelerators for the same keys
+    // and would act a second time.
+    if (!handled)
+        event.Skip();
+}

@@ -46,7 +46,7 @@ void PlexaraCanvas::PaintModel(wxDC& dc, bool cull)
     }
     if (dragging && (mode == ID_LINE || mode == ID_STRAIGHT_ARROW || mode == ID_STAIRS_ARROW ||
                      mode == ID_CURVED_ARROW)) {
-        if (mode == ID_LINE && wxGetKeyState(WXK_SHIFT)) {
+        if (mode == ID_LINE && KeyState(WXK_SHIFT)) {
             if (std::abs(lastPoint.x - startPoint.x) > std::abs(lastPoint.y - startPoint.y))
                 lastPoint.y = startPoint.y;
             else
@@ -61,7 +61,12 @@ void PlexaraCanvas::PaintModel(wxDC& dc, bool cull)
     const wxSize device = dc.GetSize();
     const wxPoint topLeft(dc.DeviceToLogicalX(0), dc.DeviceToLogicalY(0));
     const wxPoint bottomRight(dc.DeviceToLogicalX(device.x), dc.DeviceToLogicalY(device.y));
-    const wxRect visible(topLeft, bottomRight);
+    wxRect visible(topLeft, bottomRight);
+    // A repaint of part of the window (a drag step) draws only what reaches into that part.
+    wxRect clip;
+    dc.GetClippingBox(clip);
+    if (!clip.IsEmpty())
+        visible.Intersect(clip);
 
     std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::CreateFromUnknownDC(dc));
     if (!gc)

@@ -33,11 +33,19 @@ PlexaraCanvas::PlexaraCanvas(wxWindow* parent)
 
     Bind(wxEVT_PAINT, &PlexaraCanvas::OnPaint, this);
     Bind(wxEVT_SIZE, &PlexaraCanvas::OnSize, this);
+    Bind(wxEVT_LEFT_DOWN, &PlexaraCanvas::OnLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &PlexaraCanvas::OnLeftUp, this);
+    Bind(wxEVT_LEFT_DCLICK, &PlexaraCanvas::OnLeftDClick, this);
+    Bind(wxEVT_MOTION, &PlexaraCanvas::OnMotion, this);
     Bind(wxEVT_MOUSEWHEEL, &PlexaraCanvas::OnMouseWheel, this);
     Bind(wxEVT_ENTER_WINDOW, [](wxMouseEvent& e) { e.Skip(); });
+    Bind(wxEVT_LEAVE_WINDOW, &PlexaraCanvas::OnLeaveWindow, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &PlexaraCanvas::OnCaptureLost, this);
     Bind(wxEVT_KILL_FOCUS, [](wxFocusEvent& e) { e.Skip(); });
     Bind(wxEVT_SET_FOCUS, &PlexaraCanvas::OnSetFocus, this);
+    Bind(wxEVT_KEY_DOWN, &PlexaraCanvas::OnKeyDown, this);
     Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent&) {});
+    Bind(wxEVT_TEXT_ENTER, &PlexaraCanvas::OnTextEnter, this);
     Bind(wxEVT_TIMER, &PlexaraCanvas::OnZoomTimer, this, zoomTimer->GetId());
 }
 
@@ -45,6 +53,9 @@ PlexaraCanvas::~PlexaraCanvas()
 {
     if (zoomTimer)
         zoomTimer->Stop();
+    // The history holds copies of its own, apart from the model.
+    undoQueue.clear();
+    redoQueue.clear();
     // Shapes delete their arrows as they go; what is left are arrows between nothing.
     for (Shape* s : shapes)
         delete s;
@@ -55,12 +66,6 @@ PlexaraCanvas::~PlexaraCanvas()
     for (Arrow* a : arrows)
         delete a;
     arrows.clear();
-    for (auto* queue : {&undoShapes, &redoShapes, &undoClusters, &redoClusters}) {
-        for (Snapshot& snapshot : *queue)
-            for (Shape* s : snapshot)
-                delete s;
-        queue->clear();
-    }
     delete zoomTimer;
 }
 

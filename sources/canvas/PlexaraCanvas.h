@@ -8,10 +8,13 @@
 #include <wx/timer.h>
 
 #include <deque>
+#include <functional>
+#include <string>
 #include <vector>
 
 class Arrow;
 class Cluster;
+class Hex;
 class PlexaraFrame;
 class Shape;
 class wxAnimationCtrl;
@@ -20,7 +23,23 @@ class wxPanel;
 
 class PlexaraCanvas : public wxScrolledWindow {
 public:
-    using Snapshot = std::vector<Shape*>;
+    // A whole model as it was: the free shapes, the clusters with their members, and the arrows
+    // joined to the copies of their ends. It owns its objects.
+    struct ModelSnapshot {
+        std::vector<Shape*> shapes;
+        std::vector<Cluster*> clusters;
+        std::vector<Arrow*> arrows;
+        std::string key;  // what a model file would store of it (PlexaraCanvas::ModelKey)
+
+        ModelSnapshot() = default;
+        ModelSnapshot(ModelSnapshot&& other) noexcept;
+        ModelSnapshot& operator=(ModelSnapshot&& other) noexcept;
+        ModelSnapshot(const ModelSnapshot&) = delete;
+        ModelSnapshot& operator=(const ModelSnapshot&) = delete;
+        ~ModelSnapshot();
+        // Deletes every object it holds.
+        void Free();
+    };
 
     int handleDrag = 0;
     bool dragging = false;
@@ -42,7 +61,7 @@ public:
     std::vector<Arrow*> arrows;
     std::vector<Shape*> selection;
     wxString fileName;
-    std::deque<Snapshot> undoShapes, redoShapes, undoClusters, redoClusters;
+    std::deque<ModelSnapshot> undoQueue, redoQueue;
     double zoomTarget = 1.0, zoomStart = 1.0;
     int animSteps = 10, animStep = 0;
     wxPoint animTargetView;
@@ -111,14 +130,50 @@ public:
     void PaintModel(wxDC& dc, bool cull = true);
 
     // ---- Mouse (CanvasMouse.cpp) ----
+    // Whether a modifier key (ALT, SHIFT) is held at this moment. Everything that reads the
+    // keyboard state goes through it, so that tests can hold keys down.
+    static std::function<bool(wxKeyCode)> KeyState;
+    void PressOnCanvas(const wxPoint& p);
+    void PressOnShape(const wxPoint& p, Shape* s);
+    // Selects what the rubber band `r` wholly encloses.
+    void SelectInRect(const wxRect& r);
+    // The magnet: lays side `side` of the moving hexagon onto the facing side of the nearest
+    // hexagon of the same orientation closer than `distance`. False when nothing snapped.
+    bool SnapHexagon(Hex* moving, int side, double distance);
+    bool SnapFlatHexagon(Hex* moving, int side, double distance);
+    // Distance between the closest points of segments a1-a2 and b1-b2, the points rounded to
+    // whole units first.
+    static double SegmentDistance(const wxPoint& a1, const wxPoint& a2, const wxPoint& b1,
+                                  const wxPoint& b2);
 
     // ---- Text editing and keys (CanvasText.cpp) ----
     // Closes the in-place text editor, keeping what was typed.
     void EndTextEdit();
+    // Opens the in-place editor over the text of `s`.
+    void EditShapeText(Shape* s);
+    // Opens the editor of a new free title at `p` (logical); Enter places the title there.
+    void EditNewTitle(const wxPoint& p);
+    // Places a free title with its top-left corner at `pos`.
+    Shape* AddTitle(const wxString& text, const wxPoint& pos);
+    bool CreateTextCtrl(int fontSize, bool multiLine, bool bold);
 
     // ---- Clipboard and undo (CanvasUndo.cpp) ----
-    // Undo snapshot taken before every edit.
+    // Undo snapshot taken before every edit; nothing is recorded while the model is as the
+    // newest snapshot holds it.
     void PushUndo();
+    // Each restores the nearest state that differs from the model as it stands.
+    void Undo();
+    void Redo();
+    // Copies the selection (arrows left out) to the clipboard shared by every model.
+    void CopySelection();
+    // Copies of the clipboard's objects, each at the next free place, with new numbers.
+    void Paste();
+    // Deletes `s` with what it owns and its arrows; null deletes the selection.
+    void DeleteShape(Shape* s);
+    static const std::vector<Shape*>& Clipboard();
+    // What a model file would store of the model, in a form that compares equal exactly when
+    // two models are the same (selection and drawing order left out).
+    std::string ModelKey() const;
 
     // ---- Clusters (CanvasClusters.cpp) ----
     // Groups the selection (arranged first when it is of one kind) into a new cluster with the
@@ -146,10 +201,50 @@ public:
 
 private:
     // ---- private: mouse ----
+    static wxRect HandleSquare(const wxPoint& centre, int half);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnLeftDClick(wxMouseEvent& event);
+    void OnLeaveWindow(wxMouseEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    void CaptureMouseOnce();
+    void ReleaseMouseIfHeld();
+    // Ends a move of `current` dropped at `p`: into a cluster, or onto another shape.
+    void DropCurrent(const wxPoint& p);
+    void Hover(const wxPoint& p);
+    // Everything the objects being moved draw, their arrows included (logical units).
+    wxRect MovingBounds(wxDC& dc);
+    void RunMagnet(const wxPoint& p);
+    bool SnapToNeighbour(Hex* moving, int side, double distance, const wxString& kind);
+    bool IsOnNoteIcon(const Shape* s, const wxPoint& p) const;
+    // Status bar field 0.
+    void ShowHint(const wxString& text);
 
     // ---- private: text editing and keys ----
+    void OnTextChanged(wxCommandEvent& event);
+    void OnTextKey(wxKeyEvent& event);
+    void OnTextEnter(wxCommandEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    // Hides the editor and lets it go, without keeping anything.
+    void CloseTextCtrl();
+    wxString textBeforeEdit;  // the edited shape's text when editing began
 
     // ---- private: clipboard and undo ----
+    int snapshotsHeld = 0;  // while above 0, PushUndo records nothing
+    // Whether the object is still in the model: free, a cluster, a member or an arrow.
+    bool HoldsObject(const Shape* o) const;
+    // Copies the objects and re-attaches each arrow copy to the copies of its ends.
+    static ModelSnapshot CloneObjects(const std::vector<Shape*>& shapes,
+                                      const std::vector<Cluster*>& clusters,
+                                      const std::vector<Arrow*>& arrows);
+    // Moves the model's objects out of the canvas, and back in.
+    ModelSnapshot TakeModel();
+    void PutModel(ModelSnapshot&& snapshot);
+    // One step through the history, from `from` (undo or redo) into the other queue.
+    void StepHistory(std::deque<ModelSnapshot>& from, std::deque<ModelSnapshot>& to);
+    // Deletes one object of the model without taking a snapshot.
+    void DeleteObject(Shape* s);
 
     // ---- private: clusters ----
     // Routes every arrow of the model again.

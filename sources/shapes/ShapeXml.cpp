@@ -244,11 +244,13 @@ void Hex::Load(wxXmlNode* node) {
         // its style that fits the stored box, or one of the usual size at the stored place.
         const int hw = (rect.width - 1) / 2, hh = (rect.height - 1) / 2;
         if (rect.width > 0 && rect.height > 0) {
+            // Corner offsets along the short axis are truncated (86 for 86.6), so a box that a
+            // regular hexagon once filled gives back that same hexagon.
             const double cos30 = 0.8660254037844387;
-            const double c =
-                style == 1 ? std::min(hw * 1.0, hh / cos30) : std::min(hw / cos30, hh * 1.0);
+            const double c = style == 1 ? std::min(hw * 1.0, (hh + 1) / cos30)
+                                        : std::min((hw + 1) / cos30, hh * 1.0);
             origin = wxPoint(rect.x + hw, rect.y + hh);
-            SetSize(static_cast<int>(c * 1.5));
+            SetSize(static_cast<int>(std::lround(c * 1.5)));
         } else {
             origin = rect.GetPosition();
             SetSize(FromDIP(150));

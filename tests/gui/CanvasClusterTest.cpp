@@ -1,6 +1,7 @@
 // Grouping into clusters, the arrangements, membership, dissolving, deleting, collapsing, and
 // the reading back of lines, arrows and clusters.
 
+#include "canvas/ModelFile.h"
 #include "canvas/PlexaraCanvas.h"
 #include "shapes/Arrow.h"
 #include "shapes/Cluster.h"
@@ -617,7 +618,14 @@ TEST_F(CanvasClusterTest, ArrowsAreReattachedByTheCentresTheyStored) {
     notAnArrow->DeleteAttribute("ObjName");
     notAnArrow->AddAttribute("ObjName", "LINE");
 
-    Arrow* read = ReadArrowElement(*canvas, plain);
+    // What the reader makes is added to the model by the caller, as the file reader does.
+    auto readArrow = [&](wxXmlNode* node) {
+        Arrow* arrow = ReadArrowElement(node, canvas);
+        if (arrow)
+            canvas->arrows.push_back(arrow);
+        return arrow;
+    };
+    Arrow* read = readArrow(plain);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->tailShape, a);
     EXPECT_EQ(read->headShape, b);
@@ -627,12 +635,12 @@ TEST_F(CanvasClusterTest, ArrowsAreReattachedByTheCentresTheyStored) {
     EXPECT_FALSE(read->dangling);
     EXPECT_EQ(a->arrows, std::vector<Arrow*>{read});
 
-    Arrow* clustered = ReadArrowElement(*canvas, toMember);
+    Arrow* clustered = readArrow(toMember);
     ASSERT_NE(clustered, nullptr);
     EXPECT_EQ(clustered->headShape, c);  // clusters are searched first
 
-    EXPECT_EQ(ReadArrowElement(*canvas, onLine), nullptr);
-    EXPECT_EQ(ReadArrowElement(*canvas, notAnArrow), nullptr);
+    EXPECT_EQ(readArrow(onLine), nullptr);
+    EXPECT_EQ(readArrow(notAnArrow), nullptr);
     EXPECT_EQ(canvas->arrows, (std::vector<Arrow*>{read, clustered}));
     EXPECT_TRUE(line->arrows.empty());
 }
@@ -644,7 +652,10 @@ TEST_F(CanvasClusterTest, LinesAndClustersAreRebuiltFromTheirElements) {
     wxXmlNode lineNode(wxXML_ELEMENT_NODE, "Shape");
     line->Save(&lineNode);
     delete line;
-    Line* readLine = ReadLineElement(*canvas, &lineNode);
+    std::unique_ptr<Shape> lineRead = ReadShapeElement(&lineNode, canvas);
+    Line* readLine = dynamic_cast<Line*>(lineRead.get());
+    ASSERT_NE(readLine, nullptr);
+    canvas->shapes.push_back(lineRead.release());
     EXPECT_EQ(canvas->shapes, std::vector<Shape*>{readLine});
     EXPECT_EQ(readLine->canvas, canvas);
     EXPECT_EQ(readLine->end, wxPoint(300, 40));
@@ -657,8 +668,10 @@ TEST_F(CanvasClusterTest, LinesAndClustersAreRebuiltFromTheirElements) {
     c->text = "Stored cluster";
     wxXmlNode clusterNode(wxXML_ELEMENT_NODE, "Cluster");
     c->Save(&clusterNode);
-    Cluster* read = ReadClusterElement(*canvas, &clusterNode);
-    ASSERT_NE(read, nullptr);
+    std::unique_ptr<Cluster> clusterRead = ReadClusterElement(&clusterNode, canvas);
+    ASSERT_NE(clusterRead, nullptr);
+    Cluster* read = clusterRead.release();
+    canvas->clusters.push_back(read);
     EXPECT_EQ(canvas->clusters.back(), read);
     EXPECT_EQ(read->canvas, canvas);
     EXPECT_EQ(read->rect, c->rect);
@@ -671,6 +684,6 @@ TEST_F(CanvasClusterTest, LinesAndClustersAreRebuiltFromTheirElements) {
 
     clusterNode.DeleteAttribute("ObjName");
     clusterNode.AddAttribute("ObjName", "HEX");
-    EXPECT_EQ(ReadClusterElement(*canvas, &clusterNode), nullptr);
+    EXPECT_EQ(ReadClusterElement(&clusterNode, canvas), nullptr);
     EXPECT_EQ(canvas->clusters.size(), 2u);
 }

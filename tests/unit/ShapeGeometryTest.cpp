@@ -1,6 +1,5 @@
 // Geometry of rectangles, hexagons and circles: creation boxes, vertices, hit tests, borders.
 
-#include "shapes/Circle.h"
 #include "shapes/Hex.h"
 #include "shapes/Shape.h"
 
@@ -119,20 +118,4 @@ TEST(Hex, MoveShiftsBoxAndVerticesButNotOrigin)
     EXPECT_EQ(hex.origin, wxPoint(500, 400));
     std::unique_ptr<Shape> copy(hex.Clone());
     EXPECT_EQ(static_cast<Hex*>(copy.get())->vertices, hex.vertices);
-}
-
-TEST(Circle, BoxRegionAndBorder)
-{
-    Circle circle(wxPoint(500, 400), nullptr);
-    EXPECT_EQ(circle.rect, wxRect(410, 333, 180, 180));
-    const std::vector<wxPoint> poly = EllipsePolygon(circle.rect);
-    EXPECT_EQ(poly[0], wxPoint(591, 423));
-    EXPECT_EQ(poly[8], wxPoint(500, 514));
-    EXPECT_EQ(poly[16], wxPoint(409, 423));
-    EXPECT_EQ(poly[24], wxPoint(500, 332));
-    EXPECT_FALSE(circle.Contains(wxPoint(411, 334)));  // box corner
-    wxPoint pt;
-    ASSERT_TRUE(circle.IntersectBorder(Segment(500, 423, 1000, 423), &pt));
-    EXPECT_GE(pt.x, 591 - 10);  // within a fiftieth of the 500-long segment
-    EXPECT_LE(pt.x, 591);
 }

@@ -1,0 +1,603 @@
+// The left button, motion, double click and leaving the window: placing shapes, selecting,
+// moving, dragging line ends, the hexagon magnet, drawing lines and arrows, the rubber band,
+// panning, dropping shapes into clusters, and the hints shown while hovering.
+
+#include "canvas/PlexaraCanvas.h"
+
+#include "frame/CommandIds.h"
+#include "frame/PlexaraFrame.h"
+#include "shapes/Arrow.h"
+#include "shapes/Cluster.h"
+#include "shapes/Hex.h"
+#include "shapes/Line.h"
+#include "shapes/Shape.h"
+
+#include <wx/dcclient.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <cmath>
+
+std::function<bool(wxKeyCode)> PlexaraCanvas::KeyState = [](wxKeyCode key) {
+    return wxGetKeyState(key);
+};
+
+namespace {
+
+bool IsArrowMode(int mode) {
+    return mode == ID_STRAIGHT_ARROW || mode == ID_STAIRS_ARROW || mode == ID_CURVED_ARROW;
+}
+
+int ArrowStyleFor(int mode) {
+    switch (mode) {
+        case ID_STAIRS_ARROW: return 2;
+        case ID_CURVED_ARROW: return 4;
+        default: return 1;
+    }
+}
+
+bool IsHexagon(const Shape* s) {
+    return s && (s->ObjName == "HEX" || s->ObjName == "FLATHEX");
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Small helpers
+
+void PlexaraCanvas::ShowHint(const wxString& text) {
+    if (frame)
+        frame->SetStatusText(text, 0);
+}
+
+void PlexaraCanvas::CaptureMouseOnce() {
+    if (!HasCapture())
+        CaptureMouse();
+}
+
+void PlexaraCanvas::ReleaseMouseIfHeld() {
+    if (HasCapture())
+        ReleaseMouse();
+}
+
+bool PlexaraCanvas::IsOnNoteIcon(const Shape* s, const wxPoint& p) const {
+    if (!s->IsVisible || !s->showIcons || s->note.empty())
+        return false;
+    const wxRect& r = s->rect;
+    return wxRect(r.x + r.width / 2 - 20, r.y + r.height - 31, 32, 30).Contains(p);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Press
+
+void PlexaraCanvas::OnLeftDown(wxMouseEvent& event) {
+    SetFocus();
+    if (editingText || editedShape)
+        EndTextEdit();
+    wxPoint p = event.GetPosition();
+    DeviceToLogical(p);
+    startPoint = p;
+    // A drag abandoned by leaving the window must not keep its shape out of the hit test.
+    current = nullptr;
+    if (Shape* s = FindShapeAt(p))
+        PressOnShape(p, s);
+    else
+        PressOnCanvas(p);
+    Refresh();
+}
+
+void PlexaraCanvas::PressOnCanvas(const wxPoint& p) {
+    Deselect(nullptr);
+    switch (mode) {
+        case ID_CIRCLE:
+            PushUndo();
+            AddCircle(p.x, p.y);
+            break;
+        case ID_RECTANGLE:
+            PushUndo();
+            AddRectangle(p.x, p.y, 0);
+            break;
+        case ID_HEXAGON:
+            PushUndo();
+            AddHexagon(p.x, p.y);
+            break;
+        case ID_FLAT_HEXAGON:
+            PushUndo();
+            AddFlatHexagon(p.x, p.y);
+            break;
+        case ID_ROUNDED_RECTANGLE:
+            PushUndo();
+            AddRectangle(p.x, p.y, 2);
+            break;
+        case ID_TITLE:
+            PushUndo();
+            EditNewTitle(p);
+            break;
+        case ID_SELECTION:
+            SetCursor(wxCursor(wxCURSOR_CROSS));
+            CaptureMouseOnce();
+            rubberBand = true;
+            lastPoint = p;
+            break;
+        case ID_PANNING: {
+            panning = true;
+            panStart = p;
+            LogicalToDevice(panStart);
+            GetViewStart(&panViewStart[0], &panViewStart[1]);
+            CaptureMouseOnce();
+            break;
+        }
+        case ID_LINE:
+            CaptureMouseOnce();
+            ShowHint("Press SHIFT and drag mouse to get Horizontal or vertical line");
+            dragging = true;
+            break;
+        default: break;
+    }
+}
+
+void PlexaraCanvas::PressOnShape(const wxPoint& p, Shape* s) {
+    if (KeyState(WXK_ALT))
+        Select(s);
+    else
+        Deselect(nullptr);
+    switch (mode) {
+        case ID_TITLE: EditShapeText(s); break;
+        case ID_SELECTION:
+            Select(s);
+            Refresh();
+            BringToFront(s);
+            current = s;
+            CaptureMouseOnce();
+            if (Line* line = s->ObjName == "LINE" ? dynamic_cast<Line*>(s) : nullptr) {
+                // A press near an end drags that end only.
+                const int a = std::max(2 * line->lineWidth, 6);
+                if (HandleSquare(line->start, a).Contains(p))
+                    handleDrag = 1;
+                else if (HandleSquare(line->end, a).Contains(p))
+                    handleDrag = 2;
+            }
+            dragging = true;
+            lastPoint = p;
+            break;
+        case ID_DELETE:
+            DeleteShape(s);
+            modified = true;
+            break;
+        case ID_LINK:
+            selection.push_back(s);
+            // joins when AddLink lands: AddLink();
+            break;
+        case ID_BREAK_LINK:
+            selection.push_back(s);
+            // joins when BreakLink lands: BreakLink();
+            break;
+        case ID_ADD_NOTE:
+            if (s->ObjName == "TITLE")
+                break;
+            selection.push_back(s);
+            // joins when AddNote lands: AddNote();
+            break;
+        case ID_DELETE_NOTE:
+            selection.push_back(s);
+            // joins when EraseNote lands: EraseNote();
+            break;
+        case ID_SHAPE_COLOUR:
+        case ID_TEXT_COLOUR:
+            selection.push_back(s);
+            PushUndo();
+            for (Shape* o : selection) {
+                if (mode == ID_SHAPE_COLOUR)
+                    o->fillColor = defaultFillColour;
+                else
+                    o->textColor = defaultTextColour;
+            }
+            // A colour change is an edit like any other: it must be saved.
+            modified = true;
+            Refresh();
+            break;
+        case ID_STRAIGHT_ARROW:
+        case ID_STAIRS_ARROW:
+        case ID_CURVED_ARROW:
+        case ID_LINE:
+            current = s;
+            startPoint = p;
+            CaptureMouseOnce();
+            dragging = true;
+            break;
+        default:
+            Select(s);
+            Refresh();
+            break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Motion
+
+void PlexaraCanvas::OnMotion(wxMouseEvent& event) {
+    wxPoint p = event.GetPosition();
+    DeviceToLogical(p);
+    if (!HasCapture() && mode == ID_SELECTION) {
+        Hover(p);
+        return;
+    }
+    const bool leftDrag = event.Dragging() && event.LeftIsDown();
+    // What the moving objects covered before the step and cover after it: only that is
+    // painted again, so a drag costs the same in a model of any size.
+    wxRect damage;
+    if (dragging && leftDrag) {
+        wxClientDC measure(this);
+        DoPrepareDC(measure);
+        SetCursor(cursors[10]);
+        lastDelta = p - lastPoint;
+        wxRect bounds = MovingBounds(measure);
+        if (selection.size() == 1) {
+            Line* line = current && current->ObjName == "LINE" ? dynamic_cast<Line*>(current) : nullptr;
+            if (line && (handleDrag == 1 || handleDrag == 2)) {
+                (handleDrag == 1 ? line->start : line->end) = p;
+            } else if (current) {
+                current->Move(lastDelta);
+            }
+            if (magnet && IsHexagon(current))
+                RunMagnet(p);
+        } else {
+            for (Shape* s : selection)
+                if (s)
+                    s->Move(lastDelta);
+        }
+        bounds.Union(MovingBounds(measure));
+        if (!bounds.IsEmpty()) {
+            const wxPoint a(measure.LogicalToDeviceX(bounds.x), measure.LogicalToDeviceY(bounds.y));
+            const wxPoint b(measure.LogicalToDeviceX(bounds.GetRight() + 1),
+                            measure.LogicalToDeviceY(bounds.GetBottom() + 1));
+            // Two pixels more for rounding and anti-aliased edges.
+            damage = wxRect(a, b).Inflate(2);
+        }
+        modified = true;
+    }
+    if (panning && leftDrag) {
+        const wxPoint device = event.GetPosition();
+        const int dx = device.x - panStart.x, dy = device.y - panStart.y;
+        int ux = 1, uy = 1;
+        GetScrollPixelsPerUnit(&ux, &uy);
+        ux = std::max(ux, 1);
+        uy = std::max(uy, 1);
+        const wxSize virt = GetVirtualSize(), client = GetClientSize();
+        const int mx = static_cast<int>(std::ceil(std::max(0, virt.x - client.x) / double(ux)));
+        const int my = static_cast<int>(std::ceil(std::max(0, virt.y - client.y) / double(uy)));
+        Scroll(std::min(mx, std::max(0, panViewStart[0] - dx / ux)),
+               std::min(my, std::max(0, panViewStart[1] - dy / uy)));
+        Refresh(false);
+    }
+    UpdateCursor();
+    lastPoint = p;
+    if (!damage.IsEmpty())
+        RefreshRect(damage, false);
+    else if (dragging || panning || rubberBand) {
+        // A guide drawn under the shapes (rubber band, line or arrow being drawn): all of it.
+        Refresh();
+    }
+    event.Skip();
+}
+
+wxRect PlexaraCanvas::MovingBounds(wxDC& dc) {
+    std::vector<Shape*> moving;
+    if (selection.size() == 1)
+        moving.push_back(current);
+    else
+        moving = selection;
+    wxRect bounds;
+    auto add = [&](Shape* s) {
+        if (s)
+            bounds.Union(s->GetDrawBounds(dc));
+    };
+    for (Shape* s : moving) {
+        if (!s)
+            continue;
+        add(s);
+        for (Arrow* a : s->arrows)
+            add(a);
+        if (s->ObjName == "CLUSTER")
+            for (Shape* m : static_cast<Cluster*>(s)->members)
+                for (Arrow* a : m->arrows)
+                    add(a);
+    }
+    return bounds;
+}
+
+void PlexaraCanvas::Hover(const wxPoint& p) {
+    Shape* s = FindShapeAt(p);
+    if (!s) {
+        if (editingText)
+            return;
+        UpdateCursor();
+        ShowHint("");
+        return;
+    }
+    if (s->IsOnLinkIcon(p)) {
+        SetCursor(cursors[11]);
+        ShowHint(!s->fileName.empty() ? s->fileName : s->URL);
+        return;
+    }
+    if (IsOnNoteIcon(s, p)) {
+        SetCursor(cursors[11]);
+        if (s->noteShown)
+            return;
+        // joins when NoteFrame lands: s->noteShown = true; open the note window for s at the
+        // mouse position in screen pixels and show it.
+        return;
+    }
+    if (s->ObjName != "LINE") {
+        SetCursor(cursors[10]);
+        ShowHint(s->text);
+        return;
+    }
+    if (const Line* line = dynamic_cast<const Line*>(s)) {
+        if (HandleSquare(line->start, 6).Contains(p) || HandleSquare(line->end, 6).Contains(p)) {
+            SetCursor(cursors[11]);
+            ShowHint("Click and drag to move the end or start of the line");
+            return;
+        }
+    }
+    SetCursor(cursors[10]);
+    ShowHint("You can Click and drag the start or the end of the line");
+}
+
+// The square of side 2 * half centred on an end of a line, where a press grabs that end.
+wxRect PlexaraCanvas::HandleSquare(const wxPoint& centre, int half) {
+    return wxRect(centre.x - half, centre.y - half, 2 * half, 2 * half);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Magnet
+
+void PlexaraCanvas::RunMagnet(const wxPoint& p) {
+    Hex* h = static_cast<Hex*>(current);
+    double theta = std::atan2(p.y - lastPoint.y, p.x - lastPoint.x) * 180.0 / M_PI;
+    if (theta < 0)
+        theta += 360;
+    int side = 0;
+    if (h->ObjName == "HEX") {
+        side = std::min(static_cast<int>(theta / 60), 5);
+        SnapHexagon(h, side, FromDIP(50));
+    } else {
+        side = (theta < 30 || theta >= 330) ? 0 : static_cast<int>((theta + 30) / 60);
+        SnapFlatHexagon(h, side, FromDIP(50));
+    }
+}
+
+bool PlexaraCanvas::SnapHexagon(Hex* moving, int side, double distance) {
+    return SnapToNeighbour(moving, side, distance, "HEX");
+}
+
+bool PlexaraCanvas::SnapFlatHexagon(Hex* moving, int side, double distance) {
+    return SnapToNeighbour(moving, side, distance, "FLATHEX");
+}
+
+bool PlexaraCanvas::SnapToNeighbour(Hex* h, int i, double d, const wxString& kind) {
+    if (!h || !h->HasAllVertices() || i < 0 || i > 5)
+        return false;
+    const wxRect reach = wxRect(h->rect).Inflate(static_cast<int>(d));
+    const double e = FromDIP(1);
+    const int c = (i + 3) % 6;
+    const wxPoint& a1 = h->vertices[i];
+    const wxPoint& a2 = h->vertices[(i + 1) % 6];
+    Hex* candidate = nullptr;
+    for (Shape* s : shapes) {
+        Hex* q = dynamic_cast<Hex*>(s);
+        if (!q || q == h)
+            continue;
+        // Hexagons of both orientations do not tile: the magnet keeps out of mixed models.
+        if (q->ObjName != kind)
+            return false;
+        if (!q->HasAllVertices() || !reach.Intersects(q->rect))
+            continue;
+        const double delta = SegmentDistance(a1, a2, q->vertices[c], q->vertices[(c + 1) % 6]);
+        if (e < delta && delta < d) {
+            candidate = q;
+            d = delta;
+        }
+    }
+    if (!candidate)
+        return false;
+    h->Move(candidate->vertices[c] - h->vertices[(i + 1) % 6]);
+    return true;
+}
+
+double PlexaraCanvas::SegmentDistance(const wxPoint& a1, const wxPoint& a2, const wxPoint& b1,
+                                      const wxPoint& b2) {
+    const double d1x = a2.x - a1.x, d1y = a2.y - a1.y;
+    const double d2x = b2.x - b1.x, d2y = b2.y - b1.y;
+    const double rx = a1.x - b1.x, ry = a1.y - b1.y;
+    const double a = d1x * d1x + d1y * d1y, e = d2x * d2x + d2y * d2y;
+    const double f = d2x * rx + d2y * ry;
+    double s = 0, t = 0;
+    if (a > 0 || e > 0) {
+        if (a == 0) {
+            t = std::clamp(f / e, 0.0, 1.0);
+        } else {
+            const double c = d1x * rx + d1y * ry;
+            if (e == 0) {
+                s = std::clamp(-c / a, 0.0, 1.0);
+            } else {
+                const double b = d1x * d2x + d1y * d2y;
+                const double denom = a * e - b * b;
+                s = denom != 0 ? std::clamp((b * f - c * e) / denom, 0.0, 1.0) : 0.0;
+                t = (b * s + f) / e;
+                if (t < 0) {
+                    t = 0;
+                    s = std::clamp(-c / a, 0.0, 1.0);
+                } else if (t > 1) {
+                    t = 1;
+                    s = std::clamp((b - c) / a, 0.0, 1.0);
+                }
+            }
+        }
+    }
+    const double px = std::round(a1.x + d1x * s), py = std::round(a1.y + d1y * s);
+    const double qx = std::round(b1.x + d2x * t), qy = std::round(b1.y + d2y * t);
+    return std::hypot(px - qx, py - qy);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Release
+
+void PlexaraCanvas::OnLeftUp(wxMouseEvent& event) {
+    PushUndo();
+    wxPoint p = event.GetPosition();
+    DeviceToLogical(p);
+    if (panning) {
+        dragging = false;
+        panning = false;
+        ReleaseMouseIfHeld();
+    }
+    if (dragging) {
+        if (mode == ID_LINE) {
+            if (event.ShiftDown())
+                p = lastPoint;
+            ReleaseMouseIfHeld();
+            dragging = false;
+            rubberBand = false;
+            shapes.push_back(new Line(startPoint, p, this));
+            modified = true;
+            Refresh();
+            current = nullptr;
+        } else if (IsArrowMode(mode)) {
+            ReleaseMouseIfHeld();
+            dragging = false;
+            rubberBand = false;
+            Shape* target = FindShapeAt(p);
+            // Arrows join shapes and clusters, never lines.
+            if (target && current && Arrow::CanJoin(target) && Arrow::CanJoin(current)) {
+                PushUndo();
+                Arrow* arrow = new Arrow(current, target, ArrowStyleFor(mode));
+                arrow->canvas = this;
+                arrows.push_back(arrow);
+                modified = true;
+                Refresh();
+            }
+            current = nullptr;
+            return;
+        }
+        SetCursor(wxCursor(wxCURSOR_ARROW));
+        ReleaseMouseIfHeld();
+        handleDrag = 0;
+        if (current) {
+            if (current->ObjName == "CLUSTER") {
+                dragging = false;
+                rubberBand = false;
+                current = nullptr;
+                lastDelta = wxPoint(0, 0);
+                return;
+            }
+            DropCurrent(p);
+            dragging = false;
+            lastDelta = wxPoint(0, 0);
+            current = nullptr;
+        }
+    } else if (rubberBand) {
+        ReleaseMouseIfHeld();
+        SelectInRect(wxRect(startPoint, lastPoint));
+        startPoint = lastPoint = wxPoint(0, 0);
+        current = nullptr;
+        rubberBand = false;
+        Refresh();
+    }
+    UpdateCursor();
+    event.Skip();
+}
+
+void PlexaraCanvas::DropCurrent(const wxPoint& p) {
+    if (current->IsClustered)
+        RemoveShapeFromCluster(current);
+    Shape* target = FindShapeAt(p);
+    if (!target || target == current)
+        return;
+    Cluster* into = nullptr;
+    if (target->ObjName == "CLUSTER")
+        into = static_cast<Cluster*>(target);
+    else if (target->IsClustered)
+        into = target->cluster;
+    if (into) {
+        AddToCluster(into, current);
+        shapes.erase(std::remove(shapes.begin(), shapes.end(), current), shapes.end());
+        ReorganiseCluster(into);
+    }
+    if (editedShape)
+        Deselect(editedShape);
+    else
+        Deselect(nullptr);
+    Refresh();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rubber band, double click, leaving
+
+void PlexaraCanvas::SelectInRect(const wxRect& r) {
+    selection.clear();
+    for (Shape* s : shapes) {
+        if (!s)
+            continue;
+        if (const Line* line = s->ObjName == "LINE" ? dynamic_cast<const Line*>(s) : nullptr) {
+            if (r.Contains(line->start) && r.Contains(line->end))
+                Select(s);
+            continue;
+        }
+        if (r.Contains(s->rect))
+            Select(s);
+    }
+    for (Cluster* c : clusters)
+        if (c && r.Contains(c->rect))
+            Select(c);
+    const std::vector<Shape*> chosen = selection;
+    for (Shape* s : chosen)
+        BringToFront(s);
+}
+
+void PlexaraCanvas::OnLeftDClick(wxMouseEvent& event) {
+    wxPoint p = event.GetPosition();
+    DeviceToLogical(p);
+    startPoint = p;
+    // The press just before this one made the shape `current`, which the hit test skips.
+    Shape* const pressed = current;
+    current = nullptr;
+    Shape* s = FindShapeAt(p);
+    current = pressed;
+    if (!s)
+        return;
+    if (s->IsOnLinkIcon(p)) {
+        // joins when OpenLink lands: OpenLink(s);
+        return;
+    }
+    if (IsOnNoteIcon(s, p)) {
+        selection.push_back(s);
+        // joins when AddNote lands: AddNote();
+        return;
+    }
+    EditShapeText(s);
+}
+
+void PlexaraCanvas::OnLeaveWindow(wxMouseEvent& event) {
+    if (dragging) {
+        dragging = false;
+        ReleaseMouseIfHeld();
+        current = nullptr;
+        handleDrag = 0;
+    }
+    if (rubberBand) {
+        rubberBand = false;
+        ReleaseMouseIfHeld();
+    }
+    event.Skip();
+}
+
+void PlexaraCanvas::OnCaptureLost(wxMouseCaptureLostEvent&) {
+    // Another window took the mouse: whatever was being dragged is abandoned.
+    dragging = false;
+    rubberBand = false;
+    panning = false;
+    current = nullptr;
+    handleDrag = 0;
+    Refresh();
+}

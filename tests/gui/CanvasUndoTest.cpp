@@ -1,0 +1,308 @@
+// Undo and redo of whole models, the clipboard shared by all models, and deleting.
+
+#include "CanvasMouseTestSupport.h"
+
+#include "shapes/Arrow.h"
+#include "shapes/Cluster.h"
+
+#include <map>
+
+namespace {
+
+// How many times each number appears among the free shapes and the cluster members.
+std::map<int, int> NumberCounts(const PlexaraCanvas* c) {
+    std::map<int, int> counts;
+    for (const Shape* s : c->shapes)
+        ++counts[s->number];
+    for (const Cluster* k : c->clusters)
+        for (const Shape* m : k->members)
+            ++counts[m->number];
+    return counts;
+}
+
+Shape* ByNumber(const PlexaraCanvas* c, int number) {
+    for (Shape* s : c->shapes)
+        if (s->number == number)
+            return s;
+    for (const Cluster* k : c->clusters)
+        for (Shape* m : k->members)
+            if (m->number == number)
+                return m;
+    return nullptr;
+}
+
+// Groups free shapes into a new cluster the way the canvas's grouping does.
+Cluster* GroupByHand(PlexaraCanvas* c, const std::vector<Shape*>& shapes) {
+    Cluster* k = new Cluster(wxPoint(0, 0), 3);
+    k->canvas = c;
+    wxRect frame = shapes.front()->rect;
+    for (Shape* s : shapes) {
+        frame.Union(s->rect);
+        k->members.push_back(s);
+        s->IsClustered = true;
+        s->cluster = k;
+        c->shapes.erase(std::find(c->shapes.begin(), c->shapes.end(), s));
+    }
+    k->rect = frame.Inflate(50, 70);
+    c->clusters.push_back(k);
+    return k;
+}
+
+Arrow* Join(PlexaraCanvas* c, Shape* tail, Shape* head) {
+    Arrow* a = new Arrow(tail, head, 1);
+    a->canvas = c;
+    c->arrows.push_back(a);  // the arrow has listed itself with both its shapes
+    return a;
+}
+
+}  // namespace
+
+TEST_F(CanvasWindowTest, UndoAndRedoWalkTenStatesBackAndForth) {
+    for (int i = 0; i < 11; ++i)
+        Place(ID_HEXAGON, wxPoint(150 + 250 * (i % 4), 150 + 250 * (i / 4)));
+    ASSERT_EQ(canvas->shapes.size(), 11u);
+    canvas->modified = false;
+    for (int undone = 1; undone <= 10; ++undone) {
+        canvas->Undo();
+        ASSERT_EQ(canvas->shapes.size(), 11u - undone);
+        EXPECT_EQ(canvas->shapes.back()->number, 11 - undone);
+    }
+    EXPECT_TRUE(canvas->modified);
+    canvas->Undo();  // the state before the first shape is beyond the ten kept
+    EXPECT_EQ(canvas->shapes.size(), 1u);
+    for (int redone = 1; redone <= 10; ++redone) {
+        canvas->Redo();
+        ASSERT_EQ(canvas->shapes.size(), 1u + redone);
+    }
+    canvas->Redo();
+    EXPECT_EQ(canvas->shapes.size(), 11u);
+    EXPECT_TRUE(canvas->selection.empty());
+}
+
+TEST_F(CanvasWindowTest, TheFirstShapeOnAnEmptyModelCanBeUndone) {
+    Place(ID_CIRCLE, wxPoint(300, 300));
+    canvas->Undo();
+    EXPECT_TRUE(canvas->shapes.empty());
+    canvas->Redo();
+    ASSERT_EQ(canvas->shapes.size(), 1u);
+    EXPECT_EQ(canvas->shapes[0]->ObjName, "CIRCLE");
+}
+
+TEST_F(CanvasWindowTest, OneUndoAfterADozenPlainClicksTakesBackTheLastEdit) {
+    Shape* a = Place(ID_RECTANGLE, wxPoint(200, 200));
+    Place(ID_RECTANGLE, wxPoint(600, 200));
+    for (int i = 0; i < 4; ++i) {
+        Click(wxPoint(900, 700));  // empty canvas
+        Click(wxPoint(200, 200));  // selects a and brings it to the front
+        Click(wxPoint(600, 200));
+    }
+    ASSERT_FALSE(canvas->selection.empty());
+    canvas->Undo();
+    ASSERT_EQ(canvas->shapes.size(), 1u);
+    EXPECT_EQ(canvas->shapes[0]->number, a->number);
+    EXPECT_FALSE(canvas->shapes[0]->selected) << "a restored state has no selection";
+
+    // A click that changes nothing keeps what can be redone.
+    Click(wxPoint(900, 700));
+    canvas->Redo();
+    EXPECT_EQ(canvas->shapes.size(), 2u);
+}
+
+TEST_F(CanvasWindowTest, SelectionIsNoChangeAndAnEditIsOne) {
+    Shape* a = Place(ID_RECTANGLE, wxPoint(200, 200));
+    Place(ID_RECTANGLE, wxPoint(600, 200));
+    const std::string before = canvas->ModelKey();
+    canvas->Select(a);
+    canvas->BringToFront(a);
+    EXPECT_EQ(canvas->ModelKey(), before) << "selection and drawing order are not recorded";
+    a->note = "a note";
+    EXPECT_NE(canvas->ModelKey(), before);
+    a->note.clear();
+    a->Move(wxPoint(1, 0));
+    EXPECT_NE(canvas->ModelKey(), before);
+    a->Move(wxPoint(-1, 0));
+    a->fillColor = *wxRED;
+    EXPECT_NE(canvas->ModelKey(), before);
+
+    // Undo with nothing to go back to only empties the selection.
+    PlexaraCanvas* fresh = MakeCanvas(window);
+    fresh->AddRectangle(100, 100, 0);
+    fresh->Select(nullptr);
+    fresh->Undo();
+    EXPECT_TRUE(fresh->selection.empty());
+    EXPECT_EQ(fresh->shapes.size(), 1u);
+}
+
+TEST_F(CanvasWindowTest, UndoingAGroupingLeavesEachShapeOnce) {
+    Shape* a = Place(ID_HEXAGON, wxPoint(200, 200));
+    Shape* b = Place(ID_HEXAGON, wxPoint(500, 200));
+    Place(ID_HEXAGON, wxPoint(800, 200));
+    canvas->PushUndo();
+    GroupByHand(canvas, {a, b});
+    const std::map<int, int> once{{1, 1}, {2, 1}, {3, 1}};
+    EXPECT_EQ(NumberCounts(canvas), once);
+
+    canvas->Undo();
+    EXPECT_EQ(NumberCounts(canvas), once);
+    EXPECT_TRUE(canvas->clusters.empty());
+    EXPECT_EQ(canvas->shapes.size(), 3u);
+    for (const Shape* s : canvas->shapes)
+        EXPECT_FALSE(s->IsClustered);
+
+    canvas->Redo();
+    EXPECT_EQ(NumberCounts(canvas), once);
+    ASSERT_EQ(canvas->clusters.size(), 1u);
+    const Cluster* k = canvas->clusters[0];
+    ASSERT_EQ(k->members.size(), 2u);
+    for (const Shape* m : k->members) {
+        EXPECT_EQ(m->cluster, k);
+        EXPECT_TRUE(m->IsClustered);
+    }
+    EXPECT_EQ(canvas->shapes.size(), 1u);
+
+    // Ungrouping by hand is undone as well.
+    canvas->PushUndo();
+    Cluster* group = canvas->clusters[0];
+    for (Shape* m : group->members) {
+        m->IsClustered = false;
+        m->cluster = nullptr;
+        canvas->shapes.push_back(m);
+    }
+    group->members.clear();
+    canvas->clusters.clear();
+    delete group;
+    canvas->Undo();
+    EXPECT_EQ(NumberCounts(canvas), once);
+    EXPECT_EQ(canvas->clusters.size(), 1u);
+}
+
+TEST_F(CanvasWindowTest, ArrowsSurviveUndoJoinedToTheRestoredShapes) {
+    Shape* a = Place(ID_RECTANGLE, wxPoint(200, 200));
+    Shape* b = Place(ID_RECTANGLE, wxPoint(600, 200));
+    Shape* c = Place(ID_RECTANGLE, wxPoint(600, 600));
+    Shape* d = Place(ID_RECTANGLE, wxPoint(200, 600));
+    GroupByHand(canvas, {c, d});
+    Join(canvas, a, b)->text = "leads to";
+    Join(canvas, d, a);  // from a cluster member to a free shape
+    canvas->PushUndo();
+    Drag(wxPoint(200, 200), wxPoint(250, 220));  // an edit to undo
+
+    auto checkJoins = [this]() {
+        ASSERT_EQ(canvas->arrows.size(), 2u);
+        for (const Arrow* arrow : canvas->arrows) {
+            for (Shape* end : {arrow->tailShape, arrow->headShape}) {
+                ASSERT_NE(end, nullptr);
+                EXPECT_EQ(end, ByNumber(canvas, end->number)) << "joined to a shape of the model";
+                EXPECT_EQ(std::count(end->arrows.begin(), end->arrows.end(), arrow), 1);
+            }
+        }
+        const Arrow* first =
+            canvas->arrows[0]->text == "leads to" ? canvas->arrows[0] : canvas->arrows[1];
+        EXPECT_EQ(first->tailShape->number, 1);
+        EXPECT_EQ(first->headShape->number, 2);
+    };
+    canvas->Undo();
+    checkJoins();
+    EXPECT_EQ(ByNumber(canvas, 1)->rect.GetTopLeft(), wxPoint(110, 133));
+    canvas->Redo();
+    checkJoins();
+    EXPECT_EQ(ByNumber(canvas, 1)->rect.GetTopLeft(), wxPoint(160, 153));
+
+    // Deleting a shape takes its arrow; undo brings both back.
+    canvas->DeleteShape(ByNumber(canvas, 2));
+    EXPECT_EQ(canvas->arrows.size(), 1u);
+    canvas->Undo();
+    checkJoins();
+}
+
+TEST_F(CanvasWindowTest, CopyInOneModelPasteInAnotherWithNewNumbersAtFreePlaces) {
+    PlexaraCanvas* source = MakeCanvas(window);
+    Shape* h1 = source->AddHexagon(700, 700);
+    Shape* h2 = source->AddHexagon(1000, 700);
+    source->AddHexagon(1300, 700);
+    source->Select(h1);
+    source->Select(h2);
+    Arrow* arrow = new Arrow(h1, h2, 1);
+    arrow->canvas = source;
+    source->arrows.push_back(arrow);
+    source->Select(arrow);
+    source->CopySelection();
+    ASSERT_EQ(PlexaraCanvas::Clipboard().size(), 2u) << "arrows are not copied";
+    source->Destroy();  // the clipboard outlives the model it was copied from
+
+    Place(ID_RECTANGLE, wxPoint(500, 400));  // (410, 333, 180, 135)
+    canvas->modified = false;
+    canvas->SetMode(ID_HEXAGON);
+    canvas->Paste();
+    ASSERT_EQ(canvas->shapes.size(), 3u);
+    EXPECT_EQ(canvas->shapes[1]->number, 2);
+    EXPECT_EQ(canvas->shapes[2]->number, 3);
+    // Each copy's corner lands half its size beyond the first free place.
+    EXPECT_EQ(canvas->shapes[1]->rect, wxRect(86, 100, 173, 201));
+    EXPECT_EQ(canvas->shapes[2]->rect, wxRect(345, 100, 173, 201));
+    EXPECT_EQ(canvas->shapes[1]->canvas, canvas);
+    EXPECT_TRUE(canvas->modified);
+    EXPECT_EQ(canvas->mode, ID_SELECTION);
+
+    canvas->Paste();
+    ASSERT_EQ(canvas->shapes.size(), 5u);
+    EXPECT_EQ(canvas->shapes[3]->number, 4);
+    EXPECT_EQ(canvas->shapes[4]->number, 5);
+    EXPECT_NE(canvas->shapes[3]->rect.GetTopLeft(), canvas->shapes[1]->rect.GetTopLeft());
+    canvas->Undo();
+    EXPECT_EQ(canvas->shapes.size(), 3u);
+}
+
+TEST_F(CanvasWindowTest, DeletingASelectionDeletesEachObjectOnce) {
+    Shape* free1 = Place(ID_RECTANGLE, wxPoint(200, 200));
+    Shape* free2 = Place(ID_RECTANGLE, wxPoint(600, 200));
+    Shape* free3 = Place(ID_RECTANGLE, wxPoint(1000, 200));
+    Shape* m1 = Place(ID_CIRCLE, wxPoint(200, 700));
+    Shape* m2 = Place(ID_CIRCLE, wxPoint(500, 700));
+    Cluster* k = GroupByHand(canvas, {m1, m2});
+    Arrow* between = Join(canvas, free2, free3);
+    Arrow* fromFree1 = Join(canvas, free1, free2);
+    Join(canvas, m1, free3);
+    // A shape with its own arrow, a cluster with one of its members, and an arrow.
+    for (Shape* s : std::vector<Shape*>{fromFree1, free1, m2, k, between})
+        canvas->selection.push_back(s);
+    canvas->DeleteShape(nullptr);
+    EXPECT_EQ(canvas->shapes, (std::vector<Shape*>{free2, free3}));
+    EXPECT_TRUE(canvas->clusters.empty());
+    EXPECT_TRUE(canvas->arrows.empty()) << "the member's arrow went with it";
+    EXPECT_TRUE(canvas->selection.empty());
+    EXPECT_TRUE(free2->arrows.empty());
+    EXPECT_TRUE(free3->arrows.empty());
+
+    canvas->Undo();
+    EXPECT_EQ(canvas->shapes.size(), 3u);
+    EXPECT_EQ(canvas->clusters.size(), 1u);
+    EXPECT_EQ(canvas->arrows.size(), 3u);
+}
+
+TEST_F(CanvasWindowTest, DeletingAMemberTakesItOutOfItsCluster) {
+    Shape* m1 = Place(ID_CIRCLE, wxPoint(200, 700));
+    Shape* m2 = Place(ID_CIRCLE, wxPoint(500, 700));
+    Cluster* k = GroupByHand(canvas, {m1, m2});
+    canvas->DeleteShape(m1);
+    EXPECT_EQ(k->members, std::vector<Shape*>{m2});
+    EXPECT_EQ(canvas->clusters.size(), 1u);
+}
+
+TEST_F(CanvasWindowTest, ACopiedClusterMemberIsPastedAsAFreeShape) {
+    Shape* m1 = Place(ID_CIRCLE, wxPoint(200, 700));
+    Shape* m2 = Place(ID_CIRCLE, wxPoint(500, 700));
+    GroupByHand(canvas, {m1, m2});
+    canvas->Select(m1);
+    canvas->CopySelection();
+    canvas->Paste();
+    ASSERT_EQ(canvas->shapes.size(), 1u);
+    const Shape* pasted = canvas->shapes[0];
+    EXPECT_FALSE(pasted->IsClustered);
+    EXPECT_EQ(pasted->cluster, nullptr);
+    EXPECT_EQ(pasted->number, 3);
+    EXPECT_EQ(canvas->clusters[0]->members.size(), 2u);
+    canvas->DeleteShape(canvas->shapes[0]);
+    EXPECT_TRUE(canvas->shapes.empty());
+    EXPECT_EQ(canvas->clusters[0]->members.size(), 2u);
+}
