@@ -58,10 +58,14 @@ void PlexaraFrame::RunCommand(int id)
             // wired when OnPreferences lands: OnPreferences();
             break;
         case wxID_COPY:
-            // wired when CopySelection lands: PushUndo(), then CopySelection(canvas->selection)
+            if (canvas) {
+                canvas->PushUndo();
+                canvas->CopySelection();
+            }
             break;
         case wxID_PASTE:
-            // wired when Paste lands: if (canvas) canvas->Paste();
+            if (canvas)
+                canvas->Paste();
             break;
         case ID_CIRCLE:
         case ID_RECTANGLE:
@@ -71,14 +75,17 @@ void PlexaraFrame::RunCommand(int id)
         case ID_TITLE:
         case ID_SELECTION: SelectTool(); break;
         case ID_UNDO:
-            // wired when Undo lands: if (canvas) canvas->Undo();
+            if (canvas)
+                canvas->Undo();
             break;
         case ID_REDO:
-            // wired when Redo lands: if (canvas) canvas->Redo();
+            if (canvas)
+                canvas->Redo();
             break;
         case ID_DELETE:
             SelectTool();
-            // wired when DeleteShape lands: if (canvas) canvas->DeleteShape(nullptr);
+            if (canvas)
+                canvas->DeleteShape(nullptr);
             break;
         case ID_ZOOM_IN:
         case ID_ZOOM_OUT: AnimatedZoom(id); break;
@@ -473,7 +480,8 @@ void PlexaraFrame::UpdateCommandStates(wxUpdateUIEvent& event)
     switch (event.GetId()) {
         case wxID_COPY: enable(actionsBar, {wxID_COPY}, !canvas->selection.empty()); break;
         case wxID_PASTE:
-            // wired when the clipboard lands: enable(actionsBar, {wxID_PASTE}, !clipboard.empty());
+            event.Enable(!PlexaraCanvas::Clipboard().empty());
+            enable(actionsBar, {wxID_PASTE}, !PlexaraCanvas::Clipboard().empty());
             break;
         case ID_DELETE:
         case ID_LINK:

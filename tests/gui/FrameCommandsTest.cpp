@@ -38,10 +38,9 @@ const std::map<int, const char*> helpPages = {
 // Commands whose operation belongs to a part of the program not built here yet: they are
 // accepted quietly and change nothing.
 const std::set<int> waiting = {
-    wxID_PREFERENCES, ID_PARAMETERS, wxID_COPY,        wxID_PASTE,       ID_UNDO,
-    ID_REDO,          ID_COLLAPSE,   ID_EXPAND,        ID_DISTILL,       ID_BRAINSTORMING,
-    ID_ASK_AI,        ID_NEW_WITH_SHAPES, ID_SAVE_PICTURE, ID_SAVE_TEXT, ID_PROPERTIES,
-    ID_IMPORT_TEXT,   ID_CHECK_UPDATES,
+    wxID_PREFERENCES, ID_PARAMETERS,      ID_DISTILL,      ID_BRAINSTORMING, ID_ASK_AI,
+    ID_NEW_WITH_SHAPES, ID_SAVE_PICTURE, ID_SAVE_TEXT,    ID_PROPERTIES,    ID_IMPORT_TEXT,
+    ID_CHECK_UPDATES,
 };
 
 }  // namespace
@@ -292,6 +291,59 @@ TEST_F(FrameTest, EveryCommandReachesItsAction)
             EXPECT_EQ(Canvas()->mode, ID_HEXAGON);
             EXPECT_EQ(PageCount(), pages);
         };
+
+    // Editing commands act on the model.
+    checks[wxID_COPY] = [&](int id) {
+        Shape* s = canvas->AddRectangle(300, 300, 0);
+        canvas->Deselect(nullptr);
+        canvas->Select(s);
+        frame->RunCommand(id);
+        ASSERT_EQ(PlexaraCanvas::Clipboard().size(), 1u);
+        EXPECT_EQ(PlexaraCanvas::Clipboard()[0]->ObjName, "RECTANGLE");
+    };
+    checks[wxID_PASTE] = [&](int id) {
+        const size_t before = canvas->shapes.size();
+        frame->RunCommand(id);
+        EXPECT_EQ(canvas->shapes.size(), before + (PlexaraCanvas::Clipboard().empty() ? 0 : 1));
+    };
+    checks[ID_UNDO] = [&](int id) {
+        canvas->PushUndo();
+        const size_t before = canvas->shapes.size();
+        canvas->PushUndo();
+        canvas->AddHexagon(900, 300);
+        frame->RunCommand(id);
+        EXPECT_EQ(canvas->shapes.size(), before);
+    };
+    checks[ID_REDO] = [&](int id) {
+        canvas->PushUndo();
+        const size_t before = canvas->shapes.size();
+        canvas->AddHexagon(900, 600);
+        canvas->Undo();
+        frame->RunCommand(id);
+        EXPECT_EQ(canvas->shapes.size(), before + 1);
+    };
+    auto clusterOf = [&]() {
+        if (canvas->clusters.empty()) {
+            Cluster* k = new Cluster(wxPoint(0, 0), 3);
+            k->canvas = canvas;
+            k->rect = wxRect(1000, 1000, 400, 400);
+            canvas->clusters.push_back(k);
+        }
+        return canvas->clusters.front();
+    };
+    checks[ID_COLLAPSE] = [&](int id) {
+        Cluster* k = clusterOf();
+        const wxRect expanded = k->rect;
+        frame->RunCommand(id);
+        EXPECT_FALSE(k->IsExpanded);
+        EXPECT_EQ(k->rect, wxRect(expanded).Inflate(-100, -100));
+    };
+    checks[ID_EXPAND] = [&](int id) {
+        Cluster* k = clusterOf();
+        frame->RunCommand(ID_COLLAPSE);
+        frame->RunCommand(id);
+        EXPECT_TRUE(k->IsExpanded);
+    };
 
     LogCapture log;
     for (int id : AllCommandIds()) {
