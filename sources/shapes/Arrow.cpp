@@ -54,18 +54,6 @@ wxRect BoxOf(std::initializer_list<wxPoint> points) {
     return wxRect(minX, minY, maxX - minX + 1, maxY - minY + 1);
 }
 
-wxRect Normalised(wxRect r) {
-    if (r.width < 0) {
-        r.x += r.width;
-        r.width = -r.width;
-    }
-    if (r.height < 0) {
-        r.y += r.height;
-        r.height = -r.height;
-    }
-    return r;
-}
-
 wxPoint Truncated(const wxPoint2DDouble& p) {
     return wxPoint(static_cast<int>(p.m_x), static_cast<int>(p.m_y));
 }
@@ -560,17 +548,9 @@ wxRect Arrow::GetDrawBounds(wxDC& dc) {
         }
         return bounds;
     }
-    double w, h, slack = 0;
-    if (labelMetrics.Matches(text, size, scale, false)) {
-        w = labelMetrics.width;
-        h = labelMetrics.height;
-    } else {
-        wxCoord tw = 0, th = 0;
-        dc.GetTextExtent(text, &tw, &th, nullptr, nullptr, &font);
-        w = tw;
-        h = th;
-        slack = th;
-    }
+    double slack = 0;
+    const wxRealPoint measured = labelMetrics.SizeForBounds(dc, text, font, scale, &slack);
+    const double w = measured.x, h = measured.y;
     const double lift = style == 1 ? 20 : 12;
     const int r = static_cast<int>(std::ceil(std::hypot(w / 2, h / 2 + lift) + slack)) + aa;
     const wxPoint mid((labelFrom.x + labelTo.x) / 2, (labelFrom.y + labelTo.y) / 2);

@@ -4,15 +4,7 @@
 
 std::vector<wxPoint> EllipsePolygon(const wxRect& box)
 {
-    wxRect r = box;
-    if (r.width < 0) {
-        r.x += r.width;
-        r.width = -r.width;
-    }
-    if (r.height < 0) {
-        r.y += r.height;
-        r.height = -r.height;
-    }
+    wxRect r = Normalised(box);
     r.Inflate(1, 1);
     std::vector<wxPoint> points(32);
     for (int i = 0; i < 32; ++i) {

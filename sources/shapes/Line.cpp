@@ -37,6 +37,17 @@ int AntiAliasMargin(wxDC& dc) {
     return 2 + (s > 0 ? static_cast<int>(std::ceil(1.0 / s)) : 1);
 }
 
+wxRealPoint LabelMetrics::SizeForBounds(wxDC& dc, const wxString& t, const wxFont& font,
+                                        double s, double* slack) const {
+    *slack = 0;
+    if (Matches(t, font.GetPointSize(), s, false))
+        return wxRealPoint(width, height);
+    wxCoord tw = 0, th = 0;
+    dc.GetTextExtent(t, &tw, &th, nullptr, nullptr, &font);
+    *slack = th;
+    return wxRealPoint(tw, th);
+}
+
 void LabelMetrics::Measure(wxGraphicsContext* gc, const wxString& t, int size, double s,
                            bool perChar) {
     if (Matches(t, size, s, perChar))
@@ -159,18 +170,9 @@ wxRect Line::GetDrawBounds(wxDC& dc) {
     if (selected)
         bounds.Inflate(std::max(0, GripSize() / 2 + 1 + aa - (lineWidth / 2 + aa)));
     if (!text.empty()) {
-        double w, h, slack = 0;
-        if (labelMetrics.Matches(text, font.GetPointSize(), DcScale(dc), false)) {
-            w = labelMetrics.width;
-            h = labelMetrics.height;
-        } else {
-            // Not drawn at this scale yet: the DC's measure, with room for the difference.
-            wxCoord tw = 0, th = 0;
-            dc.GetTextExtent(text, &tw, &th, nullptr, nullptr, &font);
-            w = tw;
-            h = th;
-            slack = th;
-        }
+        double slack = 0;
+        const wxRealPoint size = labelMetrics.SizeForBounds(dc, text, font, DcScale(dc), &slack);
+        const double w = size.x, h = size.y;
         const int r = static_cast<int>(std::ceil(std::hypot(w / 2, h / 2 + 20) + slack)) + aa;
         const wxPoint mid((start.x + end.x) / 2, (start.y + end.y) / 2);
         bounds.Union(wxRect(mid.x - r - 1, mid.y - r - 1, 2 * r + 3, 2 * r + 3));

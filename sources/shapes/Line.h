@@ -26,6 +26,10 @@ struct LabelMetrics {
     }
     // Measures `t` with gc's current font (whole, or character by character) unless already done.
     void Measure(wxGraphicsContext* gc, const wxString& t, int size, double s, bool perChar);
+    // The whole label's size for drawing bounds: the measured one when it matches, otherwise
+    // the DC's measure in `font` with `slack` set to the room the two may differ by.
+    wxRealPoint SizeForBounds(wxDC& dc, const wxString& t, const wxFont& font, double s,
+                              double* slack) const;
 };
 
 // The user scale of a DC (the zoom of the canvas that prepared it).

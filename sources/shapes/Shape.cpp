@@ -59,6 +59,19 @@ double Segment::Distance(const wxPoint& pt) const
 
 bool Segment::IsNear(const wxPoint& pt) const { return Distance(pt) <= 3.0; }
 
+wxRect Normalised(wxRect r)
+{
+    if (r.width < 0) {
+        r.x += r.width;
+        r.width = -r.width;
+    }
+    if (r.height < 0) {
+        r.y += r.height;
+        r.height = -r.height;
+    }
+    return r;
+}
+
 namespace {
 
 // Measurements differ between kinds of device context, so caches remember which kind they
@@ -280,35 +293,48 @@ const TextLayout& Shape::LayoutFor(wxDC& dc, int width)
     l.dcScale = sx;
     l.dcKind = DcKind(dc);
     l.bold = f.GetWeight() >= wxFONTWEIGHT_BOLD;
-    const wxString wrapped = WrapText(dc, text, width);
-    dc.GetMultiLineTextExtent(wrapped, &l.blockWidth, &l.blockHeight, &l.lineHeight);
+    l.Measure(dc, width < 0 ? text : WrapText(dc, text, width));
+    return l;
+}
+
+void TextLayout::Measure(wxDC& dc, const wxString& wrapped)
+{
+    dc.GetMultiLineTextExtent(wrapped, &blockWidth, &blockHeight, &lineHeight);
     // Split as DrawLabel does: every line feed ends a line, the end of the text ends the last.
-    l.lines.assign(1, wxString());
+    lines.assign(1, wxString());
     for (wxUniChar ch : wrapped) {
         if (ch == '\n')
-            l.lines.emplace_back();
+            lines.emplace_back();
         else
-            l.lines.back() += ch;
+            lines.back() += ch;
     }
-    l.lineWidths.assign(l.lines.size(), 0);
-    for (size_t i = 0; i < l.lines.size(); ++i)
-        if (!l.lines[i].empty())
-            dc.GetTextExtent(l.lines[i], &l.lineWidths[i], nullptr);
-    return l;
+    lineWidths.assign(lines.size(), 0);
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (!lines[i].empty())
+            dc.GetTextExtent(lines[i], &lineWidths[i], nullptr);
+}
+
+wxPoint TextLayout::Origin(const wxRect& box) const
+{
+    return wxPoint((box.GetLeft() + box.GetRight() + 1 - blockWidth) / 2,
+                   (box.GetTop() + box.GetBottom() + 1 - blockHeight) / 2);
+}
+
+void TextLayout::Draw(wxDC& dc, const wxRect& box) const
+{
+    wxPoint at = Origin(box);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!lines[i].empty())
+            dc.DrawText(lines[i], at.x + (blockWidth - lineWidths[i]) / 2, at.y);
+        at.y += lineHeight;
+    }
 }
 
 void Shape::DrawWrappedLabel(wxDC& dc)
 {
-    // Laid out exactly as wxDC::DrawLabel centres a multi-line label in textRect.
     const TextLayout& l = LayoutFor(dc, textRect.width);
-    const int x = (textRect.GetLeft() + textRect.GetRight() + 1 - l.blockWidth) / 2;
-    int y = (textRect.GetTop() + textRect.GetBottom() + 1 - l.blockHeight) / 2;
-    RememberLabelBlock(dc, wxRect(x, y, l.blockWidth, l.blockHeight));
-    for (size_t i = 0; i < l.lines.size(); ++i) {
-        if (!l.lines[i].empty())
-            dc.DrawText(l.lines[i], x + (l.blockWidth - l.lineWidths[i]) / 2, y);
-        y += l.lineHeight;
-    }
+    RememberLabelBlock(dc, wxRect(l.Origin(textRect), wxSize(l.blockWidth, l.blockHeight)));
+    l.Draw(dc, textRect);
 }
 
 void Shape::RememberLabelBlock(wxDC& dc, const wxRect& block)

@@ -38,6 +38,9 @@ struct Segment {
 // Greedy word wrap measured with the DC's current font; words wider than `width` overflow.
 wxString WrapText(wxDC& dc, const wxString& text, int width);
 
+// The rectangle with a negative width or height turned the right way round.
+wxRect Normalised(wxRect r);
+
 // What laying out a label costs is measuring: the wrapped lines and their extents are kept here
 // and measured again only when the text, the box size, the font size or the scale change.
 struct TextLayout {
@@ -52,6 +55,14 @@ struct TextLayout {
     std::vector<wxString> lines; // the wrapped text, split at line feeds
     std::vector<int> lineWidths;
     int blockWidth = 0, blockHeight = 0, lineHeight = 0;
+
+    // Measures `lines` (line feeds end lines) with the DC's current font, as wxDC::DrawLabel
+    // would before drawing them.
+    void Measure(wxDC& dc, const wxString& lines);
+    // Top-left corner of the block centred in `box`, as wxDC::DrawLabel centres it.
+    wxPoint Origin(const wxRect& box) const;
+    // Draws the measured lines, each centred, as wxDC::DrawLabel draws them into `box`.
+    void Draw(wxDC& dc, const wxRect& box) const;
 };
 
 class Shape : public wxObject {
@@ -138,7 +149,8 @@ protected:
     wxGraphicsBrush FillBrush(wxGraphicsContext* gc) const;
     wxGraphicsPen OutlinePen(wxGraphicsContext* gc) const;
 
-    // Measures (or reuses) the wrap of `text` for the DC's current font in a box `width` wide.
+    // Measures (or reuses) the wrap of `text` for the DC's current font in a box `width` wide;
+    // a negative width lays the text out unwrapped.
     const TextLayout& LayoutFor(wxDC& dc, int width);
     // GetTextSize with the result kept until text, box or point size change.
     wxSize CachedTextSize(int pointSize);

@@ -54,54 +54,14 @@ void Title::Draw(wxDC& dc, wxGraphicsContext*) {
 }
 
 void Title::PrepareText(wxDC& dc) {
-    SetFontPointSize(fontsize);
-    dc.SetFont(font);
-    dc.SetTextForeground(textColor);
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    SelectTextStyle(dc, fontsize, textColor);
     ComputeTextRect();
-}
-
-const Title::Label& Title::MeasureLabel(wxDC& dc) {
-    double sx = 1, sy = 1;
-    dc.GetUserScale(&sx, &sy);
-    const void* kind = dc.GetImpl() ? dc.GetImpl()->GetClassInfo() : nullptr;
-    const int pointSize = dc.GetFont().GetPointSize();
-    Label& l = label;
-    if (l.text == text && l.pointSize == pointSize && l.dcScale == sx && l.dcKind == kind)
-        return l;
-    l.text = text;
-    l.pointSize = pointSize;
-    l.dcScale = sx;
-    l.dcKind = kind;
-    dc.GetMultiLineTextExtent(text, &l.blockWidth, &l.blockHeight, &l.lineHeight);
-    l.lines.assign(1, wxString());
-    for (wxUniChar ch : text) {
-        if (ch == '\n')
-            l.lines.emplace_back();
-        else
-            l.lines.back() += ch;
-    }
-    l.lineWidths.assign(l.lines.size(), 0);
-    for (size_t i = 0; i < l.lines.size(); ++i)
-        if (!l.lines[i].empty())
-            dc.GetTextExtent(l.lines[i], &l.lineWidths[i], nullptr);
-    return l;
-}
-
-wxPoint Title::LabelOrigin(const Label& l) const {
-    return wxPoint((textRect.GetLeft() + textRect.GetRight() + 1 - l.blockWidth) / 2,
-                   (textRect.GetTop() + textRect.GetBottom() + 1 - l.blockHeight) / 2);
 }
 
 void Title::DrawText(wxDC& dc) {
     PrepareText(dc);
-    const Label& l = MeasureLabel(dc);
-    wxPoint at = LabelOrigin(l);
-    for (size_t i = 0; i < l.lines.size(); ++i) {
-        if (!l.lines[i].empty())
-            dc.DrawText(l.lines[i], at.x + (l.blockWidth - l.lineWidths[i]) / 2, at.y);
-        at.y += l.lineHeight;
-    }
+    // Unwrapped: only the line feeds of the text break it.
+    LayoutFor(dc, -1).Draw(dc, textRect);
     if (selected) {
         dc.SetPen(wxPen(wxColour(255, 0, 0), 2, wxPENSTYLE_SOLID));
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
@@ -113,7 +73,7 @@ wxRect Title::GetDrawBounds(wxDC& dc) {
     // The box is measured in a smaller font than the one drawn, with wrapping the drawing does
     // not do, so the label can overflow it.
     PrepareText(dc);
-    const Label& l = MeasureLabel(dc);
-    const wxRect block(LabelOrigin(l), wxSize(l.blockWidth, l.blockHeight));
+    const TextLayout& l = LayoutFor(dc, -1);
+    wxRect block(l.Origin(textRect), wxSize(l.blockWidth, l.blockHeight));
     return wxRect(rect).Inflate(2, 2).Union(block.Inflate(2, 2));
 }
