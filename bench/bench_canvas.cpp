@@ -14,8 +14,7 @@ struct Scene {
     wxFrame* window;
     PlexaraCanvas* canvas;
 
-    explicit Scene(int count)
-    {
+    explicit Scene(int count) {
         window = new wxFrame(nullptr, wxID_ANY, "bench");
         canvas = new PlexaraCanvas(window);
         canvas->ApplyDefaults();
@@ -34,10 +33,11 @@ struct Scene {
 };
 
 // Kept out of line so that a profiler can collect the steady repaints alone.
-__attribute__((noinline)) void Repaint(PlexaraCanvas* canvas, wxDC& dc) { canvas->PaintModel(dc); }
+__attribute__((noinline)) void Repaint(PlexaraCanvas* canvas, wxDC& dc) {
+    canvas->PaintModel(dc);
+}
 
-void PaintAll(benchmark::State& state, double zoom)
-{
+void PaintAll(benchmark::State& state, double zoom) {
     Scene scene(static_cast<int>(state.range(0)));
     scene.canvas->SetZoom(zoom);
     wxBitmap bitmap(1200, 900, 24);
@@ -46,17 +46,21 @@ void PaintAll(benchmark::State& state, double zoom)
     scene.canvas->PaintModel(dc);
     for (auto _ : state)
         Repaint(scene.canvas, dc);
-    state.SetLabel(wxString::Format("%zu shapes, zoom %.1f", scene.canvas->shapes.size(), zoom).ToStdString());
+    state.SetLabel(
+        wxString::Format("%zu shapes, zoom %.1f", scene.canvas->shapes.size(), zoom).ToStdString());
 }
 
-void BM_PaintAllInView(benchmark::State& state) { PaintAll(state, 0.2); }
-void BM_PaintAtZoomOne(benchmark::State& state) { PaintAll(state, 1.0); }
+void BM_PaintAllInView(benchmark::State& state) {
+    PaintAll(state, 0.2);
+}
+void BM_PaintAtZoomOne(benchmark::State& state) {
+    PaintAll(state, 1.0);
+}
 BENCHMARK(BM_PaintAllInView)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintAtZoomOne)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // Free places among n shapes scattered over the area, and in an area with none.
-void BM_FindFreeSpot(benchmark::State& state)
-{
+void BM_FindFreeSpot(benchmark::State& state) {
     wxFrame* window = new wxFrame(nullptr, wxID_ANY, "bench");
     PlexaraCanvas* canvas = new PlexaraCanvas(window);
     canvas->ApplyDefaults();
@@ -75,18 +79,23 @@ void BM_FindFreeSpot(benchmark::State& state)
     wxPoint spot;
     for (auto _ : state)
         benchmark::DoNotOptimize(spot = canvas->FindFreeSpot(wanted, nullptr));
-    state.SetLabel(wxString::Format("%d shapes%s -> (%d, %d)", n, full ? ", full area" : "", spot.x, spot.y).ToStdString());
+    state.SetLabel(
+        wxString::Format("%d shapes%s -> (%d, %d)", n, full ? ", full area" : "", spot.x, spot.y)
+            .ToStdString());
     window->Destroy();
 }
-BENCHMARK(BM_FindFreeSpot)->Args({100, 0})->Args({1000, 0})->Args({1600, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindFreeSpot)
+    ->Args({100, 0})
+    ->Args({1000, 0})
+    ->Args({1600, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 namespace {
 
 // The same scene with plain fills: the difference is the cost of the gradients.
-void BM_PaintSolidAtZoomOne(benchmark::State& state)
-{
+void BM_PaintSolidAtZoomOne(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
     scene.canvas->solidColor = true;
     wxBitmap bitmap(1200, 900, 24);
@@ -97,8 +106,7 @@ void BM_PaintSolidAtZoomOne(benchmark::State& state)
 }
 BENCHMARK(BM_PaintSolidAtZoomOne)->Arg(2000)->Unit(benchmark::kMillisecond);
 
-void BM_PaintEmpty(benchmark::State& state)
-{
+void BM_PaintEmpty(benchmark::State& state) {
     Scene scene(0);
     wxBitmap bitmap(1200, 900, 24);
     wxMemoryDC dc(bitmap);

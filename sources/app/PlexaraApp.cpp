@@ -12,16 +12,14 @@
 #include <wx/splash.h>
 #include <wx/stdpaths.h>
 
-void PlexaraApp::OnInitCmdLine(wxCmdLineParser& parser)
-{
+void PlexaraApp::OnInitCmdLine(wxCmdLineParser& parser) {
     wxApp::OnInitCmdLine(parser);
     // One optional model file; anything after it is ignored.
     parser.AddParam("model file", wxCMD_LINE_VAL_STRING,
                     wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE);
 }
 
-bool PlexaraApp::OnCmdLineParsed(wxCmdLineParser& parser)
-{
+bool PlexaraApp::OnCmdLineParsed(wxCmdLineParser& parser) {
     if (!wxApp::OnCmdLineParsed(parser))
         return false;
     if (parser.GetParamCount() > 0)
@@ -29,8 +27,7 @@ bool PlexaraApp::OnCmdLineParsed(wxCmdLineParser& parser)
     return true;
 }
 
-bool PlexaraApp::OnInit()
-{
+bool PlexaraApp::OnInit() {
     if (!wxApp::OnInit())
         return false;
     SetVendorName("PlexaraSoft");
@@ -75,8 +72,7 @@ bool PlexaraApp::OnInit()
     return true;
 }
 
-int PlexaraApp::OnExit()
-{
+int PlexaraApp::OnExit() {
     delete printSettings;
     printSettings = nullptr;
     delete pageSetupSettings;
@@ -84,16 +80,14 @@ int PlexaraApp::OnExit()
     return wxApp::OnExit();
 }
 
-void PlexaraApp::EnsureFolder(const wxString& path)
-{
+void PlexaraApp::EnsureFolder(const wxString& path) {
     if (wxFileName::DirExists(path))
         return;
     if (!wxFileName::Mkdir(path, 0777, wxPATH_MKDIR_FULL))
         wxMessageBox("Impossible de créer le dossier : " + path, "Erreur", wxOK | wxICON_ERROR);
 }
 
-wxBitmap MakeSplashBitmap(const wxString& version)
-{
+wxBitmap MakeSplashBitmap(const wxString& version) {
     wxBitmap bitmap = Resources::SvgBitmap("splash.svg", wxSize(225, 223));
     if (!bitmap.IsOk())
         return bitmap;
@@ -114,11 +108,10 @@ wxBitmap MakeSplashBitmap(const wxString& version)
     return splash;
 }
 
-void PlexaraApp::ShowSplash()
-{
+void PlexaraApp::ShowSplash() {
     const wxBitmap splash = MakeSplashBitmap(currentVersion);
     if (!splash.IsOk())
         return;
-    new wxSplashScreen(splash, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 2000, nullptr, wxID_ANY,
-                       wxDefaultPosition, wxDefaultSize, wxSIMPLE_BORDER | wxSTAY_ON_TOP);
+    new wxSplashScreen(splash, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 2000, nullptr,
+                       wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSIMPLE_BORDER | wxSTAY_ON_TOP);
 }

@@ -19,8 +19,7 @@ extern const Entry entries[];
 
 namespace Resources {
 
-Blob Find(const wxString& name)
-{
+Blob Find(const wxString& name) {
     const std::string key = name.utf8_string();
     for (const EmbeddedData::Entry* e = EmbeddedData::entries; e->name; ++e)
         if (key == e->name)
@@ -28,8 +27,7 @@ Blob Find(const wxString& name)
     return Blob{};
 }
 
-wxBitmapBundle SvgBundle(const wxString& name, const wxSize& size)
-{
+wxBitmapBundle SvgBundle(const wxString& name, const wxSize& size) {
     const Blob blob = Find(name);
     if (!blob)
         return wxBitmapBundle();
@@ -37,8 +35,7 @@ wxBitmapBundle SvgBundle(const wxString& name, const wxSize& size)
     return wxBitmapBundle::FromSVG(blob.data, blob.size, size);
 }
 
-wxBitmap SvgBitmap(const wxString& name, const wxSize& size)
-{
+wxBitmap SvgBitmap(const wxString& name, const wxSize& size) {
     // Rasterising an SVG is costly and shapes draw the same pictograms thousands of times.
     static std::map<std::pair<std::string, std::pair<int, int>>, wxBitmap> cache;
     const auto key = std::make_pair(name.utf8_string(), std::make_pair(size.x, size.y));
@@ -51,8 +48,7 @@ wxBitmap SvgBitmap(const wxString& name, const wxSize& size)
     return bitmap;
 }
 
-wxCursor SvgCursor(const wxString& name, const wxSize& size, const wxPoint& hotSpot)
-{
+wxCursor SvgCursor(const wxString& name, const wxSize& size, const wxPoint& hotSpot) {
     const wxBitmap bitmap = SvgBitmap(name, size);
     if (!bitmap.IsOk())
         return wxCursor();
@@ -64,8 +60,7 @@ wxCursor SvgCursor(const wxString& name, const wxSize& size, const wxPoint& hotS
     return wxCursor(image);
 }
 
-wxString HelpFolder()
-{
+wxString HelpFolder() {
     const wxString installed = wxString::FromUTF8(PLEXARA_INSTALLED_RESOURCES) + "/help";
     const wxString prefix = wxString::FromUTF8(PLEXARA_INSTALL_PREFIX) + "/";
     const wxString exe = wxStandardPaths::Get().GetExecutablePath();

@@ -233,7 +233,8 @@ void PlexaraCanvas::OnMotion(wxMouseEvent& event) {
         lastDelta = p - lastPoint;
         wxRect bounds = MovingBounds(measure);
         if (selection.size() == 1) {
-            Line* line = current && current->ObjName == "LINE" ? dynamic_cast<Line*>(current) : nullptr;
+            Line* line =
+                current && current->ObjName == "LINE" ? dynamic_cast<Line*>(current) : nullptr;
             if (line && (handleDrag == 1 || handleDrag == 2)) {
                 (handleDrag == 1 ? line->start : line->end) = p;
             } else if (current) {

@@ -572,7 +572,9 @@ void PlexaraCanvas::DeleteShape(Shape* s) {
 }
 
 bool PlexaraCanvas::HoldsObject(const Shape* o) const {
-    auto in = [o](const auto& list) { return std::find(list.begin(), list.end(), o) != list.end(); };
+    auto in = [o](const auto& list) {
+        return std::find(list.begin(), list.end(), o) != list.end();
+    };
     if (in(shapes) || in(clusters) || in(arrows))
         return true;
     for (const Cluster* c : clusters)

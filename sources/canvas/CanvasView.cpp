@@ -20,20 +20,17 @@
 // ---------------------------------------------------------------------------------------------
 // Painting
 
-void PlexaraCanvas::OnPaint(wxPaintEvent&)
-{
+void PlexaraCanvas::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
     PaintModel(dc);
 }
 
-void PlexaraCanvas::OnSize(wxSizeEvent& event)
-{
+void PlexaraCanvas::OnSize(wxSizeEvent& event) {
     Refresh();
     event.Skip();
 }
 
-void PlexaraCanvas::PaintModel(wxDC& dc, bool cull)
-{
+void PlexaraCanvas::PaintModel(wxDC& dc, bool cull) {
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
     DoPrepareDC(dc);
@@ -98,15 +95,13 @@ void PlexaraCanvas::PaintModel(wxDC& dc, bool cull)
 // ---------------------------------------------------------------------------------------------
 // Coordinates
 
-void PlexaraCanvas::DeviceToLogical(wxPoint& p)
-{
+void PlexaraCanvas::DeviceToLogical(wxPoint& p) {
     wxClientDC dc(this);
     DoPrepareDC(dc);
     p = wxPoint(dc.DeviceToLogicalX(p.x), dc.DeviceToLogicalY(p.y));
 }
 
-void PlexaraCanvas::LogicalToDevice(wxPoint& p)
-{
+void PlexaraCanvas::LogicalToDevice(wxPoint& p) {
     wxClientDC dc(this);
     DoPrepareDC(dc);
     p = wxPoint(dc.LogicalToDeviceX(p.x), dc.LogicalToDeviceY(p.y));
@@ -115,20 +110,17 @@ void PlexaraCanvas::LogicalToDevice(wxPoint& p)
 // ---------------------------------------------------------------------------------------------
 // Zoom
 
-void PlexaraCanvas::SetZoom(double z)
-{
+void PlexaraCanvas::SetZoom(double z) {
     zoom = z;
     SetScale(z, z);
 }
 
-void PlexaraCanvas::ShowZoomText()
-{
+void PlexaraCanvas::ShowZoomText() {
     if (frame)
         frame->SetStatusText(wxString::Format("Zoom level : %.0f%%", zoom * 100), 2);
 }
 
-void PlexaraCanvas::KeepPointUnder(const wxPoint& m, double before)
-{
+void PlexaraCanvas::KeepPointUnder(const wxPoint& m, double before) {
     int ppuX = 1, ppuY = 1;
     GetScrollPixelsPerUnit(&ppuX, &ppuY);
     ppuX = std::max(ppuX, 1);
@@ -139,8 +131,7 @@ void PlexaraCanvas::KeepPointUnder(const wxPoint& m, double before)
     Scroll(x, y);
 }
 
-void PlexaraCanvas::ZoomIn()
-{
+void PlexaraCanvas::ZoomIn() {
     const wxPoint m = ScreenToClient(wxGetMousePosition());
     const double before = zoom;
     SetZoom(before * 1.2);
@@ -149,8 +140,7 @@ void PlexaraCanvas::ZoomIn()
     Refresh();
 }
 
-void PlexaraCanvas::ZoomOut()
-{
+void PlexaraCanvas::ZoomOut() {
     const wxPoint m = ScreenToClient(wxGetMousePosition());
     const double before = zoom;
     SetZoom(before / 1.2);
@@ -159,14 +149,12 @@ void PlexaraCanvas::ZoomOut()
     Refresh();
 }
 
-wxRealPoint PlexaraCanvas::UnscrolledLogical(const wxPoint& client) const
-{
+wxRealPoint PlexaraCanvas::UnscrolledLogical(const wxPoint& client) const {
     const wxPoint u = CalcUnscrolledPosition(client);
     return wxRealPoint(u.x / zoom, u.y / zoom);
 }
 
-void PlexaraCanvas::StartAnimatedZoom(double target, const wxPoint& anchor)
-{
+void PlexaraCanvas::StartAnimatedZoom(double target, const wxPoint& anchor) {
     anchorLogical = UnscrolledLogical(anchor);
     zoomStart = zoom;
     zoomTarget = target;
@@ -177,8 +165,7 @@ void PlexaraCanvas::StartAnimatedZoom(double target, const wxPoint& anchor)
     zoomTimer->Start(15);
 }
 
-void PlexaraCanvas::ZoomToFit()
-{
+void PlexaraCanvas::ZoomToFit() {
     bool any = false;
     wxRect b;
     auto add = [&](const Shape* s) {
@@ -216,8 +203,7 @@ void PlexaraCanvas::ZoomToFit()
     zoomTimer->Start(16);
 }
 
-void PlexaraCanvas::OnZoomTimer(wxTimerEvent&)
-{
+void PlexaraCanvas::OnZoomTimer(wxTimerEvent&) {
     if (animStep >= animSteps) {
         SetZoom(zoomTarget);
         zoomTimer->Stop();
@@ -233,15 +219,15 @@ void PlexaraCanvas::OnZoomTimer(wxTimerEvent&)
     // last step ended would add up each step's rounding to whole scroll units.
     int ppuX = 1, ppuY = 1;
     GetScrollPixelsPerUnit(&ppuX, &ppuY);
-    Scroll(static_cast<int>(std::lround((anchorLogical.x * zoom - zoomAnchor.x) / std::max(ppuX, 1))),
-           static_cast<int>(std::lround((anchorLogical.y * zoom - zoomAnchor.y) / std::max(ppuY, 1))));
+    Scroll(
+        static_cast<int>(std::lround((anchorLogical.x * zoom - zoomAnchor.x) / std::max(ppuX, 1))),
+        static_cast<int>(std::lround((anchorLogical.y * zoom - zoomAnchor.y) / std::max(ppuY, 1))));
     ShowZoomText();
     Refresh();
     ++animStep;
 }
 
-void PlexaraCanvas::OnMouseWheel(wxMouseEvent& event)
-{
+void PlexaraCanvas::OnMouseWheel(wxMouseEvent& event) {
     EndTextEdit();
     if (event.GetWheelRotation() > 0)
         ZoomIn();
@@ -251,8 +237,7 @@ void PlexaraCanvas::OnMouseWheel(wxMouseEvent& event)
     event.Skip();
 }
 
-void PlexaraCanvas::OnSetFocus(wxFocusEvent& event)
-{
+void PlexaraCanvas::OnSetFocus(wxFocusEvent& event) {
     if (frame)
         frame->CanvasFocused(this);
     ShowZoomText();
@@ -262,8 +247,7 @@ void PlexaraCanvas::OnSetFocus(wxFocusEvent& event)
 // ---------------------------------------------------------------------------------------------
 // Tool mode and cursors
 
-void PlexaraCanvas::LoadCursors()
-{
+void PlexaraCanvas::LoadCursors() {
     struct Slot {
         int index;
         const char* file;
@@ -272,13 +256,13 @@ void PlexaraCanvas::LoadCursors()
     };
     const wxPoint none(-1, -1);
     const Slot slots[] = {
-        {0, "cursors/flathexagon.svg", 32, {5, 5}},  {1, "cursors/hexagon.svg", 32, none},
-        {2, "cursors/circle.svg", 32, none},         {3, "cursors/rectangle.svg", 32, none},
+        {0, "cursors/flathexagon.svg", 32, {5, 5}},    {1, "cursors/hexagon.svg", 32, none},
+        {2, "cursors/circle.svg", 32, none},           {3, "cursors/rectangle.svg", 32, none},
         {4, "cursors/roundedrectangle.svg", 32, none}, {5, "cursors/link.svg", 32, {5, 5}},
-        {7, "cursors/breaklink.svg", 32, {5, 5}},    {8, "cursors/delete.svg", 32, {5, 5}},
-        {9, "cursors/paint.svg", 24, {5, 5}},        {10, "cursors/move.svg", 32, none},
-        {11, "cursors/pointing.svg", 32, {16, 0}},   {12, "cursors/note.svg", 32, {5, 5}},
-        {13, "cursors/erasenote.svg", 32, {5, 5}},   {14, "cursors/panning.svg", 32, {5, 5}},
+        {7, "cursors/breaklink.svg", 32, {5, 5}},      {8, "cursors/delete.svg", 32, {5, 5}},
+        {9, "cursors/paint.svg", 24, {5, 5}},          {10, "cursors/move.svg", 32, none},
+        {11, "cursors/pointing.svg", 32, {16, 0}},     {12, "cursors/note.svg", 32, {5, 5}},
+        {13, "cursors/erasenote.svg", 32, {5, 5}},     {14, "cursors/panning.svg", 32, {5, 5}},
     };
     for (const Slot& slot : slots) {
         // Hot spots are given in device-independent pixels, like the pictures.
@@ -288,8 +272,7 @@ void PlexaraCanvas::LoadCursors()
     }
 }
 
-void PlexaraCanvas::SetMode(int id)
-{
+void PlexaraCanvas::SetMode(int id) {
     mode = id;
     if (!frame)
         return;
@@ -298,8 +281,7 @@ void PlexaraCanvas::SetMode(int id)
     UpdateCursor();
 }
 
-void PlexaraCanvas::UpdateCursor()
-{
+void PlexaraCanvas::UpdateCursor() {
     int slot = -1;
     switch (mode) {
         case ID_FLAT_HEXAGON: slot = 0; break;

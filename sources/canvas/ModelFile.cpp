@@ -16,9 +16,9 @@
 #include "shapes/Cluster.h"
 #include "shapes/Hex.h"
 #include "shapes/Line.h"
-#include "shapes/Title.h"
 #include "shapes/Shape.h"
 #include "shapes/ShapeXml.h"
+#include "shapes/Title.h"
 
 #include <wx/msgdlg.h>
 #include <wx/xml/xml.h>

@@ -16,8 +16,7 @@
 
 #include <algorithm>
 
-PlexaraCanvas::PlexaraCanvas(wxWindow* parent)
-{
+PlexaraCanvas::PlexaraCanvas(wxWindow* parent) {
     Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
            wxVSCROLL | wxHSCROLL | wxWANTS_CHARS, "panel");
     zoomTimer = new wxTimer(this);
@@ -49,8 +48,7 @@ PlexaraCanvas::PlexaraCanvas(wxWindow* parent)
     Bind(wxEVT_TIMER, &PlexaraCanvas::OnZoomTimer, this, zoomTimer->GetId());
 }
 
-PlexaraCanvas::~PlexaraCanvas()
-{
+PlexaraCanvas::~PlexaraCanvas() {
     if (zoomTimer)
         zoomTimer->Stop();
     // The history holds copies of its own, apart from the model.
@@ -69,8 +67,7 @@ PlexaraCanvas::~PlexaraCanvas()
     delete zoomTimer;
 }
 
-void PlexaraCanvas::ApplyDefaults()
-{
+void PlexaraCanvas::ApplyDefaults() {
     if (frame) {
         defaultFillColour = frame->shapeFillColour;
         defaultClusterColour = frame->clusterFillColour;
@@ -90,8 +87,7 @@ void PlexaraCanvas::ApplyDefaults()
     }
 }
 
-void PlexaraCanvas::ClearModel()
-{
+void PlexaraCanvas::ClearModel() {
     selection.clear();
     current = nullptr;
     editedShape = nullptr;
@@ -114,8 +110,7 @@ void PlexaraCanvas::ClearModel()
     Refresh();
 }
 
-bool PlexaraCanvas::AskToSave()
-{
+bool PlexaraCanvas::AskToSave() {
     if (!modified)
         return true;
     const int answer = wxMessageBox("Do you want to save your modifications ?", "Model has changed",
@@ -139,8 +134,7 @@ bool PlexaraCanvas::AskToSave()
 // ---------------------------------------------------------------------------------------------
 // Adding shapes
 
-Shape* PlexaraCanvas::Adopt(Shape* shape)
-{
+Shape* PlexaraCanvas::Adopt(Shape* shape) {
     if (shape) {
         shape->number = ++lastNumber;
         shape->fontsize = defaultFontSize;
@@ -152,22 +146,23 @@ Shape* PlexaraCanvas::Adopt(Shape* shape)
     return shape;
 }
 
-Shape* PlexaraCanvas::AddRectangle(int x, int y, int style)
-{
+Shape* PlexaraCanvas::AddRectangle(int x, int y, int style) {
     return Adopt(new Shape(wxPoint(x, y), style, this));
 }
 
-Shape* PlexaraCanvas::AddHexagon(int x, int y) { return Adopt(new Hex(wxPoint(x, y), 0, this)); }
+Shape* PlexaraCanvas::AddHexagon(int x, int y) {
+    return Adopt(new Hex(wxPoint(x, y), 0, this));
+}
 
-Shape* PlexaraCanvas::AddFlatHexagon(int x, int y)
-{
+Shape* PlexaraCanvas::AddFlatHexagon(int x, int y) {
     return Adopt(new Hex(wxPoint(x, y), 1, this));
 }
 
-Shape* PlexaraCanvas::AddCircle(int x, int y) { return Adopt(new Circle(wxPoint(x, y), this)); }
+Shape* PlexaraCanvas::AddCircle(int x, int y) {
+    return Adopt(new Circle(wxPoint(x, y), this));
+}
 
-void PlexaraCanvas::AddShapesFromTexts(const wxArrayString& texts, int kind, bool select)
-{
+void PlexaraCanvas::AddShapesFromTexts(const wxArrayString& texts, int kind, bool select) {
     if (texts.empty())
         return;
     PushUndo();
@@ -211,8 +206,7 @@ struct Interval {
 
 }  // namespace
 
-wxPoint PlexaraCanvas::FindFreeSpot(const wxRect& rect, const Shape* except) const
-{
+wxPoint PlexaraCanvas::FindFreeSpot(const wxRect& rect, const Shape* except) const {
     // The row-by-row scan's first free place always lies on row 0 or on a row just below a
     // shape, and in column 0 or just right of a shape: moving a free place up or left keeps it
     // free until it meets an occupied row or column. So only those rows and columns are tried.
@@ -266,8 +260,7 @@ wxPoint PlexaraCanvas::FindFreeSpot(const wxRect& rect, const Shape* except) con
 // ---------------------------------------------------------------------------------------------
 // Hit test and selection
 
-Shape* PlexaraCanvas::FindShapeAt(const wxPoint& p)
-{
+Shape* PlexaraCanvas::FindShapeAt(const wxPoint& p) {
     for (Shape* s : shapes) {
         if (!s || (s == current && s->ObjName != "LINE"))
             continue;
@@ -285,8 +278,7 @@ Shape* PlexaraCanvas::FindShapeAt(const wxPoint& p)
     return nullptr;
 }
 
-void PlexaraCanvas::Select(Shape* s)
-{
+void PlexaraCanvas::Select(Shape* s) {
     auto mark = [this](Shape* shape) {
         shape->penWidth = 4;
         shape->selected = true;
@@ -305,8 +297,7 @@ void PlexaraCanvas::Select(Shape* s)
     Refresh();
 }
 
-void PlexaraCanvas::Deselect(Shape* s)
-{
+void PlexaraCanvas::Deselect(Shape* s) {
     auto unmark = [](Shape* shape) {
         shape->penWidth = 1;
         shape->selected = false;
@@ -330,8 +321,7 @@ void PlexaraCanvas::Deselect(Shape* s)
     Refresh();
 }
 
-void PlexaraCanvas::BringToFront(Shape* s)
-{
+void PlexaraCanvas::BringToFront(Shape* s) {
     if (!s || s->IsClustered || s->ObjName == "ARROW")
         return;
     if (s->ObjName == "CLUSTER") {
@@ -347,8 +337,7 @@ void PlexaraCanvas::BringToFront(Shape* s)
     }
 }
 
-void PlexaraCanvas::DeleteArrow(Arrow* arrow)
-{
+void PlexaraCanvas::DeleteArrow(Arrow* arrow) {
     if (!arrow)
         return;
     arrows.erase(std::remove(arrows.begin(), arrows.end(), arrow), arrows.end());

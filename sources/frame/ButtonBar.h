@@ -9,12 +9,9 @@
 class ButtonBar : public wxRibbonButtonBar {
 public:
     ButtonBar(wxWindow* parent, wxWindowID id = wxID_ANY)
-        : wxRibbonButtonBar(parent, id, wxDefaultPosition, wxDefaultSize, 0)
-    {
-    }
+        : wxRibbonButtonBar(parent, id, wxDefaultPosition, wxDefaultSize, 0) {}
 
-    void EnableButton(int id, bool enable = true) override
-    {
+    void EnableButton(int id, bool enable = true) override {
         if (!GetItemById(id))
             return;
         if (enable)
@@ -24,8 +21,7 @@ public:
         wxRibbonButtonBar::EnableButton(id, enable);
     }
 
-    void ToggleButton(int id, bool checked) override
-    {
+    void ToggleButton(int id, bool checked) override {
         if (!GetItemById(id))
             return;
         if (checked)

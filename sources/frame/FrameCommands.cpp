@@ -17,8 +17,7 @@
 #include <wx/utils.h>
 #include <wx/versioninfo.h>
 
-void PlexaraFrame::BindCommands()
-{
+void PlexaraFrame::BindCommands() {
     for (int id : AllCommandIds()) {
         Bind(wxEVT_MENU, &PlexaraFrame::HandleCommand, this, id);
         if (id == ID_SHOW_ICONS)
@@ -34,10 +33,11 @@ void PlexaraFrame::BindCommands()
     Bind(wxEVT_BUTTON, &PlexaraFrame::HandleCommand, this, ID_ALIGN_LEFT, ID_ALIGN_BOTTOM);
 }
 
-void PlexaraFrame::HandleCommand(wxCommandEvent& event) { RunCommand(event.GetId()); }
+void PlexaraFrame::HandleCommand(wxCommandEvent& event) {
+    RunCommand(event.GetId());
+}
 
-void PlexaraFrame::RunCommand(int id)
-{
+void PlexaraFrame::RunCommand(int id) {
     lastCommand = id;
     PlexaraCanvas* canvas = SelectedCanvas();
     // Whatever is being typed belongs to the model before the command looks at it.
@@ -229,8 +229,7 @@ void PlexaraFrame::RunCommand(int id)
 // ---------------------------------------------------------------------------------------------
 // Tools
 
-void PlexaraFrame::SelectTool()
-{
+void PlexaraFrame::SelectTool() {
     const int tool = lastCommand;
     if (tool == currentMode) {
         // A click on the pressed button has released it; the tool itself stays.
@@ -247,38 +246,32 @@ void PlexaraFrame::SelectTool()
         canvas->SetMode(tool);
 }
 
-void PlexaraFrame::SetLineTool()
-{
+void PlexaraFrame::SetLineTool() {
     if (PlexaraCanvas* canvas = SelectedCanvas())
         canvas->SetMode(ID_LINE);
 }
 
-void PlexaraFrame::OnStraightArrowButton(wxCommandEvent&)
-{
+void PlexaraFrame::OnStraightArrowButton(wxCommandEvent&) {
     if (PlexaraCanvas* canvas = SelectedCanvas())
         canvas->SetMode(ID_STRAIGHT_ARROW);
 }
 
-void PlexaraFrame::OnStairsArrowButton(wxCommandEvent&)
-{
+void PlexaraFrame::OnStairsArrowButton(wxCommandEvent&) {
     if (PlexaraCanvas* canvas = SelectedCanvas())
         canvas->SetMode(ID_STAIRS_ARROW);
 }
 
-void PlexaraFrame::OnCurvedArrowButton(wxCommandEvent&)
-{
+void PlexaraFrame::OnCurvedArrowButton(wxCommandEvent&) {
     if (PlexaraCanvas* canvas = SelectedCanvas())
         canvas->SetMode(ID_CURVED_ARROW);
 }
 
-void PlexaraFrame::OnClusterButton(wxCommandEvent& event)
-{
+void PlexaraFrame::OnClusterButton(wxCommandEvent& event) {
     ClusterButton(event.GetId());
     event.Skip();
 }
 
-void PlexaraFrame::ClusterButton(int id)
-{
+void PlexaraFrame::ClusterButton(int id) {
     PlexaraCanvas* canvas = SelectedCanvas();
     if (!canvas)
         return;
@@ -293,8 +286,7 @@ void PlexaraFrame::ClusterButton(int id)
 // ---------------------------------------------------------------------------------------------
 // View
 
-void PlexaraFrame::AnimatedZoom(int id)
-{
+void PlexaraFrame::AnimatedZoom(int id) {
     PlexaraCanvas* canvas = SelectedCanvas();
     if (!canvas || canvas->IsZoomAnimationRunning())
         return;
@@ -305,10 +297,11 @@ void PlexaraFrame::AnimatedZoom(int id)
     canvas->StartAnimatedZoom(in ? canvas->zoom * 1.2 : canvas->zoom / 1.2, anchor);
 }
 
-void PlexaraFrame::ToggleFullScreen() { ShowFullScreen(!IsFullScreen(), wxFULLSCREEN_ALL); }
+void PlexaraFrame::ToggleFullScreen() {
+    ShowFullScreen(!IsFullScreen(), wxFULLSCREEN_ALL);
+}
 
-wxPoint AlignmentOffset(int id, const wxRect& r, const wxRect& s)
-{
+wxPoint AlignmentOffset(int id, const wxRect& r, const wxRect& s) {
     switch (id) {
         case ID_ALIGN_LEFT: return {r.x - s.x, 0};
         case ID_ALIGN_CENTRE: return {(2 * r.x + r.width - 1) / 2 - s.width / 2 - s.x, 0};
@@ -320,8 +313,7 @@ wxPoint AlignmentOffset(int id, const wxRect& r, const wxRect& s)
     }
 }
 
-void PlexaraFrame::AlignSelection(int id)
-{
+void PlexaraFrame::AlignSelection(int id) {
     PlexaraCanvas* canvas = SelectedCanvas();
     if (!canvas || canvas->selection.empty())
         return;
@@ -339,11 +331,14 @@ void PlexaraFrame::AlignSelection(int id)
 // ---------------------------------------------------------------------------------------------
 // Colours, fill style, icons and numbers
 
-void PlexaraFrame::OnShapeColourTool(wxCommandEvent&) { UseShapeColourTool(); }
-void PlexaraFrame::OnTextColourTool(wxCommandEvent&) { UseTextColourTool(); }
+void PlexaraFrame::OnShapeColourTool(wxCommandEvent&) {
+    UseShapeColourTool();
+}
+void PlexaraFrame::OnTextColourTool(wxCommandEvent&) {
+    UseTextColourTool();
+}
 
-void PlexaraFrame::UseShapeColourTool()
-{
+void PlexaraFrame::UseShapeColourTool() {
     currentMode = ID_SHAPE_COLOUR;
     PlexaraCanvas* canvas = SelectedCanvas();
     if (!canvas)
@@ -352,8 +347,7 @@ void PlexaraFrame::UseShapeColourTool()
     // wired when SetShapesColour lands: canvas->SetShapesColour(canvas->defaultFillColour);
 }
 
-void PlexaraFrame::UseTextColourTool()
-{
+void PlexaraFrame::UseTextColourTool() {
     currentMode = ID_TEXT_COLOUR;
     PlexaraCanvas* canvas = SelectedCanvas();
     if (!canvas)
@@ -362,18 +356,15 @@ void PlexaraFrame::UseTextColourTool()
     // wired when SetTextColour lands: canvas->SetTextColour(canvas->defaultTextColour);
 }
 
-void PlexaraFrame::OnShapeColourPicked(wxColourPickerEvent& event)
-{
+void PlexaraFrame::OnShapeColourPicked(wxColourPickerEvent& event) {
     PickShapeColour(event.GetColour());
 }
 
-void PlexaraFrame::OnTextColourPicked(wxColourPickerEvent& event)
-{
+void PlexaraFrame::OnTextColourPicked(wxColourPickerEvent& event) {
     PickTextColour(event.GetColour());
 }
 
-void PlexaraFrame::PickShapeColour(const wxColour& colour)
-{
+void PlexaraFrame::PickShapeColour(const wxColour& colour) {
     // Only this model's default changes; models created later start from the preferences.
     PlexaraCanvas* canvas = SelectedCanvas();
     if (!canvas)
@@ -382,8 +373,7 @@ void PlexaraFrame::PickShapeColour(const wxColour& colour)
     // wired when SetShapesColour lands: canvas->SetShapesColour(colour);
 }
 
-void PlexaraFrame::PickTextColour(const wxColour& colour)
-{
+void PlexaraFrame::PickTextColour(const wxColour& colour) {
     PlexaraCanvas* canvas = SelectedCanvas();
     if (!canvas)
         return;
@@ -391,13 +381,11 @@ void PlexaraFrame::PickTextColour(const wxColour& colour)
     // wired when SetTextColour lands: canvas->SetTextColour(colour);
 }
 
-void PlexaraFrame::OnFillStyleRadio(wxCommandEvent& event)
-{
+void PlexaraFrame::OnFillStyleRadio(wxCommandEvent& event) {
     SetFillStyle(event.GetEventObject() == solidRadio);
 }
 
-void PlexaraFrame::SetFillStyle(bool solid)
-{
+void PlexaraFrame::SetFillStyle(bool solid) {
     solidColor = solid;
     if (PlexaraCanvas* canvas = SelectedCanvas()) {
         canvas->solidColor = solid;
@@ -405,11 +393,14 @@ void PlexaraFrame::SetFillStyle(bool solid)
     }
 }
 
-void PlexaraFrame::OnToggleIcons(wxCommandEvent&) { ToggleIcons(); }
-void PlexaraFrame::OnToggleNumbers(wxCommandEvent&) { ToggleNumbers(); }
+void PlexaraFrame::OnToggleIcons(wxCommandEvent&) {
+    ToggleIcons();
+}
+void PlexaraFrame::OnToggleNumbers(wxCommandEvent&) {
+    ToggleNumbers();
+}
 
-void PlexaraFrame::ToggleIcons()
-{
+void PlexaraFrame::ToggleIcons() {
     PlexaraCanvas* canvas = SelectedCanvas();
     if (!canvas) {
         if (iconsBar)
@@ -431,8 +422,7 @@ void PlexaraFrame::ToggleIcons()
     canvas->Refresh();
 }
 
-void PlexaraFrame::ToggleNumbers()
-{
+void PlexaraFrame::ToggleNumbers() {
     PlexaraCanvas* canvas = SelectedCanvas();
     if (!canvas) {
         if (iconsBar)
@@ -448,10 +438,11 @@ void PlexaraFrame::ToggleNumbers()
 // ---------------------------------------------------------------------------------------------
 // Enabled states
 
-void PlexaraFrame::OnUpdateUI(wxUpdateUIEvent& event) { UpdateCommandStates(event); }
+void PlexaraFrame::OnUpdateUI(wxUpdateUIEvent& event) {
+    UpdateCommandStates(event);
+}
 
-void PlexaraFrame::UpdateCommandStates(wxUpdateUIEvent& event)
-{
+void PlexaraFrame::UpdateCommandStates(wxUpdateUIEvent& event) {
     auto enable = [](ButtonBar* bar, std::initializer_list<int> ids, bool on) {
         if (bar)
             for (int id : ids)
@@ -513,8 +504,7 @@ void PlexaraFrame::UpdateCommandStates(wxUpdateUIEvent& event)
     }
 }
 
-void PlexaraFrame::OnAlignmentUpdateUI(wxUpdateUIEvent& event)
-{
+void PlexaraFrame::OnAlignmentUpdateUI(wxUpdateUIEvent& event) {
     PlexaraCanvas* canvas = SelectedCanvas();
     if (!canvas || !alignmentPanel)
         return;
@@ -528,8 +518,7 @@ void PlexaraFrame::OnAlignmentUpdateUI(wxUpdateUIEvent& event)
 // ---------------------------------------------------------------------------------------------
 // Help and About
 
-void PlexaraFrame::OpenHelpPage(const wxString& page)
-{
+void PlexaraFrame::OpenHelpPage(const wxString& page) {
     const wxFileName file(Resources::HelpFolder(), page);
     if (!file.FileExists()) {
         wxLogError("The help page %s is missing.", file.GetFullPath());
@@ -543,14 +532,12 @@ void PlexaraFrame::OpenHelpPage(const wxString& page)
         wxLaunchDefaultBrowser(url);
 }
 
-wxString AboutText(const wxString& version)
-{
+wxString AboutText(const wxString& version) {
     return wxString::Format("PlexaraPro version: %s\n%s", version,
                             wxGetLibraryVersionInfo().GetVersionString());
 }
 
-void PlexaraFrame::ShowAbout()
-{
+void PlexaraFrame::ShowAbout() {
     const PlexaraApp* app = dynamic_cast<PlexaraApp*>(wxTheApp);
     const wxString version = app ? app->currentVersion : wxString(PLEXARA_VERSION);
     wxMessageBox(AboutText(version), "PlexaraPro info", wxOK | wxICON_INFORMATION);

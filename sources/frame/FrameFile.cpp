@@ -21,14 +21,19 @@ namespace {
 const char* const modelWildcard = "Plexara Model (*.pxm)|*.pxm";
 
 // The running program's application object; tests run the frame inside another one.
-PlexaraApp* App() { return dynamic_cast<PlexaraApp*>(wxTheApp); }
+PlexaraApp* App() {
+    return dynamic_cast<PlexaraApp*>(wxTheApp);
+}
 
-wxString ModelsDir() { return App() ? App()->modelsDir : wxString(); }
-wxString TemplatesDir() { return App() ? App()->templatesDir : wxString(); }
+wxString ModelsDir() {
+    return App() ? App()->modelsDir : wxString();
+}
+wxString TemplatesDir() {
+    return App() ? App()->templatesDir : wxString();
+}
 
 // Print dialog data for one print or preview: the application's settings, pages 1 to 10.
-wxPrintDialogData PrintDialogData()
-{
+wxPrintDialogData PrintDialogData() {
     PlexaraApp* app = App();
     wxPrintDialogData data(app && app->printSettings ? *app->printSettings : wxPrintData());
     data.SetMinPage(1);
@@ -38,8 +43,7 @@ wxPrintDialogData PrintDialogData()
     return data;
 }
 
-bool IsEmptyModel(const PlexaraCanvas* canvas)
-{
+bool IsEmptyModel(const PlexaraCanvas* canvas) {
     return canvas->shapes.empty() && canvas->clusters.empty();
 }
 
@@ -48,8 +52,7 @@ bool IsEmptyModel(const PlexaraCanvas* canvas)
 // ---------------------------------------------------------------------------------------------
 // New, open, open a template
 
-void PlexaraFrame::OnNewCommand()
-{
+void PlexaraFrame::OnNewCommand() {
     PlexaraCanvas* canvas = CreateCanvas();
     if (!canvas) {
         wxLogMessage("Failed creating new Canvas");
@@ -59,8 +62,7 @@ void PlexaraFrame::OnNewCommand()
     canvas->SetMode(ID_SELECTION);
 }
 
-void PlexaraFrame::OnOpenCommand()
-{
+void PlexaraFrame::OnOpenCommand() {
     wxFileDialog dialog(this, "Open a Plexara Model", ModelsDir(), "", modelWildcard,
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize,
                         "filedlg");
@@ -74,8 +76,7 @@ void PlexaraFrame::OnOpenCommand()
     OpenFile(path);
 }
 
-PlexaraCanvas* PlexaraFrame::OpenFile(const wxString& path)
-{
+PlexaraCanvas* PlexaraFrame::OpenFile(const wxString& path) {
     PlexaraCanvas* canvas = CreateCanvas();
     if (!canvas)
         return nullptr;
@@ -89,8 +90,7 @@ PlexaraCanvas* PlexaraFrame::OpenFile(const wxString& path)
     return canvas;
 }
 
-void PlexaraFrame::OnOpenTemplate()
-{
+void PlexaraFrame::OnOpenTemplate() {
     wxFileDialog dialog(this, "Open a Plexara Template", TemplatesDir(), "",
                         "Plexara Template(*.pxt)|*.pxt", wxFD_OPEN | wxFD_FILE_MUST_EXIST,
                         wxDefaultPosition, wxDefaultSize, "filedlg");
@@ -109,8 +109,7 @@ void PlexaraFrame::OnOpenTemplate()
 // ---------------------------------------------------------------------------------------------
 // Save, save as
 
-bool PlexaraFrame::OnSave()
-{
+bool PlexaraFrame::OnSave() {
     PlexaraCanvas* canvas = SelectedCanvas();
     if (!canvas)
         return false;
@@ -120,8 +119,7 @@ bool PlexaraFrame::OnSave()
     return canvas->SaveModel(canvas->fileName);
 }
 
-bool PlexaraFrame::OnSaveAs()
-{
+bool PlexaraFrame::OnSaveAs() {
     wxFileDialog dialog(this, "Save the current model", ModelsDir(), "", modelWildcard,
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize,
                         "filedlg");
@@ -136,8 +134,7 @@ bool PlexaraFrame::OnSaveAs()
 // ---------------------------------------------------------------------------------------------
 // Quitting
 
-bool PlexaraFrame::AskToSaveAll()
-{
+bool PlexaraFrame::AskToSaveAll() {
     if (!notebook)
         return true;
     for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
@@ -156,16 +153,14 @@ bool PlexaraFrame::AskToSaveAll()
     return true;
 }
 
-void PlexaraFrame::Quit()
-{
+void PlexaraFrame::Quit() {
     if (!AskToSaveAll())
         return;
     closeConfirmed = true;
     Close(true);
 }
 
-void PlexaraFrame::OnClose(wxCloseEvent& event)
-{
+void PlexaraFrame::OnClose(wxCloseEvent& event) {
     if (!closeConfirmed && !AskToSaveAll() && event.CanVeto()) {
         event.Veto();
         return;
@@ -177,8 +172,7 @@ void PlexaraFrame::OnClose(wxCloseEvent& event)
 // ---------------------------------------------------------------------------------------------
 // Printing
 
-void PlexaraFrame::OnPrint()
-{
+void PlexaraFrame::OnPrint() {
     PlexaraCanvas* canvas = SelectedCanvas();
     if (!canvas) {
         wxMessageBox("No model to print", "Error", wxOK | wxICON_ERROR);
@@ -191,8 +185,7 @@ void PlexaraFrame::OnPrint()
     // wired when MyPrintout lands: PrintModel(new MyPrintout("Plexara Model Print", canvas));
 }
 
-void PlexaraFrame::PrintModel(wxPrintout* printout)
-{
+void PlexaraFrame::PrintModel(wxPrintout* printout) {
     std::unique_ptr<wxPrintout> owned(printout);
     // A copy: what is chosen in the print dialog is not kept for the next print.
     wxPrintDialogData data = PrintDialogData();
@@ -201,8 +194,7 @@ void PlexaraFrame::PrintModel(wxPrintout* printout)
         wxMessageBox("Erreur d'impression", "Erreur", wxOK | wxICON_ERROR);
 }
 
-void PlexaraFrame::OnPrintPreview()
-{
+void PlexaraFrame::OnPrintPreview() {
     PlexaraCanvas* canvas = SelectedCanvas();
     if (!canvas) {
         wxMessageBox("No canvas to preview", "Error", wxOK | wxICON_ERROR);
@@ -215,15 +207,15 @@ void PlexaraFrame::OnPrintPreview()
     // wired when MyPrintout lands: PreviewModel(canvas, "print preview", "Printing Plexara model")
 }
 
-bool PlexaraFrame::PreviewModel(PlexaraCanvas* canvas, wxPrintout* preview, wxPrintout* printing)
-{
+bool PlexaraFrame::PreviewModel(PlexaraCanvas* canvas, wxPrintout* preview, wxPrintout* printing) {
     wxPrintDialogData data = PrintDialogData();
     wxPrintPreview* printPreview = new wxPrintPreview(preview, printing, &data);
     if (!printPreview->IsOk()) {
         delete printPreview;
-        wxMessageBox("Failed to create print preview\nPerhaps your current printer is not set "
-                     "correctly?",
-                     "Error", wxOK | wxICON_ERROR);
+        wxMessageBox(
+            "Failed to create print preview\nPerhaps your current printer is not set "
+            "correctly?",
+            "Error", wxOK | wxICON_ERROR);
         return false;
     }
     // The preview window takes the model window's size, shrunk to fit 1000 x 800.
@@ -248,8 +240,7 @@ bool PlexaraFrame::PreviewModel(PlexaraCanvas* canvas, wxPrintout* preview, wxPr
     return true;
 }
 
-bool EditPageSetup(wxWindow* parent, wxPageSetupDialogData*& pageSetup, wxPrintData* print)
-{
+bool EditPageSetup(wxWindow* parent, wxPageSetupDialogData*& pageSetup, wxPrintData* print) {
     if (!pageSetup)
         pageSetup = new wxPageSetupDialogData();
     wxPageSetupDialog dialog(parent, pageSetup);
@@ -261,8 +252,7 @@ bool EditPageSetup(wxWindow* parent, wxPageSetupDialogData*& pageSetup, wxPrintD
     return ok;
 }
 
-void PlexaraFrame::OnPageSetup()
-{
+void PlexaraFrame::OnPageSetup() {
     if (PlexaraApp* app = App()) {
         EditPageSetup(this, app->pageSetupSettings, app->printSettings);
         return;

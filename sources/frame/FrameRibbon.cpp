@@ -20,7 +20,9 @@
 namespace {
 
 // The file of a button's picture: its identifier's name, lower case, without the prefix.
-wxString ArtFile(const char* name) { return wxString("ribbon/") + name + ".svg"; }
+wxString ArtFile(const char* name) {
+    return wxString("ribbon/") + name + ".svg";
+}
 
 struct RibbonButton {
     int id;
@@ -101,8 +103,8 @@ const RibbonButton iconsButtons[] = {
     {ID_SHOW_NUMBERS, "Show numbers", toggle, "", "show_numbers", 16},
 };
 const RibbonButton parametersButtons[] = {
-    {ID_PARAMETERS, "Parameters", normal, "Change the default parameters of Plexara",
-     "parameters", 32},
+    {ID_PARAMETERS, "Parameters", normal, "Change the default parameters of Plexara", "parameters",
+     32},
 };
 const RibbonButton zoomButtons[] = {
     {ID_FULL_SCREEN, "Full screen", normal, "", "full_screen", 30},
@@ -113,8 +115,7 @@ const RibbonButton zoomButtons[] = {
 };
 
 wxRibbonPanel* AddPanel(wxRibbonPage* page, const wxString& label,
-                        const wxSize& size = wxDefaultSize)
-{
+                        const wxSize& size = wxDefaultSize) {
     return new wxRibbonPanel(page, wxID_ANY, label, wxNullBitmap, wxDefaultPosition, size,
                              wxRIBBON_PANEL_NO_AUTO_MINIMISE);
 }
@@ -122,8 +123,7 @@ wxRibbonPanel* AddPanel(wxRibbonPage* page, const wxString& label,
 // Adds the buttons to a new bar filling `panel`. A button whose picture cannot be drawn is left
 // out; `required` of them (the first ones) must be there or the ribbon is not usable.
 ButtonBar* AddButtons(wxRibbonPanel* panel, const RibbonButton* buttons, size_t count,
-                      size_t required)
-{
+                      size_t required) {
     ButtonBar* bar = new ButtonBar(panel);
     for (size_t i = 0; i < count; ++i) {
         const RibbonButton& b = buttons[i];
@@ -136,8 +136,8 @@ ButtonBar* AddButtons(wxRibbonPanel* panel, const RibbonButton* buttons, size_t 
         // Large buttons show the picture at the bar's large size, medium and small ones at 16
         // pixels; both are drawn from the SVG so that neither is a blurred rescale.
         const int large = b.size == 16 ? 32 : b.size;
-        const wxBitmap big = Resources::SvgBundle(ArtFile(b.art), wxSize(large, large))
-                                 .GetBitmapFor(panel);
+        const wxBitmap big =
+            Resources::SvgBundle(ArtFile(b.art), wxSize(large, large)).GetBitmapFor(panel);
         const wxBitmap small =
             Resources::SvgBundle(ArtFile(b.art), wxSize(16, 16)).GetBitmapFor(panel);
         bar->AddButton(b.id, b.label, big, small, wxNullBitmap, wxNullBitmap, b.kind, b.help);
@@ -150,22 +150,19 @@ ButtonBar* AddButtons(wxRibbonPanel* panel, const RibbonButton* buttons, size_t 
 
 template <size_t N>
 ButtonBar* AddButtonBar(wxRibbonPanel* panel, const RibbonButton (&buttons)[N],
-                        size_t required = 0)
-{
+                        size_t required = 0) {
     return AddButtons(panel, buttons, N, required);
 }
 
 // Gives a custom panel's own windows the ribbon's colour, so that they sit on it unseen.
-void Blend(wxWindow* window, wxRibbonBar* ribbon)
-{
+void Blend(wxWindow* window, wxRibbonBar* ribbon) {
     window->SetBackgroundColour(
         ribbon->GetArtProvider()->GetColour(wxRIBBON_ART_PAGE_BACKGROUND_COLOUR));
 }
 
 }  // namespace
 
-bool PlexaraFrame::BuildRibbon()
-{
+bool PlexaraFrame::BuildRibbon() {
     ribbon = new wxRibbonBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                              wxRIBBON_BAR_DEFAULT_STYLE);
     if (!ribbon)
@@ -211,8 +208,7 @@ bool PlexaraFrame::BuildRibbon()
     if (developBar) {
         wxClientDC dc(developBar);
         dc.SetFont(ribbon->GetArtProvider()->GetFont(wxRIBBON_ART_PANEL_LABEL_FONT));
-        developBar->SetButtonTextMinWidth(ID_COLLAPSE, dc.GetTextExtent("Develop/simplify").x,
-                                          0);
+        developBar->SetButtonTextMinWidth(ID_COLLAPSE, dc.GetTextExtent("Develop/simplify").x, 0);
     }
     iconsBar = AddButtonBar(AddPanel(modelPage, "Link and Note Icons"), iconsButtons);
     AddButtonBar(AddPanel(modelPage, "Parameters"), parametersButtons);
@@ -227,8 +223,7 @@ bool PlexaraFrame::BuildRibbon()
     return true;
 }
 
-void PlexaraFrame::BuildColoursPanel(wxRibbonPanel* panel)
-{
+void PlexaraFrame::BuildColoursPanel(wxRibbonPanel* panel) {
     Blend(panel, ribbon);
     const wxSize buttonSize = FromDIP(wxSize(32, 32));
     auto row = [&](int id, const char* art, const wxColour& colour, const wxString& tip,
@@ -237,9 +232,8 @@ void PlexaraFrame::BuildColoursPanel(wxRibbonPanel* panel)
         toggle = new wxBitmapToggleButton(panel, id, image, wxDefaultPosition, buttonSize, 0,
                                           wxDefaultValidator, "check");
         toggle->SetBitmapPosition(wxLEFT);
-        picker = new wxColourPickerCtrl(panel, wxID_ANY, colour, wxDefaultPosition,
-                                        wxDefaultSize, wxCLRP_DEFAULT_STYLE, wxDefaultValidator,
-                                        "colourpicker");
+        picker = new wxColourPickerCtrl(panel, wxID_ANY, colour, wxDefaultPosition, wxDefaultSize,
+                                        wxCLRP_DEFAULT_STYLE, wxDefaultValidator, "colourpicker");
         picker->SetToolTip(tip);
         Blend(picker, ribbon);
         wxBoxSizer* line = new wxBoxSizer(wxHORIZONTAL);
@@ -252,8 +246,8 @@ void PlexaraFrame::BuildColoursPanel(wxRibbonPanel* panel)
     left->Add(row(ID_SHAPE_COLOUR, "shape_colour", shapeFillColour, "Change default shape colour",
                   fillColourToggle, shapeColourPicker),
               0, wxALIGN_CENTER_HORIZONTAL | wxALL, FromDIP(1));
-    left->Add(row(ID_TEXT_COLOUR, "text_colour", textColour, "Change text colour",
-                  textColourToggle, textColourPicker),
+    left->Add(row(ID_TEXT_COLOUR, "text_colour", textColour, "Change text colour", textColourToggle,
+                  textColourPicker),
               0, wxALIGN_CENTER_HORIZONTAL | wxALL, FromDIP(1));
 
     wxStaticBox* box = new wxStaticBox(panel, wxID_ANY, "Fill Colour Style :", wxDefaultPosition,
@@ -264,8 +258,7 @@ void PlexaraFrame::BuildColoursPanel(wxRibbonPanel* panel)
                                  wxTAB_TRAVERSAL | wxBORDER_NONE, "panel");
     Blend(inner, ribbon);
     gradientRadio = new wxRadioButton(inner, wxID_ANY, "Gradiant Colour", wxDefaultPosition,
-                                      wxDefaultSize, wxRB_GROUP, wxDefaultValidator,
-                                      "radioButton");
+                                      wxDefaultSize, wxRB_GROUP, wxDefaultValidator, "radioButton");
     solidRadio = new wxRadioButton(inner, wxID_ANY, "Solid Colour", wxDefaultPosition,
                                    wxDefaultSize, 0, wxDefaultValidator, "radioButton");
     wxBoxSizer* radios = new wxBoxSizer(wxVERTICAL);
@@ -291,12 +284,10 @@ void PlexaraFrame::BuildColoursPanel(wxRibbonPanel* panel)
 namespace {
 
 wxBitmapButton* ImageButton(wxWindow* parent, int id, const char* art, int size,
-                            const wxString& tip)
-{
-    wxBitmapButton* button =
-        new wxBitmapButton(parent, id, Resources::SvgBundle(ArtFile(art), wxSize(size, size)),
-                           wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator,
-                           "button");
+                            const wxString& tip) {
+    wxBitmapButton* button = new wxBitmapButton(
+        parent, id, Resources::SvgBundle(ArtFile(art), wxSize(size, size)), wxDefaultPosition,
+        wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator, "button");
     if (!tip.empty())
         button->SetToolTip(tip);
     return button;
@@ -307,8 +298,7 @@ class SmallButton : public wxButton {
 public:
     SmallButton(wxWindow* parent, int id)
         : wxButton(parent, id, "", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT,
-                   wxDefaultValidator, "button")
-    {
+                   wxDefaultValidator, "button") {
 #ifdef __WXGTK3__
         // The theme's padding would leave no room for the picture.
         GTKApplyCssStyle("button { padding: 0; min-width: 0; min-height: 0; }");
@@ -318,16 +308,15 @@ public:
 
 }  // namespace
 
-void PlexaraFrame::BuildClusterPanel(wxRibbonPanel* panel)
-{
+void PlexaraFrame::BuildClusterPanel(wxRibbonPanel* panel) {
     Blend(panel, ribbon);
     clusterBar = new ButtonBar(panel);
     const wxBitmapBundle art = Resources::SvgBundle(ArtFile("cluster"), wxSize(32, 32));
     if (art.IsOk())
-        clusterBar->AddButton(ID_CLUSTER, "Cluster", art.GetBitmapFor(panel),
-                              Resources::SvgBundle(ArtFile("cluster"), wxSize(16, 16))
-                                  .GetBitmapFor(panel),
-                              wxNullBitmap, wxNullBitmap, hybrid, "");
+        clusterBar->AddButton(
+            ID_CLUSTER, "Cluster", art.GetBitmapFor(panel),
+            Resources::SvgBundle(ArtFile("cluster"), wxSize(16, 16)).GetBitmapFor(panel),
+            wxNullBitmap, wxNullBitmap, hybrid, "");
     wxBitmapButton* reorganise = ImageButton(panel, ID_REORGANISE, "reorganise", 16,
                                              "Reorganise the shapes inside the selected cluster");
     wxBitmapButton* uncluster =
@@ -343,8 +332,7 @@ void PlexaraFrame::BuildClusterPanel(wxRibbonPanel* panel)
     uncluster->Bind(wxEVT_BUTTON, &PlexaraFrame::OnClusterButton, this);
 }
 
-void PlexaraFrame::BuildConnectionPanel(wxRibbonPanel* panel)
-{
+void PlexaraFrame::BuildConnectionPanel(wxRibbonPanel* panel) {
     Blend(panel, ribbon);
     wxBitmapButton* straight = ImageButton(panel, ID_STRAIGHT_ARROW, "straight_arrow", 24, "");
     wxBitmapButton* stairs = ImageButton(panel, ID_STAIRS_ARROW, "stairs_arrow", 24, "");
@@ -362,8 +350,7 @@ void PlexaraFrame::BuildConnectionPanel(wxRibbonPanel* panel)
     curved->Bind(wxEVT_BUTTON, &PlexaraFrame::OnCurvedArrowButton, this);
 }
 
-void PlexaraFrame::BuildAlignmentPanel(wxRibbonPanel* panel)
-{
+void PlexaraFrame::BuildAlignmentPanel(wxRibbonPanel* panel) {
     Blend(panel, ribbon);
     struct Item {
         int id;
@@ -371,8 +358,8 @@ void PlexaraFrame::BuildAlignmentPanel(wxRibbonPanel* panel)
         wxSize size;
     };
     const Item items[] = {
-        {ID_ALIGN_LEFT, "align_left", {24, 22}},    {ID_ALIGN_CENTRE, "align_centre", {24, 22}},
-        {ID_ALIGN_RIGHT, "align_right", {24, 22}},  {ID_ALIGN_TOP, "align_top", {22, 24}},
+        {ID_ALIGN_LEFT, "align_left", {24, 22}},     {ID_ALIGN_CENTRE, "align_centre", {24, 22}},
+        {ID_ALIGN_RIGHT, "align_right", {24, 22}},   {ID_ALIGN_TOP, "align_top", {22, 24}},
         {ID_ALIGN_MIDDLE, "align_middle", {22, 24}}, {ID_ALIGN_BOTTOM, "align_bottom", {22, 24}},
     };
     wxGridSizer* grid = new wxGridSizer(2, 3, FromDIP(5), FromDIP(5));
@@ -390,19 +377,23 @@ void PlexaraFrame::BuildAlignmentPanel(wxRibbonPanel* panel)
 // ---------------------------------------------------------------------------------------------
 // Dropdown menus of the hybrid buttons
 
-std::unique_ptr<wxMenu> CreateDropdownMenu(int buttonId)
-{
+std::unique_ptr<wxMenu> CreateDropdownMenu(int buttonId) {
     static const std::map<int, std::vector<std::pair<int, const char*>>> items = {
-        {ID_LINE, {{ID_LINE_1PX, "1px"}, {ID_LINE_2PX, "2px"}, {ID_LINE_5PX, "5px"},
-                   {ID_LINE_10PX, "10px"}}},
-        {ID_CLUSTER, {{ID_CLUSTER_RECTANGLE, "Rectangle"},
-                      {ID_CLUSTER_ROUNDED, "Rounded rectangle"},
-                      {ID_CLUSTER_ELLIPSE, "Ellipse"}}},
-        {ID_SAVE_PICTURE, {{ID_SAVE_BMP, "Save as BMP picture"},
-                           {ID_SAVE_GIF, "Save as GIF picture"},
-                           {ID_SAVE_JPEG, "Save as JPEG picture"},
-                           {ID_SAVE_XPM, "Save as XPM picture"},
-                           {ID_SAVE_TIFF, "Save as TIFF picture"}}},
+        {ID_LINE,
+         {{ID_LINE_1PX, "1px"},
+          {ID_LINE_2PX, "2px"},
+          {ID_LINE_5PX, "5px"},
+          {ID_LINE_10PX, "10px"}}},
+        {ID_CLUSTER,
+         {{ID_CLUSTER_RECTANGLE, "Rectangle"},
+          {ID_CLUSTER_ROUNDED, "Rounded rectangle"},
+          {ID_CLUSTER_ELLIPSE, "Ellipse"}}},
+        {ID_SAVE_PICTURE,
+         {{ID_SAVE_BMP, "Save as BMP picture"},
+          {ID_SAVE_GIF, "Save as GIF picture"},
+          {ID_SAVE_JPEG, "Save as JPEG picture"},
+          {ID_SAVE_XPM, "Save as XPM picture"},
+          {ID_SAVE_TIFF, "Save as TIFF picture"}}},
     };
     auto menu = std::make_unique<wxMenu>();
     auto found = items.find(buttonId);
@@ -415,18 +406,20 @@ std::unique_ptr<wxMenu> CreateDropdownMenu(int buttonId)
 namespace {
 
 // A new menu under the button each time, gone once a choice is made.
-void PopUp(wxRibbonButtonBarEvent& event, int buttonId)
-{
+void PopUp(wxRibbonButtonBarEvent& event, int buttonId) {
     std::unique_ptr<wxMenu> menu = CreateDropdownMenu(buttonId);
     event.PopupMenu(menu.get());
 }
 
 }  // namespace
 
-void PlexaraFrame::OnLineDropdown(wxRibbonButtonBarEvent& event) { PopUp(event, ID_LINE); }
-void PlexaraFrame::OnClusterDropdown(wxRibbonButtonBarEvent& event) { PopUp(event, ID_CLUSTER); }
-void PlexaraFrame::OnPictureDropdown(wxRibbonButtonBarEvent& event)
-{
+void PlexaraFrame::OnLineDropdown(wxRibbonButtonBarEvent& event) {
+    PopUp(event, ID_LINE);
+}
+void PlexaraFrame::OnClusterDropdown(wxRibbonButtonBarEvent& event) {
+    PopUp(event, ID_CLUSTER);
+}
+void PlexaraFrame::OnPictureDropdown(wxRibbonButtonBarEvent& event) {
     PopUp(event, ID_SAVE_PICTURE);
 }
 
@@ -439,8 +432,7 @@ namespace {
 // otherwise bring their own.
 class PlainMenuItem : public wxMenuItem {
 public:
-    PlainMenuItem(wxMenu* menu, int id, const wxString& text) : wxMenuItem(menu, id, text)
-    {
+    PlainMenuItem(wxMenu* menu, int id, const wxString& text) : wxMenuItem(menu, id, text) {
         m_help.clear();
     }
 };
@@ -454,8 +446,7 @@ public:
 
 }  // namespace
 
-void PlexaraFrame::BuildMenus()
-{
+void PlexaraFrame::BuildMenus() {
     struct Item {
         int id;  // 0 for a separator
         const char* text;

@@ -13,15 +13,13 @@
 
 namespace {
 
-wxBitmapBundle TabImage()
-{
+wxBitmapBundle TabImage() {
     return wxArtProvider::GetBitmapBundle(wxART_NORMAL_FILE, wxART_OTHER, wxSize(16, 16));
 }
 
 }  // namespace
 
-PlexaraFrame::PlexaraFrame()
-{
+PlexaraFrame::PlexaraFrame() {
     Bind(wxEVT_SIZE, &PlexaraFrame::OnSize, this);
     Bind(wxEVT_RIBBONBAR_HELP_CLICK, &PlexaraFrame::OnRibbonHelp, this);
     Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &PlexaraFrame::OnPageChanged, this);
@@ -31,8 +29,7 @@ PlexaraFrame::PlexaraFrame()
     Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, &PlexaraFrame::OnPictureDropdown, this,
          ID_SAVE_PICTURE);
     Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, &PlexaraFrame::OnLineDropdown, this, ID_LINE);
-    Bind(wxEVT_UPDATE_UI, &PlexaraFrame::OnAlignmentUpdateUI, this, ID_ALIGN_LEFT,
-         ID_ALIGN_BOTTOM);
+    Bind(wxEVT_UPDATE_UI, &PlexaraFrame::OnAlignmentUpdateUI, this, ID_ALIGN_LEFT, ID_ALIGN_BOTTOM);
     Bind(wxEVT_CLOSE_WINDOW, &PlexaraFrame::OnClose, this);
 
     if (!Create(nullptr, wxID_ANY, wxTheApp ? wxTheApp->GetAppName() : wxString("PlexaraPro"),
@@ -87,9 +84,9 @@ PlexaraFrame::PlexaraFrame()
 
 PlexaraFrame::~PlexaraFrame() = default;
 
-bool PlexaraFrame::BuildStatusBar()
-{
-    statusBar = new wxStatusBar(this, wxWindow::NewControlId(), wxSTB_DEFAULT_STYLE, "ID_STATUSBAR");
+bool PlexaraFrame::BuildStatusBar() {
+    statusBar =
+        new wxStatusBar(this, wxWindow::NewControlId(), wxSTB_DEFAULT_STYLE, "ID_STATUSBAR");
     if (!statusBar)
         return false;
     const int widths[] = {-1, 200, 200};
@@ -104,8 +101,7 @@ bool PlexaraFrame::BuildStatusBar()
 // ---------------------------------------------------------------------------------------------
 // Model pages
 
-PlexaraCanvas* PlexaraFrame::CreateCanvas()
-{
+PlexaraCanvas* PlexaraFrame::CreateCanvas() {
     PlexaraCanvas* canvas = new PlexaraCanvas(notebook);
     if (!canvas || !canvas->GetHandle()) {
         delete canvas;
@@ -119,10 +115,11 @@ PlexaraCanvas* PlexaraFrame::CreateCanvas()
     return canvas;
 }
 
-wxString PlexaraFrame::NextModelCaption() { return wxString::Format("Plexara Model % d", modelCounter++); }
+wxString PlexaraFrame::NextModelCaption() {
+    return wxString::Format("Plexara Model % d", modelCounter++);
+}
 
-void PlexaraFrame::AddModelPage(PlexaraCanvas* canvas, const wxString& caption)
-{
+void PlexaraFrame::AddModelPage(PlexaraCanvas* canvas, const wxString& caption) {
     if (!canvas)
         return;
     notebook->AddPage(canvas, caption, false, TabImage());
@@ -131,8 +128,7 @@ void PlexaraFrame::AddModelPage(PlexaraCanvas* canvas, const wxString& caption)
         notebook->SetSelection(index);
 }
 
-PlexaraCanvas* PlexaraFrame::SelectedCanvas() const
-{
+PlexaraCanvas* PlexaraFrame::SelectedCanvas() const {
     if (!notebook)
         return nullptr;
     const int index = notebook->GetSelection();
@@ -141,14 +137,12 @@ PlexaraCanvas* PlexaraFrame::SelectedCanvas() const
     return dynamic_cast<PlexaraCanvas*>(notebook->GetPage(index));
 }
 
-void PlexaraFrame::CanvasFocused(PlexaraCanvas* canvas)
-{
+void PlexaraFrame::CanvasFocused(PlexaraCanvas* canvas) {
     currentCanvas = canvas;
     SetSolidColor(canvas->solidColor);
 }
 
-void PlexaraFrame::SetSolidColor(bool solid)
-{
+void PlexaraFrame::SetSolidColor(bool solid) {
     solidColor = solid;
     if (gradientRadio)
         gradientRadio->SetValue(!solid);
@@ -158,8 +152,7 @@ void PlexaraFrame::SetSolidColor(bool solid)
         ribbon->Refresh();
 }
 
-void PlexaraFrame::PressToolButton(int id)
-{
+void PlexaraFrame::PressToolButton(int id) {
     for (wxRibbonButtonBar* bar : {shapesBar, actionsBar}) {
         if (!bar)
             continue;
@@ -181,17 +174,17 @@ void PlexaraFrame::PressToolButton(int id)
 // ---------------------------------------------------------------------------------------------
 // Events
 
-void PlexaraFrame::OnSize(wxSizeEvent& event)
-{
+void PlexaraFrame::OnSize(wxSizeEvent& event) {
     if (ribbon)
         ribbon->Show(event.GetSize().GetWidth() >= 200);
     event.Skip();
 }
 
-void PlexaraFrame::OnRibbonHelp(wxRibbonBarEvent&) { OpenHelpPage("usingPlexara.html"); }
+void PlexaraFrame::OnRibbonHelp(wxRibbonBarEvent&) {
+    OpenHelpPage("usingPlexara.html");
+}
 
-void PlexaraFrame::OnPageChanged(wxAuiNotebookEvent& event)
-{
+void PlexaraFrame::OnPageChanged(wxAuiNotebookEvent& event) {
     const int index = event.GetSelection();
     if (index == wxNOT_FOUND) {
         if (ribbon && ribbon->GetPageCount() > 0)
@@ -210,8 +203,7 @@ void PlexaraFrame::OnPageChanged(wxAuiNotebookEvent& event)
     SetSolidColor(canvas->solidColor);
 }
 
-void PlexaraFrame::OnPageClose(wxAuiNotebookEvent& event)
-{
+void PlexaraFrame::OnPageClose(wxAuiNotebookEvent& event) {
     PlexaraCanvas* canvas = dynamic_cast<PlexaraCanvas*>(notebook->GetPage(event.GetSelection()));
     // A model is closed only once its changes are saved or knowingly dropped.
     if (canvas && !canvas->AskToSave()) {

@@ -687,12 +687,19 @@ void Arrow::Save(wxXmlNode* node) const {
 }
 
 Shape* FindArrowEnd(PlexaraCanvas& canvas, const wxPoint& pt) {
-    for (Cluster* c : canvas.clusters)
-        if (Arrow::CanJoin(c) && c->Contains(pt))
-            return c;
+    for (Cluster* c : canvas.clusters) {
+        if (!Arrow::CanJoin(c) || !c->Contains(pt))
+            continue;
+        // An arrow stores the centre of the object it joins: a member whose centre is the
+        // stored point is that object, unless the cluster's own centre is.
+        if (Centre(c->rect) != pt)
+            for (Shape* m : c->members)
+                if (Arrow::CanJoin(m) && Centre(m->rect) == pt)
+                    return m;
+        return c;
+    }
     for (Shape* s : canvas.shapes)
         if (Arrow::CanJoin(s) && s->Contains(pt))
             return s;
     return nullptr;
 }
-

@@ -88,5 +88,6 @@ private:
 };
 
 // The first visible object, among the canvas's clusters and then its free shapes, that contains
-// `pt` and may carry an arrow; null when there is none.
+// `pt` and may carry an arrow; inside a cluster, the member whose centre is `pt`. Null when
+// there is none.
 Shape* FindArrowEnd(PlexaraCanvas& canvas, const wxPoint& pt);

@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-std::vector<wxPoint> EllipsePolygon(const wxRect& box)
-{
+std::vector<wxPoint> EllipsePolygon(const wxRect& box) {
     wxRect r = Normalised(box);
     r.Inflate(1, 1);
     std::vector<wxPoint> points(32);
@@ -15,37 +14,34 @@ std::vector<wxPoint> EllipsePolygon(const wxRect& box)
     return points;
 }
 
-Circle::Circle(const wxPoint& pos, PlexaraCanvas* c) : Shape(pos, 0, c)
-{
+Circle::Circle(const wxPoint& pos, PlexaraCanvas* c) : Shape(pos, 0, c) {
     rect = wxRect(origin.x, origin.y, 180, 180);
     Shape::SetDefaults();
     ObjName = "CIRCLE";
 }
 
-Shape* Circle::Clone() const
-{
+Shape* Circle::Clone() const {
     Circle* copy = new Circle(*this);
     copy->arrows.clear();
     return copy;
 }
 
-bool Circle::SetSize(int size)
-{
+bool Circle::SetSize(int size) {
     const int s = static_cast<int>(size * 1.2);
     rect = wxRect(origin.x, origin.y, s, s);
     return true;
 }
 
-wxRegion Circle::GetRegion() const
-{
+wxRegion Circle::GetRegion() const {
     const std::vector<wxPoint> points = EllipsePolygon(rect);
     return wxRegion(points.size(), points.data(), wxODDEVEN_RULE);
 }
 
-int Circle::GetRadius() const { return std::min(rect.width, rect.height) / 2; }
+int Circle::GetRadius() const {
+    return std::min(rect.width, rect.height) / 2;
+}
 
-bool Circle::IntersectBorder(const Segment& seg, wxPoint* pt) const
-{
+bool Circle::IntersectBorder(const Segment& seg, wxPoint* pt) const {
     const wxRegion r = GetRegion();
     const int sx = static_cast<int>(seg.x1), sy = static_cast<int>(seg.y1);
     const int ex = static_cast<int>(seg.x2), ey = static_cast<int>(seg.y2);
@@ -68,8 +64,7 @@ bool Circle::IntersectBorder(const Segment& seg, wxPoint* pt) const
     return true;
 }
 
-void Circle::Draw(wxDC& dc, wxGraphicsContext* gc)
-{
+void Circle::Draw(wxDC& dc, wxGraphicsContext* gc) {
     if (!IsVisible)
         return;
     gc->SetBrush(FillBrush(gc));
@@ -84,8 +79,7 @@ void Circle::Draw(wxDC& dc, wxGraphicsContext* gc)
     dc.SetBrush(wxNullBrush);
 }
 
-void Circle::Print(wxDC& dc)
-{
+void Circle::Print(wxDC& dc) {
     dc.SetBrush(wxBrush(fillColor, wxBRUSHSTYLE_SOLID));
     dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
     dc.DrawEllipse(rect);

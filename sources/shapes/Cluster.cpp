@@ -2,10 +2,10 @@
 
 #include "canvas/ModelFile.h"
 #include "canvas/PlexaraCanvas.h"
-#include "shapes/ShapeXml.h"
 #include "shapes/Circle.h"
 #include "shapes/Hex.h"
 #include "shapes/Line.h"
+#include "shapes/ShapeXml.h"
 
 #include <wx/xml/xml.h>
 
@@ -24,7 +24,6 @@ wxRect VisibleArea(wxDC& dc) {
     return wxRect(wxPoint(dc.DeviceToLogicalX(0), dc.DeviceToLogicalY(0)),
                   wxPoint(dc.DeviceToLogicalX(size.x), dc.DeviceToLogicalY(size.y)));
 }
-
 
 }  // namespace
 

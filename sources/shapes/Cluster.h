@@ -40,4 +40,3 @@ private:
     // even when the frame was too small to lose 100 on a side.
     int shrinkLeft = 100, shrinkTop = 100, shrinkWidth = 200, shrinkHeight = 200;
 };
-

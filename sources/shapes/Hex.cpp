@@ -14,24 +14,24 @@ const double kPi6 = 0.5235987755982988;
 const double kPi3 = 1.0471975511965976;
 
 // Truncate the magnitude so that the figure stays symmetric about its centre.
-int Trunc(double v) { return v < 0 ? -static_cast<int>(-v) : static_cast<int>(v); }
+int Trunc(double v) {
+    return v < 0 ? -static_cast<int>(-v) : static_cast<int>(v);
+}
 
 }  // namespace
 
-std::vector<wxPoint> HexOffsets(int style, double c)
-{
+std::vector<wxPoint> HexOffsets(int style, double c) {
     if (style == 1) {
         const double a = c * std::cos(kPi3), b = c * std::sin(kPi3);
-        return {{Trunc(-c), 0},         {Trunc(-a), Trunc(-b)}, {Trunc(a), Trunc(-b)},
-                {Trunc(c), 0},          {Trunc(a), Trunc(b)},   {Trunc(-a), Trunc(b)}};
+        return {{Trunc(-c), 0}, {Trunc(-a), Trunc(-b)}, {Trunc(a), Trunc(-b)},
+                {Trunc(c), 0},  {Trunc(a), Trunc(b)},   {Trunc(-a), Trunc(b)}};
     }
     const double a = c * std::cos(kPi6), b = c * std::sin(kPi6);
     return {{Trunc(-a), Trunc(-b)}, {0, Trunc(-c)}, {Trunc(a), Trunc(-b)},
             {Trunc(a), Trunc(b)},   {0, Trunc(c)},  {Trunc(-a), Trunc(b)}};
 }
 
-Hex::Hex(const wxPoint& centre, int s, PlexaraCanvas* c) : Shape(centre, s, c)
-{
+Hex::Hex(const wxPoint& centre, int s, PlexaraCanvas* c) : Shape(centre, s, c) {
     vertices.clear();
     origin = centre;
     style = s;
@@ -43,15 +43,13 @@ Hex::Hex(const wxPoint& centre, int s, PlexaraCanvas* c) : Shape(centre, s, c)
 
 Hex::~Hex() = default;
 
-Shape* Hex::Clone() const
-{
+Shape* Hex::Clone() const {
     Hex* copy = new Hex(*this);
     copy->arrows.clear();
     return copy;
 }
 
-const wxRect* Hex::GetBoundingRect()
-{
+const wxRect* Hex::GetBoundingRect() {
     if (vertices.size() < 6)
         return nullptr;
     int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
@@ -65,8 +63,7 @@ const wxRect* Hex::GetBoundingRect()
     return &rect;
 }
 
-bool Hex::SetSize(int size)
-{
+bool Hex::SetSize(int size) {
     if (style != 0 && style != 1)
         return false;
     const double c = size / 1.5;
@@ -76,15 +73,13 @@ bool Hex::SetSize(int size)
     return true;
 }
 
-wxRegion Hex::GetRegion() const
-{
+wxRegion Hex::GetRegion() const {
     if (!HasAllVertices())
         return wxRegion();
     return wxRegion(vertices.size(), vertices.data(), wxODDEVEN_RULE);
 }
 
-wxPoint Hex::GetCenter() const
-{
+wxPoint Hex::GetCenter() const {
     if (vertices.empty())
         return Shape::GetCenter();
     long sx = 0, sy = 0;
@@ -96,23 +91,20 @@ wxPoint Hex::GetCenter() const
     return wxPoint(static_cast<int>(sx / n), static_cast<int>(sy / n));
 }
 
-int Hex::GetRadius() const
-{
+int Hex::GetRadius() const {
     if (vertices.empty())
         return 0;
     const wxPoint c = GetCenter();
     return static_cast<int>(std::lround(std::hypot(vertices[0].x - c.x, vertices[0].y - c.y)));
 }
 
-void Hex::ComputeTextRect()
-{
+void Hex::ComputeTextRect() {
     const wxSize ts = CachedTextSize(fontsize);
     const int m = FromDIP(5);
     textRect = wxRect(rect.x + m, rect.y + rect.height / 2 - ts.y / 2, rect.width - m, ts.y);
 }
 
-bool Hex::IntersectBorder(const Segment& seg, wxPoint* pt) const
-{
+bool Hex::IntersectBorder(const Segment& seg, wxPoint* pt) const {
     if (!HasAllVertices())
         return false;
     for (size_t i = 0; i < 6; ++i) {
@@ -128,8 +120,7 @@ bool Hex::IntersectBorder(const Segment& seg, wxPoint* pt) const
     return false;
 }
 
-void Hex::Draw(wxDC& dc, wxGraphicsContext* gc)
-{
+void Hex::Draw(wxDC& dc, wxGraphicsContext* gc) {
     if (!IsVisible || !HasAllVertices())
         return;
     wxGraphicsPath path = gc->CreatePath();
@@ -148,8 +139,7 @@ void Hex::Draw(wxDC& dc, wxGraphicsContext* gc)
     gc->SetBrush(wxNullGraphicsBrush);
 }
 
-void Hex::Print(wxDC& dc)
-{
+void Hex::Print(wxDC& dc) {
     dc.SetBrush(wxBrush(fillColor, wxBRUSHSTYLE_SOLID));
     dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
     if (HasAllVertices())
@@ -158,8 +148,7 @@ void Hex::Print(wxDC& dc)
         PrintText(dc);
 }
 
-void Hex::Move(const wxPoint& delta)
-{
+void Hex::Move(const wxPoint& delta) {
     rect.x += delta.x;
     rect.y += delta.y;
     for (wxPoint& v : vertices)
@@ -167,8 +156,7 @@ void Hex::Move(const wxPoint& delta)
     RerouteArrows();
 }
 
-void Hex::SetDefaults()
-{
+void Hex::SetDefaults() {
     arrows.clear();
     penWidth = 1;
     ApplyCanvasDefaults();

@@ -37,8 +37,8 @@ int AntiAliasMargin(wxDC& dc) {
     return 2 + (s > 0 ? static_cast<int>(std::ceil(1.0 / s)) : 1);
 }
 
-wxRealPoint LabelMetrics::SizeForBounds(wxDC& dc, const wxString& t, const wxFont& font,
-                                        double s, double* slack) const {
+wxRealPoint LabelMetrics::SizeForBounds(wxDC& dc, const wxString& t, const wxFont& font, double s,
+                                        double* slack) const {
     *slack = 0;
     if (Matches(t, font.GetPointSize(), s, false))
         return wxRealPoint(width, height);
@@ -224,4 +224,3 @@ void Line::Load(wxXmlNode* node) {
     fillColor = ParseColour(colour ? *colour : wxString("#000000"));
     text = ReadText(node, wxS("text"));
 }
-

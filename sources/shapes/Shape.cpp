@@ -16,23 +16,22 @@
 
 namespace {
 
-int Sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+int Sign(double v) {
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
 
-int Orient(const Segment& s, double px, double py)
-{
+int Orient(const Segment& s, double px, double py) {
     return Sign((s.x2 - s.x1) * (py - s.y1) - (s.y2 - s.y1) * (px - s.x1));
 }
 
 }  // namespace
 
-bool Segment::Crosses(const Segment& o) const
-{
+bool Segment::Crosses(const Segment& o) const {
     return Orient(*this, o.x1, o.y1) != Orient(*this, o.x2, o.y2) &&
            Orient(o, x1, y1) != Orient(o, x2, y2);
 }
 
-bool Segment::Intersection(const Segment& o, wxPoint2DDouble* pt) const
-{
+bool Segment::Intersection(const Segment& o, wxPoint2DDouble* pt) const {
     const double den = (y2 - y1) * (o.x2 - o.x1) - (x2 - x1) * (o.y2 - o.y1);
     if (den == 0)
         return false;
@@ -44,8 +43,7 @@ bool Segment::Intersection(const Segment& o, wxPoint2DDouble* pt) const
     return t >= 0 && t <= 1 && u >= 0 && u <= 1;
 }
 
-double Segment::Distance(const wxPoint& pt) const
-{
+double Segment::Distance(const wxPoint& pt) const {
     const double dx = x2 - x1, dy = y2 - y1;
     const double len2 = dx * dx + dy * dy;
     double px = x1, py = y1;
@@ -57,10 +55,11 @@ double Segment::Distance(const wxPoint& pt) const
     return std::hypot(pt.x - px, pt.y - py);
 }
 
-bool Segment::IsNear(const wxPoint& pt) const { return Distance(pt) <= 3.0; }
+bool Segment::IsNear(const wxPoint& pt) const {
+    return Distance(pt) <= 3.0;
+}
 
-wxRect Normalised(wxRect r)
-{
+wxRect Normalised(wxRect r) {
     if (r.width < 0) {
         r.x += r.width;
         r.width = -r.width;
@@ -76,15 +75,16 @@ namespace {
 
 // Measurements differ between kinds of device context, so caches remember which kind they
 // measured on.
-const void* DcKind(wxDC& dc) { return dc.GetImpl() ? dc.GetImpl()->GetClassInfo() : nullptr; }
+const void* DcKind(wxDC& dc) {
+    return dc.GetImpl() ? dc.GetImpl()->GetClassInfo() : nullptr;
+}
 
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Word wrap
 
-wxString WrapText(wxDC& dc, const wxString& text, int width)
-{
+wxString WrapText(wxDC& dc, const wxString& text, int width) {
     wxString line, result;
     wxStringTokenizer words(text, " ", wxTOKEN_STRTOK);
     while (words.HasMoreTokens()) {
@@ -115,8 +115,7 @@ wxString WrapText(wxDC& dc, const wxString& text, int width)
 // ---------------------------------------------------------------------------------------------
 // Shape
 
-Shape::Shape(const wxPoint& pos, int s, PlexaraCanvas* c) : style(s), canvas(c), origin(pos)
-{
+Shape::Shape(const wxPoint& pos, int s, PlexaraCanvas* c) : style(s), canvas(c), origin(pos) {
     const int w = static_cast<int>(FromDIP(150) * 1.2);
     const int h = w * 3 / 4;
     origin = wxPoint(pos.x - w / 2, pos.y - (3 * w) / 8);
@@ -153,12 +152,9 @@ Shape::Shape(const Shape& other)
       note(other.note),
       layout(other.layout),
       drawnText(other.drawnText),
-      textSizeCache(other.textSizeCache)
-{
-}
+      textSizeCache(other.textSizeCache) {}
 
-Shape::~Shape()
-{
+Shape::~Shape() {
     // Deleting a shape deletes the arrows attached to it.
     const std::vector<Arrow*> attached = arrows;
     arrows.clear();
@@ -179,17 +175,17 @@ Shape::~Shape()
     destroyed = true;
 }
 
-Shape* Shape::Clone() const
-{
+Shape* Shape::Clone() const {
     Shape* copy = new Shape(*this);
     copy->arrows.clear();
     return copy;
 }
 
-const wxRect* Shape::GetBoundingRect() { return &rect; }
+const wxRect* Shape::GetBoundingRect() {
+    return &rect;
+}
 
-bool Shape::SetSize(int size)
-{
+bool Shape::SetSize(int size) {
     const int width = static_cast<int>(size * 1.2);
     const int height = width * 3 / 4;
     origin.x -= width / 2;
@@ -198,17 +194,19 @@ bool Shape::SetSize(int size)
     return true;
 }
 
-wxRegion Shape::GetRegion() const { return wxRegion(rect); }
+wxRegion Shape::GetRegion() const {
+    return wxRegion(rect);
+}
 
-wxPoint Shape::GetCenter() const
-{
+wxPoint Shape::GetCenter() const {
     return wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2);
 }
 
-int Shape::GetRadius() const { return 0; }
+int Shape::GetRadius() const {
+    return 0;
+}
 
-void Shape::SetDefaults()
-{
+void Shape::SetDefaults() {
     arrows.clear();
     ApplyCanvasDefaults();
     penWidth = 1;
@@ -216,8 +214,7 @@ void Shape::SetDefaults()
     font = *wxSWISS_FONT;
 }
 
-void Shape::ApplyCanvasDefaults()
-{
+void Shape::ApplyCanvasDefaults() {
     if (canvas) {
         fillColor = canvas->defaultFillColour;
         textColor = canvas->defaultTextColour;
@@ -231,32 +228,30 @@ void Shape::ApplyCanvasDefaults()
     }
 }
 
-int Shape::FromDIP(int d) const
-{
+int Shape::FromDIP(int d) const {
     return canvas ? canvas->FromDIP(d) : wxWindow::FromDIP(d, nullptr);
 }
 
-double Shape::CanvasZoom() const { return canvas ? canvas->zoom : 1.0; }
+double Shape::CanvasZoom() const {
+    return canvas ? canvas->zoom : 1.0;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Text layout
 
-wxSize Shape::GetTextSize(const wxString& str, int pointSize) const
-{
+wxSize Shape::GetTextSize(const wxString& str, int pointSize) const {
     wxMemoryDC dc;
     const wxString lines = WrapText(dc, str, rect.width);
     // A zoom far out rounds the size down to nothing, which no font can have.
-    wxFont measureFont(wxFontInfo(std::max(pointSize, 1))
-                           .Family(wxFONTFAMILY_SWISS)
-                           .Bold(ObjName == "TITLE"));
+    wxFont measureFont(
+        wxFontInfo(std::max(pointSize, 1)).Family(wxFONTFAMILY_SWISS).Bold(ObjName == "TITLE"));
     dc.SetFont(measureFont);
     wxCoord w = 0, h = 0;
     dc.GetMultiLineTextExtent(lines, &w, &h);
     return wxSize(w, h);
 }
 
-wxSize Shape::CachedTextSize(int pointSize)
-{
+wxSize Shape::CachedTextSize(int pointSize) {
     const bool bold = ObjName == "TITLE";
     auto& c = textSizeCache;
     if (c.pointSize != pointSize || c.width != rect.width || c.bold != bold || c.text != text) {
@@ -269,23 +264,20 @@ wxSize Shape::CachedTextSize(int pointSize)
     return c.size;
 }
 
-void Shape::ComputeTextRect()
-{
+void Shape::ComputeTextRect() {
     const int p = static_cast<int>(fontsize * CanvasZoom());
     const wxSize ts = CachedTextSize(p);
     const int m = FromDIP(5);
     textRect = wxRect(rect.x + m, rect.y + rect.height / 2 - ts.y / 2, rect.width - m, ts.y);
 }
 
-const TextLayout& Shape::LayoutFor(wxDC& dc, int width)
-{
+const TextLayout& Shape::LayoutFor(wxDC& dc, int width) {
     const wxFont& f = dc.GetFont();
     double sx = 1, sy = 1;
     dc.GetUserScale(&sx, &sy);
     TextLayout& l = layout;
     if (l.boxWidth == width && l.drawPointSize == f.GetPointSize() && l.dcScale == sx &&
-        l.dcKind == DcKind(dc) && l.bold == (f.GetWeight() >= wxFONTWEIGHT_BOLD) &&
-        l.text == text)
+        l.dcKind == DcKind(dc) && l.bold == (f.GetWeight() >= wxFONTWEIGHT_BOLD) && l.text == text)
         return l;
     l.text = text;
     l.boxWidth = width;
@@ -297,8 +289,7 @@ const TextLayout& Shape::LayoutFor(wxDC& dc, int width)
     return l;
 }
 
-void TextLayout::Measure(wxDC& dc, const wxString& wrapped)
-{
+void TextLayout::Measure(wxDC& dc, const wxString& wrapped) {
     dc.GetMultiLineTextExtent(wrapped, &blockWidth, &blockHeight, &lineHeight);
     // Split as DrawLabel does: every line feed ends a line, the end of the text ends the last.
     lines.assign(1, wxString());
@@ -314,14 +305,12 @@ void TextLayout::Measure(wxDC& dc, const wxString& wrapped)
             dc.GetTextExtent(lines[i], &lineWidths[i], nullptr);
 }
 
-wxPoint TextLayout::Origin(const wxRect& box) const
-{
+wxPoint TextLayout::Origin(const wxRect& box) const {
     return wxPoint((box.GetLeft() + box.GetRight() + 1 - blockWidth) / 2,
                    (box.GetTop() + box.GetBottom() + 1 - blockHeight) / 2);
 }
 
-void TextLayout::Draw(wxDC& dc, const wxRect& box) const
-{
+void TextLayout::Draw(wxDC& dc, const wxRect& box) const {
     wxPoint at = Origin(box);
     for (size_t i = 0; i < lines.size(); ++i) {
         if (!lines[i].empty())
@@ -330,15 +319,13 @@ void TextLayout::Draw(wxDC& dc, const wxRect& box) const
     }
 }
 
-void Shape::DrawWrappedLabel(wxDC& dc)
-{
+void Shape::DrawWrappedLabel(wxDC& dc) {
     const TextLayout& l = LayoutFor(dc, textRect.width);
     RememberLabelBlock(dc, wxRect(l.Origin(textRect), wxSize(l.blockWidth, l.blockHeight)));
     l.Draw(dc, textRect);
 }
 
-void Shape::RememberLabelBlock(wxDC& dc, const wxRect& block)
-{
+void Shape::RememberLabelBlock(wxDC& dc, const wxRect& block) {
     double sx = 1, sy = 1;
     dc.GetUserScale(&sx, &sy);
     DrawnText& d = drawnText;
@@ -352,14 +339,12 @@ void Shape::RememberLabelBlock(wxDC& dc, const wxRect& block)
     d.block.Offset(-rect.x, -rect.y);
 }
 
-void Shape::SetFontPointSize(int size)
-{
+void Shape::SetFontPointSize(int size) {
     if (font.GetPointSize() != size)
         font.SetPointSize(size);
 }
 
-void Shape::SelectTextStyle(wxDC& dc, int pointSize, const wxColour& colour)
-{
+void Shape::SelectTextStyle(wxDC& dc, int pointSize, const wxColour& colour) {
     SetFontPointSize(pointSize);
     // Giving a graphics DC a font builds a new native font each time, and neighbours nearly
     // always share theirs: only hand over what changed.
@@ -371,15 +356,13 @@ void Shape::SelectTextStyle(wxDC& dc, int pointSize, const wxColour& colour)
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
 }
 
-void Shape::DrawText(wxDC& dc)
-{
+void Shape::DrawText(wxDC& dc) {
     SelectTextStyle(dc, fontsize, textColor);
     ComputeTextRect();
     DrawWrappedLabel(dc);
 }
 
-void Shape::PrintText(wxDC& dc)
-{
+void Shape::PrintText(wxDC& dc) {
     SetFontPointSize(fontsize);
     dc.SetFont(font);
     dc.SetTextForeground(textColor);
@@ -392,8 +375,7 @@ void Shape::PrintText(wxDC& dc)
 // ---------------------------------------------------------------------------------------------
 // Number and icons
 
-void Shape::DrawNumber(wxDC& dc)
-{
+void Shape::DrawNumber(wxDC& dc) {
     if (number <= 0)
         return;
     SelectTextStyle(dc, numberfontsize, *wxBLACK);
@@ -404,22 +386,20 @@ void Shape::DrawNumber(wxDC& dc)
     dc.DrawText(wxString::Format("%d", number), x, y);
 }
 
-void Shape::DrawLinkIcon(wxDC& dc)
-{
+void Shape::DrawLinkIcon(wxDC& dc) {
     const wxBitmap icon = Resources::SvgBitmap("pictograms/link.svg", wxSize(32, 32));
     if (icon.IsOk())
         dc.DrawBitmap(icon, rect.x + (rect.width - 32) / 2, rect.y + 32 / 2 - 7, true);
 }
 
-void Shape::DrawNoteIcon(wxDC& dc)
-{
+void Shape::DrawNoteIcon(wxDC& dc) {
     const wxBitmap icon = Resources::SvgBitmap("pictograms/note.svg", wxSize(24, 24));
     if (icon.IsOk())
-        dc.DrawBitmap(icon, rect.x + (rect.width - 24) / 2, rect.y + rect.height - 24 / 2 - 8, true);
+        dc.DrawBitmap(icon, rect.x + (rect.width - 24) / 2, rect.y + rect.height - 24 / 2 - 8,
+                      true);
 }
 
-void Shape::DrawDecorations(wxDC& dc)
-{
+void Shape::DrawDecorations(wxDC& dc) {
     if (!canvas)
         return;
     if (canvas->showNumbers)
@@ -432,8 +412,7 @@ void Shape::DrawDecorations(wxDC& dc)
     }
 }
 
-wxRect Shape::DecorationBounds(wxDC& dc)
-{
+wxRect Shape::DecorationBounds(wxDC& dc) {
     wxRect bounds = rect;
     if (!text.empty()) {
         double sx = 1, sy = 1;
@@ -454,8 +433,8 @@ wxRect Shape::DecorationBounds(wxDC& dc)
             const int em = 3 * std::max(fontsize, 1);
             const int lines = 1 + static_cast<int>(text.Freq('\n') + text.Freq(' '));
             const wxPoint c = rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2);
-            const int halfW =
-                static_cast<int>(std::min<size_t>(text.length(), 100000)) * em / 2 + em + rect.width;
+            const int halfW = static_cast<int>(std::min<size_t>(text.length(), 100000)) * em / 2 +
+                              em + rect.width;
             const int halfH = std::min(lines, 100000) * em / 2 + em + rect.height;
             block = wxRect(c.x - halfW, c.y - halfH, 2 * halfW, 2 * halfH);
         }
@@ -474,8 +453,7 @@ wxRect Shape::DecorationBounds(wxDC& dc)
     return bounds;
 }
 
-wxRect Shape::GetDrawBounds(wxDC& dc)
-{
+wxRect Shape::GetDrawBounds(wxDC& dc) {
     // The red selection outline is 2 wide, centred on the edge.
     return DecorationBounds(dc).Union(wxRect(rect).Inflate(2, 2));
 }
@@ -483,8 +461,7 @@ wxRect Shape::GetDrawBounds(wxDC& dc)
 // ---------------------------------------------------------------------------------------------
 // Drawing
 
-wxGraphicsBrush Shape::FillBrush(wxGraphicsContext* gc) const
-{
+wxGraphicsBrush Shape::FillBrush(wxGraphicsContext* gc) const {
     if (canvas && canvas->solidColor)
         return gc->CreateBrush(wxBrush(fillColor, wxBRUSHSTYLE_SOLID));
     const wxColour light = fillColor.ChangeLightness(200);
@@ -493,8 +470,7 @@ wxGraphicsBrush Shape::FillBrush(wxGraphicsContext* gc) const
                                          rect.y + rect.height - 1, light, dark);
 }
 
-wxGraphicsPen Shape::OutlinePen(wxGraphicsContext* gc) const
-{
+wxGraphicsPen Shape::OutlinePen(wxGraphicsContext* gc) const {
     if (selected)
         return gc->CreatePen(wxPen(wxColour(255, 0, 0), 2, wxPENSTYLE_SOLID));
     if (canvas && canvas->solidColor)
@@ -502,8 +478,7 @@ wxGraphicsPen Shape::OutlinePen(wxGraphicsContext* gc) const
     return gc->CreatePen(wxPen(fillColor.ChangeLightness(90), 1, wxPENSTYLE_SOLID));
 }
 
-void Shape::Draw(wxDC& dc, wxGraphicsContext* gc)
-{
+void Shape::Draw(wxDC& dc, wxGraphicsContext* gc) {
     if (!IsVisible)
         return;
     gc->SetBrush(FillBrush(gc));
@@ -519,8 +494,7 @@ void Shape::Draw(wxDC& dc, wxGraphicsContext* gc)
     gc->SetBrush(wxNullGraphicsBrush);
 }
 
-void Shape::Print(wxDC& dc)
-{
+void Shape::Print(wxDC& dc) {
     dc.SetBrush(wxBrush(fillColor, wxBRUSHSTYLE_SOLID));
     dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
     if (style == 0)
@@ -534,23 +508,20 @@ void Shape::Print(wxDC& dc)
 // ---------------------------------------------------------------------------------------------
 // Hit testing, borders, moves
 
-bool Shape::Contains(const wxPoint& pt) const
-{
+bool Shape::Contains(const wxPoint& pt) const {
     if (!IsVisible || !rect.Contains(pt))
         return false;
     const wxRegion r = GetRegion();
     return !(r.IsOk() && r.Contains(pt) == wxOutRegion);
 }
 
-bool Shape::IsOnLinkIcon(const wxPoint& pt) const
-{
+bool Shape::IsOnLinkIcon(const wxPoint& pt) const {
     if (!IsVisible || !showIcons || !HasLink())
         return false;
     return wxRect(rect.x + rect.width / 2 - 20, rect.y + 10, 32, 20).Contains(pt);
 }
 
-bool Shape::IntersectBorder(const Segment& seg, wxPoint* pt) const
-{
+bool Shape::IntersectBorder(const Segment& seg, wxPoint* pt) const {
     const double x = rect.x, y = rect.y;
     const double r = rect.x + rect.width - 1, b = rect.y + rect.height - 1;
     const Segment edges[] = {{x, y, r, y}, {r, y, r, b}, {x, b, r, b}, {x, y, x, b}};
@@ -564,15 +535,13 @@ bool Shape::IntersectBorder(const Segment& seg, wxPoint* pt) const
     return false;
 }
 
-void Shape::Move(const wxPoint& delta)
-{
+void Shape::Move(const wxPoint& delta) {
     rect.x += delta.x;
     rect.y += delta.y;
     RerouteArrows();
 }
 
-void Shape::RerouteArrows()
-{
+void Shape::RerouteArrows() {
     for (Arrow* arrow : arrows)
         arrow->Reroute();
 }

@@ -51,8 +51,8 @@ struct TextLayout {
     const void* dcKind = nullptr;
     bool bold = false;
     // The measurements.
-    wxSize measured;             // GetTextSize(text, pointSize)
-    std::vector<wxString> lines; // the wrapped text, split at line feeds
+    wxSize measured;              // GetTextSize(text, pointSize)
+    std::vector<wxString> lines;  // the wrapped text, split at line feeds
     std::vector<int> lineWidths;
     int blockWidth = 0, blockHeight = 0, lineHeight = 0;
 

@@ -596,7 +596,8 @@ TEST_F(CanvasClusterTest, ArrowsAreReattachedByTheCentresTheyStored) {
     Shape* a = canvas->AddHexagon(400, 400);
     Shape* b = canvas->AddRectangle(1200, 400, 0);
     Shape* member = canvas->AddCircle(1200, 1200);
-    Cluster* c = ClusterAround({member});
+    // Two members, so that neither's centre is the cluster's.
+    Cluster* c = ClusterAround({member, canvas->AddCircle(1500, 1200)});
     Line* line = new Line(wxPoint(0, 1800), wxPoint(2000, 1800), canvas);
     canvas->shapes.push_back(line);
 
@@ -637,11 +638,16 @@ TEST_F(CanvasClusterTest, ArrowsAreReattachedByTheCentresTheyStored) {
 
     Arrow* clustered = readArrow(toMember);
     ASSERT_NE(clustered, nullptr);
-    EXPECT_EQ(clustered->headShape, c);  // clusters are searched first
+    // The stored end is the member's centre: the arrow joins the member again, not its cluster.
+    EXPECT_EQ(clustered->headShape, member);
+    wxXmlNode* toCluster = saved(a, c, 1, "");
+    Arrow* framed = readArrow(toCluster);
+    ASSERT_NE(framed, nullptr);
+    EXPECT_EQ(framed->headShape, c);
 
     EXPECT_EQ(readArrow(onLine), nullptr);
     EXPECT_EQ(readArrow(notAnArrow), nullptr);
-    EXPECT_EQ(canvas->arrows, (std::vector<Arrow*>{read, clustered}));
+    EXPECT_EQ(canvas->arrows, (std::vector<Arrow*>{read, clustered, framed}));
     EXPECT_TRUE(line->arrows.empty());
 }
 

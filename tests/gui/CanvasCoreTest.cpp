@@ -15,8 +15,8 @@
 namespace {
 
 // The plain row-by-row scan the fast search must agree with.
-wxPoint ReferenceFreeSpot(const std::vector<wxRect>& rects, const wxRect& rect, const wxSize& virt)
-{
+wxPoint ReferenceFreeSpot(const std::vector<wxRect>& rects, const wxRect& rect,
+                          const wxSize& virt) {
     for (int y = 0; y + rect.height <= virt.y; ++y) {
         int x = 0;
         while (x + rect.width <= virt.x) {
@@ -36,8 +36,7 @@ wxPoint ReferenceFreeSpot(const std::vector<wxRect>& rects, const wxRect& rect, 
     return wxPoint(-1, -1);
 }
 
-Shape* AddBox(PlexaraCanvas* canvas, const wxRect& r)
-{
+Shape* AddBox(PlexaraCanvas* canvas, const wxRect& r) {
     Shape* s = canvas->AddRectangle(0, 0, 0);
     s->rect = r;
     return s;
@@ -45,8 +44,7 @@ Shape* AddBox(PlexaraCanvas* canvas, const wxRect& r)
 
 }  // namespace
 
-TEST(CanvasCore, AddGivesNumbersDefaultsAndMarksModified)
-{
+TEST(CanvasCore, AddGivesNumbersDefaultsAndMarksModified) {
     CanvasWindow w;
     PlexaraCanvas* c = w.canvas;
     Shape* a = c->AddRectangle(500, 400, 2);
@@ -64,8 +62,7 @@ TEST(CanvasCore, AddGivesNumbersDefaultsAndMarksModified)
     EXPECT_EQ(c->shapes.size(), 3u);
 }
 
-TEST(CanvasCore, FindFreeSpotMatchesTheRowScanOnRandomLayouts)
-{
+TEST(CanvasCore, FindFreeSpotMatchesTheRowScanOnRandomLayouts) {
     CanvasWindow w;
     PlexaraCanvas* c = w.canvas;
     std::mt19937 rng(12345);
@@ -85,8 +82,7 @@ TEST(CanvasCore, FindFreeSpotMatchesTheRowScanOnRandomLayouts)
     }
 }
 
-TEST(CanvasCore, FindFreeSpotFirstGapAndFullArea)
-{
+TEST(CanvasCore, FindFreeSpotFirstGapAndFullArea) {
     CanvasWindow w;
     PlexaraCanvas* c = w.canvas;
     const wxSize virt = c->GetVirtualSize();
@@ -103,8 +99,7 @@ TEST(CanvasCore, FindFreeSpotFirstGapAndFullArea)
     EXPECT_EQ(c->FindFreeSpot(wxRect(0, 0, virt.x + 1, 10), skipped), wxPoint(-1, -1));
 }
 
-TEST(CanvasCore, AddShapesFromTextsPlacesEachAtAFreeSpot)
-{
+TEST(CanvasCore, AddShapesFromTextsPlacesEachAtAFreeSpot) {
     CanvasWindow w;
     PlexaraCanvas* c = w.canvas;
     wxArrayString texts;
@@ -124,8 +119,7 @@ TEST(CanvasCore, AddShapesFromTextsPlacesEachAtAFreeSpot)
     EXPECT_EQ(c->shapes[1]->rect.y, 50);
 }
 
-TEST(CanvasCore, FindShapeAtOrderFrontAndCurrent)
-{
+TEST(CanvasCore, FindShapeAtOrderFrontAndCurrent) {
     CanvasWindow w;
     PlexaraCanvas* c = w.canvas;
     Shape* first = c->AddRectangle(300, 300, 0);
@@ -142,8 +136,7 @@ TEST(CanvasCore, FindShapeAtOrderFrontAndCurrent)
     EXPECT_EQ(c->FindShapeAt(wxPoint(5000, 5000)), nullptr);
 }
 
-TEST(CanvasCore, FindShapeAtPrefersClusterMembers)
-{
+TEST(CanvasCore, FindShapeAtPrefersClusterMembers) {
     CanvasWindow w;
     PlexaraCanvas* c = w.canvas;
     Cluster* cluster = new Cluster(wxPoint(0, 0), 3);
@@ -160,8 +153,7 @@ TEST(CanvasCore, FindShapeAtPrefersClusterMembers)
     EXPECT_FALSE(c->clustersBelow);
 }
 
-TEST(CanvasCore, SelectAndDeselect)
-{
+TEST(CanvasCore, SelectAndDeselect) {
     CanvasWindow w;
     PlexaraCanvas* c = w.canvas;
     Shape* a = c->AddRectangle(100, 100, 0);
@@ -182,8 +174,7 @@ TEST(CanvasCore, SelectAndDeselect)
     EXPECT_FALSE(a->selected);
 }
 
-TEST(CanvasCore, ClearModelEmptiesButKeepsFileStateAndNumbers)
-{
+TEST(CanvasCore, ClearModelEmptiesButKeepsFileStateAndNumbers) {
     CanvasWindow w;
     PlexaraCanvas* c = w.canvas;
     c->AddRectangle(100, 100, 0);
@@ -202,15 +193,13 @@ TEST(CanvasCore, ClearModelEmptiesButKeepsFileStateAndNumbers)
     EXPECT_EQ(c->GetVirtualSize(), wxSize(2000, 2000));
 }
 
-TEST(CanvasCore, AskToSaveWithoutChangesAsksNothing)
-{
+TEST(CanvasCore, AskToSaveWithoutChangesAsksNothing) {
     CanvasWindow w;
     w.canvas->modified = false;
     EXPECT_TRUE(w.canvas->AskToSave());  // an unexpected message box would fail here
 }
 
-TEST(CanvasZoom, ZoomInAndOutSteps)
-{
+TEST(CanvasZoom, ZoomInAndOutSteps) {
     CanvasWindow w;
     PlexaraCanvas* c = w.canvas;
     for (int i = 0; i < 10; ++i)
@@ -223,8 +212,7 @@ TEST(CanvasZoom, ZoomInAndOutSteps)
     EXPECT_LT(c->zoom, 0.1);
 }
 
-TEST(CanvasZoom, WheelRotationZeroZoomsOut)
-{
+TEST(CanvasZoom, WheelRotationZeroZoomsOut) {
     CanvasWindow w;
     PlexaraCanvas* c = w.canvas;
     wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
@@ -236,8 +224,7 @@ TEST(CanvasZoom, WheelRotationZeroZoomsOut)
     EXPECT_NEAR(c->zoom, 1.0, 1e-12);
 }
 
-TEST(CanvasZoom, AnimatedZoomKeepsTheAnchorPointInPlace)
-{
+TEST(CanvasZoom, AnimatedZoomKeepsTheAnchorPointInPlace) {
     CanvasWindow w;
     PlexaraCanvas* c = w.canvas;
     c->Scroll(10, 10);
@@ -261,8 +248,7 @@ TEST(CanvasZoom, AnimatedZoomKeepsTheAnchorPointInPlace)
     EXPECT_FALSE(c->IsZoomAnimationRunning());
 }
 
-TEST(CanvasZoom, ZoomToFitFramesTheModelAndIgnoresAnEmptyOne)
-{
+TEST(CanvasZoom, ZoomToFitFramesTheModelAndIgnoresAnEmptyOne) {
     CanvasWindow w;
     PlexaraCanvas* c = w.canvas;
     c->ZoomToFit();
@@ -282,8 +268,7 @@ TEST(CanvasZoom, ZoomToFitFramesTheModelAndIgnoresAnEmptyOne)
     EXPECT_EQ(c->GetViewStart(), c->animTargetView);
 }
 
-TEST(CanvasCore, DeletingAShapeDeletesItsArrows)
-{
+TEST(CanvasCore, DeletingAShapeDeletesItsArrows) {
     // Arrows are built by hand here: only their attachment matters.
     CanvasWindow w;
     PlexaraCanvas* c = w.canvas;

@@ -9,16 +9,14 @@
 
 namespace {
 
-bool SameImage(const wxImage& a, const wxImage& b)
-{
+bool SameImage(const wxImage& a, const wxImage& b) {
     return a.GetSize() == b.GetSize() &&
            memcmp(a.GetData(), b.GetData(), size_t(a.GetWidth()) * a.GetHeight() * 3) == 0;
 }
 
 }  // namespace
 
-TEST(CanvasPaint, EmptyModelIsWhite)
-{
+TEST(CanvasPaint, EmptyModelIsWhite) {
     CanvasWindow w;
     const wxImage image = w.Render(wxSize(200, 150));
     for (int y = 0; y < 150; y += 7)
@@ -26,8 +24,7 @@ TEST(CanvasPaint, EmptyModelIsWhite)
             ASSERT_EQ(Pixel(image, x, y), *wxWHITE) << x << "," << y;
 }
 
-TEST(CanvasPaint, GradientRunsLightTopLeftToDarkBottomRight)
-{
+TEST(CanvasPaint, GradientRunsLightTopLeftToDarkBottomRight) {
     CanvasWindow w;
     Shape* r = w.canvas->AddRectangle(200, 200, 0);  // (110, 133, 180, 135)
     const wxImage image = w.Render();
@@ -40,8 +37,7 @@ TEST(CanvasPaint, GradientRunsLightTopLeftToDarkBottomRight)
     EXPECT_GT(bottomRight.Green(), 180);
 }
 
-TEST(CanvasPaint, SolidFillBlackOutlineAndRedSelection)
-{
+TEST(CanvasPaint, SolidFillBlackOutlineAndRedSelection) {
     CanvasWindow w;
     PlexaraCanvas* c = w.canvas;
     c->solidColor = true;
@@ -50,7 +46,8 @@ TEST(CanvasPaint, SolidFillBlackOutlineAndRedSelection)
     hex->fillColor = wxColour(200, 100, 50);
     wxImage image = w.Render();
     EXPECT_EQ(Pixel(image, r->rect.x + 20, r->rect.y + 20), wxColour(0, 255, 255));
-    EXPECT_EQ(Pixel(image, r->rect.GetRight() - 20, r->rect.GetBottom() - 20), wxColour(0, 255, 255));
+    EXPECT_EQ(Pixel(image, r->rect.GetRight() - 20, r->rect.GetBottom() - 20),
+              wxColour(0, 255, 255));
     EXPECT_LT(Brightness(Pixel(image, r->rect.x + 60, r->rect.y)), 200);  // black top edge
     EXPECT_EQ(Pixel(image, 550, 300), wxColour(200, 100, 50));
     EXPECT_EQ(Pixel(image, hex->rect.x + 3, hex->rect.y + 3), *wxWHITE);  // outside the hexagon
@@ -66,8 +63,7 @@ TEST(CanvasPaint, SolidFillBlackOutlineAndRedSelection)
     }
 }
 
-TEST(CanvasPaint, CirclesAndRoundedCornersLeaveTheBoxCornersWhite)
-{
+TEST(CanvasPaint, CirclesAndRoundedCornersLeaveTheBoxCornersWhite) {
     CanvasWindow w;
     Shape* rounded = w.canvas->AddRectangle(200, 200, 2);
     Shape* circle = w.canvas->AddCircle(550, 250);
@@ -77,8 +73,7 @@ TEST(CanvasPaint, CirclesAndRoundedCornersLeaveTheBoxCornersWhite)
     EXPECT_NE(Pixel(image, circle->rect.x + 90, circle->rect.y + 90), *wxWHITE);
 }
 
-TEST(CanvasPaint, TextIsDrawnInTheTextColour)
-{
+TEST(CanvasPaint, TextIsDrawnInTheTextColour) {
     CanvasWindow w;
     Shape* r = w.canvas->AddRectangle(200, 200, 0);
     w.canvas->solidColor = true;
@@ -94,8 +89,7 @@ TEST(CanvasPaint, TextIsDrawnInTheTextColour)
     EXPECT_GT(red, 40);
 }
 
-TEST(CanvasPaint, NumbersAndIconsFollowTheCanvasSwitches)
-{
+TEST(CanvasPaint, NumbersAndIconsFollowTheCanvasSwitches) {
     CanvasWindow w;
     PlexaraCanvas* c = w.canvas;
     c->solidColor = true;
@@ -119,12 +113,12 @@ TEST(CanvasPaint, NumbersAndIconsFollowTheCanvasSwitches)
         return false;
     };
     EXPECT_TRUE(differs(wxRect(r->rect.x + (r->rect.width - 32) / 2, r->rect.y + 9, 32, 32)));
-    EXPECT_TRUE(differs(wxRect(r->rect.x + (r->rect.width - 24) / 2, r->rect.GetBottom() - 19, 24, 24)));
+    EXPECT_TRUE(
+        differs(wxRect(r->rect.x + (r->rect.width - 24) / 2, r->rect.GetBottom() - 19, 24, 24)));
     EXPECT_TRUE(differs(wxRect(r->rect.x + r->rect.width / 2, r->rect.y + 40, 12, 14)));
 }
 
-TEST(CanvasPaint, SkippingHiddenObjectsChangesNoPixel)
-{
+TEST(CanvasPaint, SkippingHiddenObjectsChangesNoPixel) {
     CanvasWindow w;
     PlexaraCanvas* c = w.canvas;
     // Shapes straddling the window edges, texts overflowing their boxes, numbers and icons.
@@ -133,8 +127,9 @@ TEST(CanvasPaint, SkippingHiddenObjectsChangesNoPixel)
     int i = 0;
     for (int y = -150; y < 800; y += 170)
         for (int x = -150; x < 1000; x += 210, ++i) {
-            Shape* s = (i % 3 == 0) ? c->AddHexagon(x, y)
-                                    : (i % 3 == 1) ? c->AddRectangle(x, y, i % 2 * 2) : c->AddCircle(x, y);
+            Shape* s = (i % 3 == 0)   ? c->AddHexagon(x, y)
+                       : (i % 3 == 1) ? c->AddRectangle(x, y, i % 2 * 2)
+                                      : c->AddCircle(x, y);
             s->text = texts[i % 4];
             s->note = (i % 5 == 0) ? "n" : "";
             s->fileName = (i % 7 == 0) ? "f" : "";
@@ -156,13 +151,16 @@ TEST(CanvasPaint, SkippingHiddenObjectsChangesNoPixel)
     }
 }
 
-TEST(CanvasPaint, CachedLabelsMatchTheToolkitsLabelDrawing)
-{
+TEST(CanvasPaint, CachedLabelsMatchTheToolkitsLabelDrawing) {
     CanvasWindow w;
     PlexaraCanvas* c = w.canvas;
-    const char* texts[] = {"one", "two words", "several words that wrap over three or four lines",
-                           "line\nfeeds\n\ninside", "Overflowingwordthatcannotbebroken tail",
-                           "   spaced    out   ", "trailing feed\n"};
+    const char* texts[] = {"one",
+                           "two words",
+                           "several words that wrap over three or four lines",
+                           "line\nfeeds\n\ninside",
+                           "Overflowingwordthatcannotbebroken tail",
+                           "   spaced    out   ",
+                           "trailing feed\n"};
     for (double zoom : {1.0, 0.5, 1.7}) {
         for (const char* text : texts) {
             Shape* s = c->AddRectangle(-37, -21, 0);  // odd, negative coordinates test the rounding

@@ -13,8 +13,7 @@ struct CanvasWindow {
     wxFrame* window;
     PlexaraCanvas* canvas;
 
-    explicit CanvasWindow(const wxSize& size = wxSize(800, 600))
-    {
+    explicit CanvasWindow(const wxSize& size = wxSize(800, 600)) {
         window = new wxFrame(nullptr, wxID_ANY, "canvas test");
         canvas = new PlexaraCanvas(window);
         canvas->ApplyDefaults();
@@ -25,8 +24,7 @@ struct CanvasWindow {
     ~CanvasWindow() { window->Destroy(); }
 
     // The model painted the way the paint handler paints it, into a bitmap of `size`.
-    wxImage Render(const wxSize& size = wxSize(800, 600)) const
-    {
+    wxImage Render(const wxSize& size = wxSize(800, 600)) const {
         wxBitmap bitmap(size, 24);
         {
             wxMemoryDC dc(bitmap);
@@ -36,9 +34,10 @@ struct CanvasWindow {
     }
 };
 
-inline wxColour Pixel(const wxImage& image, int x, int y)
-{
+inline wxColour Pixel(const wxImage& image, int x, int y) {
     return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
 }
 
-inline int Brightness(const wxColour& c) { return c.Red() + c.Green() + c.Blue(); }
+inline int Brightness(const wxColour& c) {
+    return c.Red() + c.Green() + c.Blue();
+}

@@ -18,13 +18,11 @@
 
 namespace {
 
-Shape* AddShape(PlexaraCanvas* canvas, int x, int y)
-{
+Shape* AddShape(PlexaraCanvas* canvas, int x, int y) {
     return canvas->AddRectangle(x, y, 0);
 }
 
-auto Question(int answer)
-{
+auto Question(int answer) {
     return ExpectMessage("Do you want to save your modifications ?", "Model has changed", answer);
 }
 
@@ -38,15 +36,14 @@ const std::map<int, const char*> helpPages = {
 // Commands whose operation belongs to a part of the program not built here yet: they are
 // accepted quietly and change nothing.
 const std::set<int> waiting = {
-    wxID_PREFERENCES, ID_PARAMETERS,      ID_DISTILL,      ID_BRAINSTORMING, ID_ASK_AI,
-    ID_NEW_WITH_SHAPES, ID_SAVE_PICTURE, ID_SAVE_TEXT,    ID_PROPERTIES,    ID_IMPORT_TEXT,
-    ID_CHECK_UPDATES,
+    wxID_PREFERENCES, ID_PARAMETERS,      ID_DISTILL,       ID_BRAINSTORMING,
+    ID_ASK_AI,        ID_NEW_WITH_SHAPES, ID_SAVE_PICTURE,  ID_SAVE_TEXT,
+    ID_PROPERTIES,    ID_IMPORT_TEXT,     ID_CHECK_UPDATES,
 };
 
 }  // namespace
 
-TEST_F(FrameTest, EveryCommandReachesItsAction)
-{
+TEST_F(FrameTest, EveryCommandReachesItsAction) {
     PlexaraCanvas* canvas = Canvas();
     ASSERT_NE(canvas, nullptr);
     using Check = std::function<void(int id)>;
@@ -361,8 +358,7 @@ TEST_F(FrameTest, EveryCommandReachesItsAction)
     EXPECT_TRUE(log.Contains(wxLOG_Warning, "Commande inconnue : ID = 6051"));
 }
 
-TEST_F(FrameTest, MenuAndRibbonEventsReachTheDispatcher)
-{
+TEST_F(FrameTest, MenuAndRibbonEventsReachTheDispatcher) {
     wxCommandEvent menu(wxEVT_MENU, ID_CIRCLE);
     frame->ProcessWindowEvent(menu);
     EXPECT_EQ(Canvas()->mode, ID_CIRCLE);
@@ -389,8 +385,7 @@ TEST_F(FrameTest, MenuAndRibbonEventsReachTheDispatcher)
     }
 }
 
-TEST_F(FrameTest, ChoosingTheCurrentToolAgainChangesNothing)
-{
+TEST_F(FrameTest, ChoosingTheCurrentToolAgainChangesNothing) {
     ASSERT_EQ(frame->currentMode, ID_SELECTION);
     // The model's own mode is left alone, not even reset.
     Canvas()->mode = ID_HEXAGON;
@@ -409,8 +404,7 @@ TEST_F(FrameTest, ChoosingTheCurrentToolAgainChangesNothing)
     EXPECT_EQ(frame->currentMode, ID_SELECTION);
 }
 
-TEST_F(FrameTest, ZoomCommandsStopAtTheLimitsAndDuringAnAnimation)
-{
+TEST_F(FrameTest, ZoomCommandsStopAtTheLimitsAndDuringAnAnimation) {
     PlexaraCanvas* canvas = Canvas();
     canvas->SetZoom(10.0);
     frame->RunCommand(ID_ZOOM_IN);
@@ -436,8 +430,7 @@ struct Answer {
     bool answered, enabled, skipped;
 };
 
-Answer Update(PlexaraFrame* frame, int id)
-{
+Answer Update(PlexaraFrame* frame, int id) {
     wxUpdateUIEvent event(id);
     frame->UpdateCommandStates(event);
     return {event.GetSetEnabled(), event.GetEnabled(), event.GetSkipped()};
@@ -445,8 +438,7 @@ Answer Update(PlexaraFrame* frame, int id)
 
 }  // namespace
 
-TEST_F(FrameTest, UpdateRulesFollowTheSelectedModel)
-{
+TEST_F(FrameTest, UpdateRulesFollowTheSelectedModel) {
     PlexaraCanvas* canvas = Canvas();
     canvas->modified = false;
 
@@ -467,10 +459,14 @@ TEST_F(FrameTest, UpdateRulesFollowTheSelectedModel)
         bool answered;
     };
     const Rule empty[] = {
-        {ID_DELETE, frame->actionsBar, true},     {ID_LINK, frame->actionsBar, true},
-        {ID_DELETE_NOTE, frame->actionsBar, true}, {ID_CLUSTER, frame->clusterBar, false},
-        {ID_UNCLUSTER, nullptr, true},            {ID_COLLAPSE, frame->developBar, true},
-        {ID_DISTILL, frame->developBar, true},    {ID_PROPERTIES, frame->actionsBar, true},
+        {ID_DELETE, frame->actionsBar, true},
+        {ID_LINK, frame->actionsBar, true},
+        {ID_DELETE_NOTE, frame->actionsBar, true},
+        {ID_CLUSTER, frame->clusterBar, false},
+        {ID_UNCLUSTER, nullptr, true},
+        {ID_COLLAPSE, frame->developBar, true},
+        {ID_DISTILL, frame->developBar, true},
+        {ID_PROPERTIES, frame->actionsBar, true},
         {wxID_COPY, frame->actionsBar, false},
     };
     for (const Rule& r : empty) {
@@ -519,8 +515,7 @@ TEST_F(FrameTest, UpdateRulesFollowTheSelectedModel)
     EXPECT_TRUE(frame->magnetBar->IsButtonPressed(ID_SNAP));
 }
 
-TEST_F(FrameTest, WithoutAModelOnlySaveSnapAiAndDevelopAreDisabled)
-{
+TEST_F(FrameTest, WithoutAModelOnlySaveSnapAiAndDevelopAreDisabled) {
     Update(frame, ID_DELETE);
     const bool deleteBefore = frame->actionsBar->IsButtonEnabled(ID_DELETE);
     frame->notebook->DeleteAllPages();
@@ -543,8 +538,7 @@ TEST_F(FrameTest, WithoutAModelOnlySaveSnapAiAndDevelopAreDisabled)
     EXPECT_TRUE(frame->magnetBar->IsButtonEnabled(ID_SNAP));
 }
 
-TEST_F(FrameTest, AlignmentButtonsNeedTwoSelectedObjects)
-{
+TEST_F(FrameTest, AlignmentButtonsNeedTwoSelectedObjects) {
     std::vector<wxWindow*> buttons;
     for (int id = ID_ALIGN_LEFT; id <= ID_ALIGN_BOTTOM; ++id) {
         buttons.push_back(frame->alignmentPanel->FindWindow(id));
@@ -574,8 +568,7 @@ TEST_F(FrameTest, AlignmentButtonsNeedTwoSelectedObjects)
 // ---------------------------------------------------------------------------------------------
 // Alignment
 
-TEST(Alignment, OffsetsLineTheShapeUpOnTheReference)
-{
+TEST(Alignment, OffsetsLineTheShapeUpOnTheReference) {
     struct Case {
         int id;
         wxRect r, s;
@@ -596,8 +589,7 @@ TEST(Alignment, OffsetsLineTheShapeUpOnTheReference)
     }
 }
 
-TEST_F(FrameTest, AlignmentMovesEverySelectedObjectOntoTheFirst)
-{
+TEST_F(FrameTest, AlignmentMovesEverySelectedObjectOntoTheFirst) {
     PlexaraCanvas* canvas = Canvas();
     Shape* first = AddShape(canvas, 100, 100);
     Shape* second = AddShape(canvas, 400, 250);
@@ -627,8 +619,7 @@ TEST_F(FrameTest, AlignmentMovesEverySelectedObjectOntoTheFirst)
 // ---------------------------------------------------------------------------------------------
 // Colours, fill style, icons
 
-TEST_F(FrameTest, PickedColoursChangeOnlyTheSelectedModel)
-{
+TEST_F(FrameTest, PickedColoursChangeOnlyTheSelectedModel) {
     const wxColour frameFill = frame->shapeFillColour;
     const wxColour frameText = frame->textColour;
     frame->PickShapeColour(*wxRED);
@@ -649,8 +640,7 @@ TEST_F(FrameTest, PickedColoursChangeOnlyTheSelectedModel)
     EXPECT_EQ(Canvas()->defaultFillColour, *wxGREEN);
 }
 
-TEST_F(FrameTest, FillStyleFollowsTheSelectedPage)
-{
+TEST_F(FrameTest, FillStyleFollowsTheSelectedPage) {
     frame->RunCommand(ID_NEW);
     frame->notebook->SetSelection(0);
     frame->SetFillStyle(true);
@@ -671,8 +661,7 @@ TEST_F(FrameTest, FillStyleFollowsTheSelectedPage)
     EXPECT_FALSE(Page(0)->solidColor);
 }
 
-TEST_F(FrameTest, IconToggleReachesFreeShapesAndClusterMembers)
-{
+TEST_F(FrameTest, IconToggleReachesFreeShapesAndClusterMembers) {
     PlexaraCanvas* canvas = Canvas();
     EXPECT_TRUE(frame->iconsBar->IsButtonPressed(ID_SHOW_ICONS));
     EXPECT_FALSE(frame->iconsBar->IsButtonPressed(ID_SHOW_NUMBERS));
@@ -697,14 +686,12 @@ TEST_F(FrameTest, IconToggleReachesFreeShapesAndClusterMembers)
 // ---------------------------------------------------------------------------------------------
 // About and help
 
-TEST(About, NamesTheVersionAndTheToolkit)
-{
+TEST(About, NamesTheVersionAndTheToolkit) {
     const wxString text = AboutText("1.1.0");
     EXPECT_TRUE(text.StartsWith("PlexaraPro version: 1.1.0\nwxWidgets 3.")) << text;
 }
 
-TEST_F(FrameTest, TheRibbonHelpButtonOpensTheTutorial)
-{
+TEST_F(FrameTest, TheRibbonHelpButtonOpensTheTutorial) {
     wxRibbonBarEvent help(wxEVT_RIBBONBAR_HELP_CLICK, frame->ribbon->GetId());
     help.SetEventObject(frame->ribbon);
     frame->ribbon->ProcessWindowEvent(help);
@@ -712,10 +699,9 @@ TEST_F(FrameTest, TheRibbonHelpButtonOpensTheTutorial)
     EXPECT_TRUE(openedUrls[0].EndsWith("/usingPlexara.html")) << openedUrls[0];
 }
 
-TEST(HelpPages, AreRealPagesThatLinkToEachOther)
-{
-    const char* pages[] = {"usingPlexara.html", "keyboardshortcutsWIN.html",
-                           "allfunctionsWIN.html", "howtowin.html"};
+TEST(HelpPages, AreRealPagesThatLinkToEachOther) {
+    const char* pages[] = {"usingPlexara.html", "keyboardshortcutsWIN.html", "allfunctionsWIN.html",
+                           "howtowin.html"};
     for (const char* page : pages) {
         SCOPED_TRACE(page);
         wxFileName file(Resources::HelpFolder(), page);

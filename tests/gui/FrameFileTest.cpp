@@ -19,23 +19,20 @@ namespace {
 // A folder of its own for each test, removed afterwards.
 class TempFolder {
 public:
-    TempFolder()
-    {
+    TempFolder() {
         path = wxFileName::CreateTempFileName("plexara-frame");
         wxRemoveFile(path);
         wxFileName::Mkdir(path);
     }
     ~TempFolder() { wxFileName::Rmdir(path, wxPATH_RMDIR_RECURSIVE); }
     wxString File(const wxString& name) const { return path + "/" + name; }
-    wxString Write(const wxString& name, const char* text) const
-    {
+    wxString Write(const wxString& name, const char* text) const {
         wxFFile out(File(name), "w");
         out.Write(wxString::FromUTF8(text));
         return File(name);
     }
     // A file name taken by a folder: writing to it fails whoever runs the test.
-    wxString Blocked(const wxString& name) const
-    {
+    wxString Blocked(const wxString& name) const {
         wxFileName::Mkdir(File(name));
         return File(name);
     }
@@ -49,8 +46,7 @@ const char* const emptyModel =
     "solidColor=\"0\" defaultClusterShape=\"2\" lastnumber=\"0\"/>\n";
 
 // Whether the model file reader takes `path`, asked of a canvas of its own.
-bool Readable(wxWindow* parent, const wxString& path)
-{
+bool Readable(wxWindow* parent, const wxString& path) {
     PlexaraCanvas* probe = new PlexaraCanvas(parent);
     const bool ok = probe->LoadModel(path, false);
     probe->Destroy();
@@ -58,8 +54,7 @@ bool Readable(wxWindow* parent, const wxString& path)
 }
 
 // A model with one shape and unsaved changes.
-void Modify(PlexaraCanvas* canvas)
-{
+void Modify(PlexaraCanvas* canvas) {
     canvas->AddRectangle(100, 100, 0);
     canvas->modified = true;
 }
@@ -68,12 +63,13 @@ void Modify(PlexaraCanvas* canvas)
 const wxString unwritable = "/nonexistent-plexara-folder/model.pxm";
 
 // The writer tells the person itself when a save fails.
-auto SaveErrorBox() { return wxExpectModal<wxMessageDialog>(wxID_OK).Optional(); }
+auto SaveErrorBox() {
+    return wxExpectModal<wxMessageDialog>(wxID_OK).Optional();
+}
 
 }  // namespace
 
-TEST_F(FrameTest, NewModelsAreNumberedAndOnlyTheFirstHasATooltip)
-{
+TEST_F(FrameTest, NewModelsAreNumberedAndOnlyTheFirstHasATooltip) {
     ASSERT_EQ(PageCount(), 1u);
     EXPECT_EQ(Caption(0), "Plexara Model  1");
     EXPECT_EQ(frame->notebook->GetPageToolTip(0), "New Plexara Model");
@@ -95,8 +91,7 @@ TEST_F(FrameTest, NewModelsAreNumberedAndOnlyTheFirstHasATooltip)
     EXPECT_EQ(Caption(3), "Plexara Model  3");
 }
 
-TEST_F(FrameTest, OpenAsksForAModelAndNamesThePageAfterTheFile)
-{
+TEST_F(FrameTest, OpenAsksForAModelAndNamesThePageAfterTheFile) {
     TempFolder folder;
     const wxString path = folder.Write("ideas.pxm", emptyModel);
     auto check = [](wxFileDialog* dialog) {
@@ -119,8 +114,7 @@ TEST_F(FrameTest, OpenAsksForAModelAndNamesThePageAfterTheFile)
     EXPECT_EQ(PageCount(), 2u);
 }
 
-TEST_F(FrameTest, OpeningAVanishedFileIsReportedAndOpensNothing)
-{
+TEST_F(FrameTest, OpeningAVanishedFileIsReportedAndOpensNothing) {
     LogCapture log;
     TempFolder folder;
     const wxString path = folder.Write("gone.pxm", emptyModel);
@@ -130,8 +124,7 @@ TEST_F(FrameTest, OpeningAVanishedFileIsReportedAndOpensNothing)
     EXPECT_TRUE(log.Contains(wxLOG_Error, "Fichier introuvable : " + path));
 }
 
-TEST_F(FrameTest, AnUnreadableFileOpensAsANamelessModelThatSaveAsksAbout)
-{
+TEST_F(FrameTest, AnUnreadableFileOpensAsANamelessModelThatSaveAsksAbout) {
     TempFolder folder;
     const wxString path = folder.Write("broken.pxm", "this is not a model");
     wxTEST_DIALOG(frame->OpenFile(path), wxExpectModal<wxMessageDialog>(wxID_OK).Optional());
@@ -150,8 +143,7 @@ TEST_F(FrameTest, AnUnreadableFileOpensAsANamelessModelThatSaveAsksAbout)
     EXPECT_EQ(text, "this is not a model");
 }
 
-TEST_F(FrameTest, TemplatesOpenWithoutAFileName)
-{
+TEST_F(FrameTest, TemplatesOpenWithoutAFileName) {
     TempFolder folder;
     const wxString path = folder.Write("meeting.pxt", emptyModel);
     auto check = [](wxFileDialog* dialog) {
@@ -171,8 +163,7 @@ TEST_F(FrameTest, TemplatesOpenWithoutAFileName)
     EXPECT_TRUE(Canvas()->modified);
 }
 
-TEST_F(FrameTest, SaveWritesToTheModelsFileWithoutAsking)
-{
+TEST_F(FrameTest, SaveWritesToTheModelsFileWithoutAsking) {
     Modify(Canvas());
     Canvas()->fileName = unwritable;
     // No file dialog; the write fails and the model keeps its changes and its name.
@@ -184,8 +175,7 @@ TEST_F(FrameTest, SaveWritesToTheModelsFileWithoutAsking)
     EXPECT_EQ(Caption(0), "Plexara Model  1");
 }
 
-TEST_F(FrameTest, SaveAsKeepsTheCaptionAndMovesTheNameOnlyWhenWritten)
-{
+TEST_F(FrameTest, SaveAsKeepsTheCaptionAndMovesTheNameOnlyWhenWritten) {
     TempFolder folder;
     const wxString path = folder.File("plan.pxm");
     Modify(Canvas());
@@ -213,8 +203,7 @@ TEST_F(FrameTest, SaveAsKeepsTheCaptionAndMovesTheNameOnlyWhenWritten)
     EXPECT_EQ(Canvas()->fileName, path);
 }
 
-TEST_F(FrameTest, SaveAsWithoutAModelShowsTheDialogAndWritesNothing)
-{
+TEST_F(FrameTest, SaveAsWithoutAModelShowsTheDialogAndWritesNothing) {
     TempFolder folder;
     frame->notebook->DeleteAllPages();
     ASSERT_EQ(frame->SelectedCanvas(), nullptr);
@@ -231,15 +220,13 @@ TEST_F(FrameTest, SaveAsWithoutAModelShowsTheDialogAndWritesNothing)
 
 namespace {
 
-auto Question(int answer)
-{
+auto Question(int answer) {
     return ExpectMessage("Do you want to save your modifications ?", "Model has changed", answer);
 }
 
 }  // namespace
 
-TEST_F(FrameTest, QuitAsksAboutEveryModifiedModelAndCancelStops)
-{
+TEST_F(FrameTest, QuitAsksAboutEveryModifiedModelAndCancelStops) {
     frame->RunCommand(ID_NEW);
     frame->RunCommand(ID_NEW);
     Modify(Page(0));
@@ -256,8 +243,7 @@ TEST_F(FrameTest, QuitAsksAboutEveryModifiedModelAndCancelStops)
     EXPECT_TRUE(Closing());
 }
 
-TEST_F(FrameTest, QuitStopsWhenTheSaveFails)
-{
+TEST_F(FrameTest, QuitStopsWhenTheSaveFails) {
     Modify(Canvas());
     Canvas()->fileName = unwritable;
     wxTEST_DIALOG(frame->RunCommand(wxID_EXIT), Question(wxYES), SaveErrorBox());
@@ -270,15 +256,13 @@ TEST_F(FrameTest, QuitStopsWhenTheSaveFails)
     EXPECT_FALSE(Closing());
 }
 
-TEST_F(FrameTest, QuitWithNothingModifiedClosesAtOnce)
-{
+TEST_F(FrameTest, QuitWithNothingModifiedClosesAtOnce) {
     frame->RunCommand(ID_NEW);
     frame->RunCommand(wxID_EXIT);
     EXPECT_TRUE(Closing());
 }
 
-TEST_F(FrameTest, TheCloseBoxAsksAboutEveryModifiedModel)
-{
+TEST_F(FrameTest, TheCloseBoxAsksAboutEveryModifiedModel) {
     frame->RunCommand(ID_NEW);
     Modify(Page(0));
     Modify(Page(1));
@@ -292,8 +276,7 @@ TEST_F(FrameTest, TheCloseBoxAsksAboutEveryModifiedModel)
     EXPECT_TRUE(Closing());
 }
 
-TEST_F(FrameTest, ClosingATabIsVetoedWhenThePersonCancels)
-{
+TEST_F(FrameTest, ClosingATabIsVetoedWhenThePersonCancels) {
     Modify(Canvas());
     auto closeTab = [this] {
         wxAuiNotebookEvent event(wxEVT_AUINOTEBOOK_PAGE_CLOSE, frame->notebook->GetId());
@@ -312,8 +295,7 @@ TEST_F(FrameTest, ClosingATabIsVetoedWhenThePersonCancels)
 // ---------------------------------------------------------------------------------------------
 // Printing
 
-TEST_F(FrameTest, PrintAndPreviewNeedSomethingToShow)
-{
+TEST_F(FrameTest, PrintAndPreviewNeedSomethingToShow) {
     struct Case {
         int id;
         const char* noModel;
@@ -337,14 +319,12 @@ TEST_F(FrameTest, PrintAndPreviewNeedSomethingToShow)
 namespace {
 
 // Answers the page set-up dialog with 20 mm margins on Letter paper.
-class ExpectPageSetup
-    : public wxExpectModalBase<wxPageSetupDialogBase, ExpectPageSetup> {
+class ExpectPageSetup : public wxExpectModalBase<wxPageSetupDialogBase, ExpectPageSetup> {
 public:
     explicit ExpectPageSetup(int answer) : answer(answer) {}
 
 protected:
-    int OnInvoked(wxPageSetupDialogBase* dialog) const override
-    {
+    int OnInvoked(wxPageSetupDialogBase* dialog) const override {
         wxPageSetupDialogData& data = dialog->GetPageSetupDialogData();
         data.SetMarginTopLeft(wxPoint(20, 20));
         data.SetMarginBottomRight(wxPoint(20, 20));
@@ -359,8 +339,7 @@ private:
 
 }  // namespace
 
-TEST_F(FrameTest, PageSetupKeepsWhatTheDialogSays)
-{
+TEST_F(FrameTest, PageSetupKeepsWhatTheDialogSays) {
     wxPrintData print;
     print.SetPaperId(wxPAPER_A4);
     print.SetOrientation(wxLANDSCAPE);
@@ -397,29 +376,25 @@ namespace {
 class FramePrintout : public wxPrintout {
 public:
     FramePrintout() : wxPrintout("test printout") {}
-    bool OnPrintPage(int) override
-    {
+    bool OnPrintPage(int) override {
         if (wxDC* dc = GetDC())
             dc->DrawRectangle(10, 10, 100, 100);
         return true;
     }
     bool HasPage(int page) override { return page == 1; }
-    void GetPageInfo(int* minPage, int* maxPage, int* from, int* to) override
-    {
+    void GetPageInfo(int* minPage, int* maxPage, int* from, int* to) override {
         *minPage = *maxPage = *from = *to = 1;
     }
 };
 
 }  // namespace
 
-TEST_F(FrameTest, PrintingShowsThePrintDialogAndACancelIsNoError)
-{
+TEST_F(FrameTest, PrintingShowsThePrintDialogAndACancelIsNoError) {
     // Cancelling the print dialog is not a printer error: nothing else is shown.
     wxTEST_DIALOG(frame->PrintModel(new FramePrintout()), wxExpectAny(wxID_CANCEL));
 }
 
-TEST_F(FrameTest, PreviewOpensAWindowSizedLikeTheModel)
-{
+TEST_F(FrameTest, PreviewOpensAWindowSizedLikeTheModel) {
     // Within 1000 x 800 the preview takes the model window's size unchanged.
     Canvas()->SetClientSize(600, 400);
     const wxSize model = Canvas()->GetClientSize();

@@ -107,14 +107,12 @@ struct Accel {
     bool operator==(const Accel& o) const { return flags == o.flags && key == o.key; }
 };
 
-Accel AccelOf(wxMenuBar* bar, int id)
-{
+Accel AccelOf(wxMenuBar* bar, int id) {
     std::unique_ptr<wxAcceleratorEntry> entry(bar->FindItem(id)->GetAccel());
     return entry ? Accel{entry->GetFlags(), entry->GetKeyCode()} : Accel{0, 0};
 }
 
-std::vector<int> ButtonIds(wxRibbonButtonBar* bar)
-{
+std::vector<int> ButtonIds(wxRibbonButtonBar* bar) {
     std::vector<int> ids;
     for (size_t i = 0; i < bar->GetButtonCount(); ++i)
         ids.push_back(bar->GetItemId(bar->GetItem(i)));
@@ -123,8 +121,7 @@ std::vector<int> ButtonIds(wxRibbonButtonBar* bar)
 
 }  // namespace
 
-TEST_F(FrameTest, MenusHoldEveryItemWithItsExactTextAndKeys)
-{
+TEST_F(FrameTest, MenusHoldEveryItemWithItsExactTextAndKeys) {
     wxMenuBar* bar = frame->GetMenuBar();
     ASSERT_EQ(bar->GetMenuCount(), std::size(menus));
     for (size_t m = 0; m < std::size(menus); ++m) {
@@ -164,14 +161,13 @@ TEST_F(FrameTest, MenusHoldEveryItemWithItsExactTextAndKeys)
     EXPECT_EQ(AccelOf(bar, ID_ZOOM_TO_FIT), (Accel{wxACCEL_CTRL, 'F'}));
 
     // Commands reached only from the ribbon.
-    for (int id : {ID_NEW_WITH_SHAPES, ID_PARAMETERS, ID_SNAP, ID_SHOW_ICONS, ID_SHOW_NUMBERS,
-                   ID_REORGANISE, ID_ALIGN_LEFT, ID_ALIGN_BOTTOM, ID_LINE_1PX, ID_SAVE_GIF,
-                   ID_CLUSTER_ELLIPSE})
+    for (int id :
+         {ID_NEW_WITH_SHAPES, ID_PARAMETERS, ID_SNAP, ID_SHOW_ICONS, ID_SHOW_NUMBERS, ID_REORGANISE,
+          ID_ALIGN_LEFT, ID_ALIGN_BOTTOM, ID_LINE_1PX, ID_SAVE_GIF, ID_CLUSTER_ELLIPSE})
         EXPECT_EQ(bar->FindItem(id), nullptr) << id;
 }
 
-TEST_F(FrameTest, RibbonPagesHoldTheirBarsInOrder)
-{
+TEST_F(FrameTest, RibbonPagesHoldTheirBarsInOrder) {
     ASSERT_EQ(frame->ribbon->GetPageCount(), 3u);
     const char* pageLabels[] = {"Shapes", "Model", "Display"};
     for (size_t i = 0; i < 3; ++i)
@@ -200,8 +196,7 @@ TEST_F(FrameTest, RibbonPagesHoldTheirBarsInOrder)
                    ID_BREAK_LINK, ID_ADD_NOTE, ID_DELETE_NOTE, ID_PROPERTIES}));
     EXPECT_EQ(ButtonIds(frame->newBar), (Ids{ID_NEW, ID_NEW_WITH_SHAPES}));
     EXPECT_EQ(ButtonIds(frame->openBar), (Ids{ID_OPEN, ID_OPEN_TEMPLATE, ID_IMPORT_TEXT}));
-    EXPECT_EQ(ButtonIds(frame->saveBar),
-              (Ids{ID_SAVE, ID_SAVE_AS, ID_SAVE_PICTURE, ID_SAVE_TEXT}));
+    EXPECT_EQ(ButtonIds(frame->saveBar), (Ids{ID_SAVE, ID_SAVE_AS, ID_SAVE_PICTURE, ID_SAVE_TEXT}));
     EXPECT_EQ(ButtonIds(frame->magnetBar), (Ids{ID_SNAP}));
     EXPECT_EQ(ButtonIds(frame->printBar), (Ids{wxID_PRINT, wxID_PREVIEW, ID_PAGE_SETUP}));
     EXPECT_EQ(ButtonIds(frame->brainstormBar), (Ids{ID_BRAINSTORMING, ID_ASK_AI}));
@@ -212,8 +207,7 @@ TEST_F(FrameTest, RibbonPagesHoldTheirBarsInOrder)
               (Ids{ID_FULL_SCREEN, ID_ZOOM_IN, ID_ZOOM_OUT, ID_ZOOM_TO_FIT, ID_PANNING}));
 }
 
-TEST_F(FrameTest, CustomPanelsHoldTheirControls)
-{
+TEST_F(FrameTest, CustomPanelsHoldTheirControls) {
     EXPECT_EQ(frame->fillColourToggle->GetId(), ID_SHAPE_COLOUR);
     EXPECT_EQ(frame->textColourToggle->GetId(), ID_TEXT_COLOUR);
     EXPECT_EQ(frame->fillColourToggle->GetName(), "check");
@@ -257,8 +251,7 @@ TEST_F(FrameTest, CustomPanelsHoldTheirControls)
     }
 }
 
-TEST_F(FrameTest, StartsInSelectionWithIconsShown)
-{
+TEST_F(FrameTest, StartsInSelectionWithIconsShown) {
     EXPECT_EQ(frame->currentMode, ID_SELECTION);
     EXPECT_EQ(Canvas()->mode, ID_SELECTION);
     EXPECT_TRUE(frame->actionsBar->IsButtonPressed(ID_SELECTION));
@@ -269,15 +262,16 @@ TEST_F(FrameTest, StartsInSelectionWithIconsShown)
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(2), "Zoom level : 100%");
 }
 
-TEST(Dropdowns, HoldTheirItemsInOrder)
-{
+TEST(Dropdowns, HoldTheirItemsInOrder) {
     struct Case {
         int button;
         std::vector<Item> items;
     };
     const Case cases[] = {
         {ID_LINE,
-         {{ID_LINE_1PX, "1px"}, {ID_LINE_2PX, "2px"}, {ID_LINE_5PX, "5px"},
+         {{ID_LINE_1PX, "1px"},
+          {ID_LINE_2PX, "2px"},
+          {ID_LINE_5PX, "5px"},
           {ID_LINE_10PX, "10px"}}},
         {ID_CLUSTER,
          {{ID_CLUSTER_RECTANGLE, "Rectangle"},

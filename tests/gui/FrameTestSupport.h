@@ -23,20 +23,14 @@
 class GTestModalHook : public wxTestingModalHook {
 public:
     GTestModalHook(const char* file, int line, const char* func)
-        : wxTestingModalHook(file, line, func)
-    {
-    }
+        : wxTestingModalHook(file, line, func) {}
 
 protected:
-    int Enter(wxDialog* dialog) override
-    {
+    int Enter(wxDialog* dialog) override {
         const int result = wxTestingModalHook::Enter(dialog);
         return result == wxID_NONE ? wxID_CANCEL : result;
     }
-    void ReportFailure(const wxString& message) override
-    {
-        ADD_FAILURE() << message.utf8_string();
-    }
+    void ReportFailure(const wxString& message) override { ADD_FAILURE() << message.utf8_string(); }
 };
 #undef wxTEST_DIALOG_HOOK_CLASS
 #define wxTEST_DIALOG_HOOK_CLASS GTestModalHook
@@ -45,13 +39,10 @@ protected:
 class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage> {
 public:
     ExpectMessage(const wxString& text, const wxString& caption, int answer)
-        : text(text), caption(caption), answer(answer)
-    {
-    }
+        : text(text), caption(caption), answer(answer) {}
 
 protected:
-    int OnInvoked(wxMessageDialog* dialog) const override
-    {
+    int OnInvoked(wxMessageDialog* dialog) const override {
         EXPECT_EQ(dialog->GetMessage(), text);
         EXPECT_EQ(dialog->GetTitle(), caption);
         switch (answer) {
@@ -72,16 +63,12 @@ private:
 // A file dialog: `check` looks at it, then it answers `path` (or Cancel when path is empty).
 class ExpectFile : public wxExpectModalBase<wxFileDialog, ExpectFile> {
 public:
-    explicit ExpectFile(const wxString& path,
-                        std::function<void(wxFileDialog*)> check = nullptr,
+    explicit ExpectFile(const wxString& path, std::function<void(wxFileDialog*)> check = nullptr,
                         std::function<void()> chosen = nullptr)
-        : path(path), check(std::move(check)), chosen(std::move(chosen))
-    {
-    }
+        : path(path), check(std::move(check)), chosen(std::move(chosen)) {}
 
 protected:
-    int OnInvoked(wxFileDialog* dialog) const override
-    {
+    int OnInvoked(wxFileDialog* dialog) const override {
         if (check)
             check(dialog);
         if (path.empty())
@@ -109,8 +96,7 @@ private:
 // Any dialog shown outside wxTEST_DIALOG fails the test and is cancelled.
 class NoDialogHook : public wxModalDialogHook {
 protected:
-    int Enter(wxDialog* dialog) override
-    {
+    int Enter(wxDialog* dialog) override {
         const wxMessageDialog* box = dynamic_cast<wxMessageDialog*>(dialog);
         ADD_FAILURE() << "unexpected dialog: "
                       << (box ? box->GetMessage() : dialog->GetTitle()).utf8_string();
@@ -127,8 +113,7 @@ public:
 
     std::vector<std::pair<wxLogLevel, wxString>> lines;
 
-    bool Contains(wxLogLevel level, const wxString& text) const
-    {
+    bool Contains(wxLogLevel level, const wxString& text) const {
         for (const auto& line : lines)
             if (line.first == level && line.second == text)
                 return true;
@@ -136,12 +121,10 @@ public:
     }
 
 protected:
-    void DoLogTextAtLevel(wxLogLevel level, const wxString& text) override
-    {
+    void DoLogTextAtLevel(wxLogLevel level, const wxString& text) override {
         lines.emplace_back(level, text);
     }
-    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo&) override
-    {
+    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo&) override {
         lines.emplace_back(level, text);
     }
 
@@ -152,8 +135,7 @@ private:
 // A main window as the program builds it, destroyed after the test.
 class FrameTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         hook.Register();
         frame = new PlexaraFrame();
         frame->openUrl = [this](const wxString& url) {
@@ -161,8 +143,7 @@ protected:
             return true;
         };
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         if (frame && !Closing()) {
             // Nothing may ask anything while the window goes.
             for (size_t i = 0; i < frame->notebook->GetPageCount(); ++i)
@@ -177,8 +158,7 @@ protected:
     // The window has been told to go and goes at the next idle time.
     bool Closing() const { return wxTheApp->IsScheduledForDestruction(frame); }
     PlexaraCanvas* Canvas() const { return frame->SelectedCanvas(); }
-    PlexaraCanvas* Page(size_t i) const
-    {
+    PlexaraCanvas* Page(size_t i) const {
         return dynamic_cast<PlexaraCanvas*>(frame->notebook->GetPage(i));
     }
     size_t PageCount() const { return frame->notebook->GetPageCount(); }

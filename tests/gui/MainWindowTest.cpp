@@ -15,8 +15,7 @@ struct MainWindow {
 
 }  // namespace
 
-TEST(MainWindow, StartsWithOneNewModelPage)
-{
+TEST(MainWindow, StartsWithOneNewModelPage) {
     MainWindow w;
     PlexaraFrame* f = w.frame;
     EXPECT_EQ(f->GetTitle(), "PlexaraPro");
@@ -38,8 +37,7 @@ TEST(MainWindow, StartsWithOneNewModelPage)
     EXPECT_EQ(f->NextModelCaption(), "Plexara Model  2");
 }
 
-TEST(MainWindow, CanvasTakesTheFramesDefaults)
-{
+TEST(MainWindow, CanvasTakesTheFramesDefaults) {
     MainWindow w;
     PlexaraFrame* f = w.frame;
     f->shapeFillColour = wxColour(10, 20, 30);
@@ -53,8 +51,7 @@ TEST(MainWindow, CanvasTakesTheFramesDefaults)
     EXPECT_EQ(f->notebook->GetPageToolTip(1), "");  // only the first page has the tooltip
 }
 
-TEST(MainWindow, ZoomTextFollowsTheSelectedPage)
-{
+TEST(MainWindow, ZoomTextFollowsTheSelectedPage) {
     MainWindow w;
     PlexaraFrame* f = w.frame;
     PlexaraCanvas* first = f->SelectedCanvas();
@@ -70,8 +67,7 @@ TEST(MainWindow, ZoomTextFollowsTheSelectedPage)
     EXPECT_EQ(f->statusBar->GetStatusText(2), "Zoom level : 120%");
 }
 
-TEST(MainWindow, NarrowFrameHidesTheRibbon)
-{
+TEST(MainWindow, NarrowFrameHidesTheRibbon) {
     MainWindow w;
     PlexaraFrame* f = w.frame;
     wxSizeEvent narrow(wxSize(150, 600));

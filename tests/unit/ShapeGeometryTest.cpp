@@ -9,8 +9,7 @@
 
 namespace {
 
-std::vector<wxPoint> Pts(std::initializer_list<std::pair<int, int>> list)
-{
+std::vector<wxPoint> Pts(std::initializer_list<std::pair<int, int>> list) {
     std::vector<wxPoint> out;
     for (auto [x, y] : list)
         out.emplace_back(x, y);
@@ -19,8 +18,7 @@ std::vector<wxPoint> Pts(std::initializer_list<std::pair<int, int>> list)
 
 }  // namespace
 
-TEST(Rectangle, CreatedAroundTheClickPoint)
-{
+TEST(Rectangle, CreatedAroundTheClickPoint) {
     Shape rectangle(wxPoint(500, 400), 0, nullptr);
     EXPECT_EQ(rectangle.rect, wxRect(410, 333, 180, 135));
     EXPECT_EQ(rectangle.ObjName, "RECTANGLE");
@@ -30,9 +28,8 @@ TEST(Rectangle, CreatedAroundTheClickPoint)
     EXPECT_FALSE(rectangle.penColor.IsOk());
 }
 
-TEST(Rectangle, HitTestExcludesFarEdgesAndInvisibleShapes)
-{
-    Shape rounded(wxPoint(500, 400), 2, nullptr);  // (410, 333, 180, 135)
+TEST(Rectangle, HitTestExcludesFarEdgesAndInvisibleShapes) {
+    Shape rounded(wxPoint(500, 400), 2, nullptr);      // (410, 333, 180, 135)
     EXPECT_TRUE(rounded.Contains(wxPoint(410, 333)));  // the rounded-off corner still counts
     EXPECT_TRUE(rounded.Contains(wxPoint(589, 467)));
     EXPECT_FALSE(rounded.Contains(wxPoint(590, 400)));  // x + width is outside
@@ -41,8 +38,7 @@ TEST(Rectangle, HitTestExcludesFarEdgesAndInvisibleShapes)
     EXPECT_FALSE(rounded.Contains(wxPoint(500, 400)));
 }
 
-TEST(Rectangle, IntersectBorderTakesTheFirstEdgeCrossed)
-{
+TEST(Rectangle, IntersectBorderTakesTheFirstEdgeCrossed) {
     Shape r(wxPoint(500, 400), 0, nullptr);  // edges x 410..589, y 333..467
     wxPoint pt(-1, -1);
     ASSERT_TRUE(r.IntersectBorder(Segment(500, 400, 500, 0), &pt));
@@ -57,10 +53,10 @@ TEST(Rectangle, IntersectBorderTakesTheFirstEdgeCrossed)
     EXPECT_EQ(pt, wxPoint(7, 7));
 }
 
-TEST(Hex, PointyVerticesAndBox)
-{
+TEST(Hex, PointyVerticesAndBox) {
     Hex hex(wxPoint(500, 400), 0, nullptr);
-    EXPECT_EQ(hex.vertices, Pts({{414, 351}, {500, 300}, {586, 351}, {586, 449}, {500, 500}, {414, 449}}));
+    EXPECT_EQ(hex.vertices,
+              Pts({{414, 351}, {500, 300}, {586, 351}, {586, 449}, {500, 500}, {414, 449}}));
     EXPECT_EQ(hex.rect, wxRect(414, 300, 173, 201));
     EXPECT_EQ(hex.ObjName, "HEX");
     EXPECT_EQ(hex.origin, wxPoint(500, 400));
@@ -68,16 +64,15 @@ TEST(Hex, PointyVerticesAndBox)
     EXPECT_EQ(hex.GetRadius(), 99);  // to vertex 0, (86, 49) away
 }
 
-TEST(Hex, FlatVerticesAndBox)
-{
+TEST(Hex, FlatVerticesAndBox) {
     Hex hex(wxPoint(500, 400), 1, nullptr);
-    EXPECT_EQ(hex.vertices, Pts({{400, 400}, {450, 314}, {550, 314}, {600, 400}, {550, 486}, {450, 486}}));
+    EXPECT_EQ(hex.vertices,
+              Pts({{400, 400}, {450, 314}, {550, 314}, {600, 400}, {550, 486}, {450, 486}}));
     EXPECT_EQ(hex.rect, wxRect(400, 314, 201, 173));
     EXPECT_EQ(hex.ObjName, "FLATHEX");
 }
 
-TEST(Hex, SymmetricAroundNegativeCentres)
-{
+TEST(Hex, SymmetricAroundNegativeCentres) {
     // Truncation after the sign keeps the figure symmetric wherever it is.
     Hex hex(wxPoint(-37, -91), 0, nullptr);
     for (int i = 0; i < 3; ++i) {
@@ -86,18 +81,17 @@ TEST(Hex, SymmetricAroundNegativeCentres)
     }
 }
 
-TEST(Hex, HitTestMissesTheBoxCorners)
-{
+TEST(Hex, HitTestMissesTheBoxCorners) {
     Hex hex(wxPoint(500, 400), 0, nullptr);
     EXPECT_TRUE(hex.Contains(wxPoint(500, 400)));
-    EXPECT_FALSE(hex.Contains(wxPoint(415, 301)));  // top-left corner of the box, outside the hexagon
+    EXPECT_FALSE(
+        hex.Contains(wxPoint(415, 301)));  // top-left corner of the box, outside the hexagon
     EXPECT_FALSE(hex.Contains(wxPoint(585, 499)));
     EXPECT_TRUE(hex.Contains(wxPoint(500, 302)));   // just under the top vertex
     EXPECT_FALSE(hex.Contains(wxPoint(587, 400)));  // x + width
 }
 
-TEST(Hex, IntersectBorderCrossesOneEdgeFromTheCentre)
-{
+TEST(Hex, IntersectBorderCrossesOneEdgeFromTheCentre) {
     Hex hex(wxPoint(500, 400), 0, nullptr);
     wxPoint pt;
     ASSERT_TRUE(hex.IntersectBorder(Segment(500, 400, 1500, 400), &pt));
@@ -109,8 +103,7 @@ TEST(Hex, IntersectBorderCrossesOneEdgeFromTheCentre)
     EXPECT_EQ(pt, wxPoint(1, 2));
 }
 
-TEST(Hex, MoveShiftsBoxAndVerticesButNotOrigin)
-{
+TEST(Hex, MoveShiftsBoxAndVerticesButNotOrigin) {
     Hex hex(wxPoint(500, 400), 1, nullptr);
     hex.Move(wxPoint(10, -20));
     EXPECT_EQ(hex.rect, wxRect(410, 294, 201, 173));
