@@ -385,8 +385,8 @@ const std::vector<Arrow::PlacedChar>& Arrow::CachedCurvedLayout() {
 // Hit testing and text box
 
 bool Arrow::Contains(const wxPoint& pt) const {
-    // A dangling arrow is not drawn, so it cannot be clicked either.
-    if (!IsVisible || dangling)
+    // An arrow that is not drawn cannot be clicked either.
+    if (!IsShown())
         return false;
     if (style == 2) {
         for (int i = 0; i < 3; ++i)
@@ -458,8 +458,14 @@ void Arrow::DrawLabel(wxDC& dc, wxGraphicsContext* gc) {
     gc->PopState();
 }
 
+bool Arrow::IsShown() const {
+    // An arrow to a member of a collapsed cluster would point at nothing.
+    auto hidden = [](const Shape* end) { return end && !end->IsVisible; };
+    return IsVisible && !dangling && !hidden(tailShape) && !hidden(headShape);
+}
+
 void Arrow::Draw(wxDC& dc, wxGraphicsContext* gc) {
-    if (!IsVisible || dangling || !gc)
+    if (!IsShown() || !gc)
         return;
     gc->SetPen(wxPen(selected ? wxColour(255, 0, 0) : *wxBLACK, 2, wxPENSTYLE_SOLID));
     if (style == 1) {
@@ -623,7 +629,7 @@ void Arrow::PrintCurve(wxDC& dc) {
 }
 
 void Arrow::Print(wxDC& dc) {
-    if (!IsVisible || dangling)
+    if (!IsShown())
         return;
     dc.SetBrush(*wxWHITE_BRUSH);
     dc.SetPen(wxPen(*wxBLACK, 2, wxPENSTYLE_SOLID));

@@ -25,6 +25,8 @@ public:
 
     // Whether an object may be the tail or head of an arrow: lines and arrows may not.
     static bool CanJoin(const Shape* s);
+    // Drawn and hit: visible, not dangling, and neither end hidden in a collapsed cluster.
+    bool IsShown() const;
 
     wxPoint FindHeadPt();
     wxPoint FindTailPt();

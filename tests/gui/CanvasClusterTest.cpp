@@ -565,6 +565,8 @@ TEST_F(CanvasClusterTest, CollapseThenExpandRestoresEveryFrameAndReroutes) {
     thin->rect.width = 150;  // too narrow to lose 100 on each side
     Shape* outside = canvas->AddRectangle(2500, 560, 0);
     Arrow* arrow = Join(outside, big);
+    Arrow* toMember = Join(canvas->AddRectangle(600, 1400, 0), a);
+    ASSERT_TRUE(toMember->IsShown());
     const wxRect bigFrame = big->rect, thinFrame = thin->rect;
     const wxPoint head = arrow->headPt;
 
@@ -577,6 +579,10 @@ TEST_F(CanvasClusterTest, CollapseThenExpandRestoresEveryFrameAndReroutes) {
     EXPECT_FALSE(a->IsVisible);
     EXPECT_EQ(arrow->headPt.x, head.x - 100);
     EXPECT_EQ(canvas->FindShapeAt(a->GetCenter()), big);
+    // An arrow to a hidden member would point at nothing: it hides with the member.
+    EXPECT_FALSE(toMember->IsShown());
+    EXPECT_FALSE(toMember->Contains(toMember->tailPt));
+    EXPECT_TRUE(arrow->IsShown());
 
     canvas->CollapseAll();  // already collapsed: no further shrinking
     EXPECT_EQ(big->rect, wxRect(bigFrame).Inflate(-100, -100));
@@ -587,6 +593,7 @@ TEST_F(CanvasClusterTest, CollapseThenExpandRestoresEveryFrameAndReroutes) {
     EXPECT_TRUE(big->IsExpanded);
     EXPECT_TRUE(a->IsVisible);
     EXPECT_EQ(arrow->headPt, head);
+    EXPECT_TRUE(toMember->IsShown());
 }
 
 // ---------------------------------------------------------------------------------------------
