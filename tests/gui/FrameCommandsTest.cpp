@@ -709,7 +709,9 @@ TEST(HelpPages, AreRealPagesThatLinkToEachOther) {
         wxString html;
         ASSERT_TRUE(in.IsOpened() && in.ReadAll(&html, wxConvUTF8));
         EXPECT_TRUE(html.Contains("<title>"));
-        EXPECT_TRUE(html.Contains("<style>"));
+        // The shared stylesheet is linked and ships beside the pages.
+        EXPECT_TRUE(html.Contains("<link rel=\"stylesheet\" href=\"plexara.css\">"));
+        EXPECT_TRUE(wxFileName(Resources::HelpFolder(), "plexara.css").FileExists());
         for (const char* other : pages)
             if (wxString(other) != page) {
                 EXPECT_TRUE(html.Contains(wxString("href=\"") + other + "\"")) << other;
