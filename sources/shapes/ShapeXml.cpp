@@ -29,24 +29,43 @@ wxString IntText(int value) {
     return wxString(wide, n);
 }
 
+namespace {
+
+// The last few conversions of one kind. A model holds a handful of colours, and converting a
+// colour either way searches the toolkit's colour database.
+template <typename Key, typename Value>
+class RecentConversions {
+public:
+    template <typename Same, typename Convert>
+    Value Get(const Key& key, Same same, Convert convert) {
+        for (const Slot& slot : slots)
+            if (slot.used && same(slot.key, key))
+                return slot.value;
+        Slot& slot = slots[next++ % 4];
+        slot = Slot{true, key, convert(key)};
+        return slot.value;
+    }
+
+private:
+    struct Slot {
+        bool used = false;
+        Key key;
+        Value value;
+    };
+    Slot slots[4];
+    unsigned next = 0;
+};
+
+}  // namespace
+
 wxString ColourText(const wxColour& colour) {
     if (!colour.IsOk())
         return wxString();
-    // Most objects of a model share a handful of colours, and naming one searches the whole
-    // colour database.
-    struct Named {
-        wxColour colour;
-        wxString text;
-    };
-    static Named recent[4];
-    static unsigned next = 0;
-    for (const Named& n : recent)
-        if (n.colour.IsOk() && n.colour == colour && n.colour.Alpha() == colour.Alpha())
-            return n.text;
-    Named& slot = recent[next++ % 4];
-    slot.colour = colour;
-    slot.text = colour.GetAsString(wxC2S_NAME | wxC2S_CSS_SYNTAX);
-    return slot.text;
+    static RecentConversions<wxColour, wxString> recent;
+    return recent.Get(
+        colour,
+        [](const wxColour& a, const wxColour& b) { return a == b && a.Alpha() == b.Alpha(); },
+        [](const wxColour& c) { return c.GetAsString(wxC2S_NAME | wxC2S_CSS_SYNTAX); });
 }
 
 namespace {
@@ -139,22 +158,11 @@ wxColour ReadColour(const wxXmlNode* node, const wchar_t* name) {
     const wxString* s = FindAttribute(node, name);
     if (!s || s->empty())
         return wxColour();
-    // A model holds few different colours.
-    struct Parsed {
-        wxString text;
-        wxColour colour;
-    };
-    static Parsed recent[4];
-    static unsigned next = 0;
-    for (const Parsed& p : recent)
-        if (!p.text.empty() && p.text == *s)
-            return p.colour;
     if (s->length() > 64)
         return ParseColour(*s);
-    Parsed& slot = recent[next++ % 4];
-    slot.text = *s;
-    slot.colour = ParseColour(*s);
-    return slot.colour;
+    static RecentConversions<wxString, wxColour> recent;
+    return recent.Get(
+        *s, [](const wxString& a, const wxString& b) { return a == b; }, ParseColour);
 }
 
 }  // namespace ShapeXml
