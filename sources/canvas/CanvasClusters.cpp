@@ -16,13 +16,6 @@
 
 namespace {
 
-// The area an object covers: a line has no box of its own, only its two ends.
-wxRect Footprint(const Shape* s) {
-    if (const Line* line = dynamic_cast<const Line*>(s))
-        return line->Extent();
-    return s->rect;
-}
-
 // Kinds that the grouping command gathers into a cluster.
 bool IsGroupable(const Shape* s) {
     return s->ObjName == "RECTANGLE" || s->ObjName == "HEX" || s->ObjName == "FLATHEX" ||
@@ -88,47 +81,60 @@ const std::vector<HexSlot>& HexLayout(size_t count) {
 // Selection rectangle and arrangements
 
 wxRect PlexaraCanvas::GetSelectionRect() {
-    if (selection.empty()) {
+    std::vector<Shape*> group = selection;
+    const wxRect r = ArrangeGroup(group);
+    // A title never joins a cluster this way: it leaves the selection.
+    for (Shape* s : std::vector<Shape*>(selection))
+        if (std::find(group.begin(), group.end(), s) == group.end())
+            Deselect(s);
+    return r;
+}
+
+wxRect PlexaraCanvas::ArrangeGroup(std::vector<Shape*>& group) {
+    if (group.empty()) {
         wxMessageBox("No shapes selected !", "Information", wxOK | wxICON_INFORMATION);
         return wxRect();
     }
-    if (selection.size() == 1) {
-        const Shape* s = selection.front();
+    if (group.size() == 1) {
+        const Shape* s = group.front();
         // Clusters never nest and arrows belong to the canvas alone.
         if (s->ObjName == "CLUSTER" || s->ObjName == "ARROW")
             return wxRect();
-        return Footprint(s);
+        return s->Footprint();
     }
-    const std::vector<Shape*> before = selection;
-    for (Shape* s : before)
-        if (s->ObjName == "TITLE")
-            Deselect(s);
-    if (selection.empty())
+    group.erase(std::remove_if(group.begin(), group.end(),
+                               [](const Shape* s) { return s->ObjName == "TITLE"; }),
+                group.end());
+    if (group.empty())
         return wxRect();
-    const wxString kind = selection.front()->ObjName;
-    const bool sameKind = std::all_of(selection.begin(), selection.end(),
-                                      [&](const Shape* s) { return s->ObjName == kind; });
+    const wxString kind = group.front()->ObjName;
+    const bool sameKind =
+        std::all_of(group.begin(), group.end(), [&](const Shape* s) { return s->ObjName == kind; });
     if (!sameKind) {
         wxMessageBox(_("Objects should have the same shape to allow grouping!"), _("Error"),
                      wxOK | wxCENTRE);
         return wxRect();
     }
-    PushUndo();
-    if (kind == "HEX")
-        return ArrangeHexagons();
-    if (kind == "FLATHEX") {
-        wxRect r = ArrangeFlatHexagons();
-        r.y -= 50;
-        r.height += 100;
-        return r;
+    if (kind != "HEX" && kind != "FLATHEX" && kind != "RECTANGLE" && kind != "CIRCLE") {
+        Refresh();
+        return wxRect();
     }
-    if (kind == "RECTANGLE" || kind == "CIRCLE")
-        return ArrangeRectangles();
-    Refresh();
-    return wxRect();
+    wxRect r;
+    Edit([&] {
+        if (kind == "HEX") {
+            r = ArrangeHexagons(group);
+        } else if (kind == "FLATHEX") {
+            r = ArrangeFlatHexagons(group);
+            r.y -= 50;
+            r.height += 100;
+        } else {
+            r = ArrangeRectangles(group);
+        }
+    });
+    return r;
 }
 
-wxRect PlexaraCanvas::ArrangeRectangles() {
+wxRect PlexaraCanvas::ArrangeRectangles(const std::vector<Shape*>& selection) {
     if (selection.empty())
         return wxRect();
     const wxRect first = selection.front()->rect;
@@ -155,7 +161,7 @@ wxRect PlexaraCanvas::ArrangeRectangles() {
     return UnionOf(selection);
 }
 
-wxRect PlexaraCanvas::ArrangeHexagons() {
+wxRect PlexaraCanvas::ArrangeHexagons(const std::vector<Shape*>& selection) {
     const size_t n = selection.size();
     if (n == 0)
         return wxRect();
@@ -196,7 +202,7 @@ wxRect PlexaraCanvas::ArrangeHexagons() {
     return UnionOf(selection);
 }
 
-wxRect PlexaraCanvas::ArrangeFlatHexagons() {
+wxRect PlexaraCanvas::ArrangeFlatHexagons(const std::vector<Shape*>& selection) {
     if (selection.empty())
         return wxRect();
     const wxRect first = selection.front()->rect;
@@ -220,45 +226,51 @@ wxRect PlexaraCanvas::ArrangeFlatHexagons() {
 // Creating a cluster
 
 void PlexaraCanvas::CreateCluster(int style) {
-    PushUndo();
-    const wxRect selected = GetSelectionRect();
-    // A lone line, title, arrow or cluster is never grouped.
-    const bool groupable = selection.size() != 1 || IsGroupable(selection.front());
-    if (groupable && selected.width > 100 && selected.height > 100) {
-        wxRect r = selected;
-        r.x -= 50;
-        r.width += 100;
-        r.y -= 70;
-        r.height += 140;
-        Cluster* cluster = new Cluster(r.GetPosition(), style);
-        cluster->rect = r;
-        cluster->canvas = this;
-        cluster->fontsize = clusterFontSize;
-        cluster->SetDefaults();
-        const std::vector<Shape*> grouped = selection;
-        for (Shape* s : grouped)
-            AddToCluster(cluster, s);
-        Deselect(nullptr);
-        clusters.push_back(cluster);
+    // An outline of no known kind would draw a cluster without a frame.
+    if (style < 2 || style > 4)
+        style = 2;
+    Cluster* made = nullptr;
+    Edit([&] {
+        const wxRect selected = GetSelectionRect();
+        // A lone line, title, arrow or cluster is never grouped.
+        const bool groupable = selection.size() != 1 || IsGroupable(selection.front());
+        if (groupable && selected.width > 100 && selected.height > 100) {
+            wxRect r = selected;
+            r.x -= 50;
+            r.width += 100;
+            r.y -= 70;
+            r.height += 140;
+            Cluster* cluster = new Cluster(r.GetPosition(), style);
+            cluster->rect = r;
+            cluster->canvas = this;
+            cluster->fontsize = clusterFontSize;
+            cluster->SetDefaults();
+            const std::vector<Shape*> grouped = selection;
+            for (Shape* s : grouped)
+                AddToCluster(cluster, s);
+            Deselect(nullptr);
+            clusters.push_back(cluster);
 
-        const wxPoint p = FindFreeSpot(cluster->rect, cluster);
-        if (p != wxPoint(-1, -1))
-            cluster->Move(wxPoint(p.x - r.x, p.y - r.y + 20));
-        clustersBelow = false;
-        Refresh();
+            const wxPoint p = FindFreeSpot(cluster->rect, cluster);
+            if (p != wxPoint(-1, -1))
+                cluster->Move(wxPoint(p.x - r.x, p.y - r.y + 20));
+            clustersBelow = false;
+            Refresh();
+            made = cluster;
 
-        const wxString title = wxGetTextFromUser(
-            "Enter a meaningfull title for your newly created cluster :", "Cluster Title",
-            wxEmptyString, nullptr, wxDefaultCoord, wxDefaultCoord, true);
-        if (!title.empty()) {
-            // Room for the title above the members.
-            cluster->text = title;
-            cluster->rect.y -= 20;
+            const wxString title = wxGetTextFromUser(
+                "Enter a meaningfull title for your newly created cluster :", "Cluster Title",
+                wxEmptyString, nullptr, wxDefaultCoord, wxDefaultCoord, true);
+            if (!title.empty()) {
+                // Room for the title above the members.
+                cluster->text = title;
+                cluster->rect.y -= 20;
+            }
         }
-    }
-    current = nullptr;
-    Refresh();
-    modified = true;
+        current = nullptr;
+    });
+    if (made)
+        ScrollIntoView(made->rect);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -272,59 +284,79 @@ void PlexaraCanvas::AddToCluster(Cluster* c, Shape* s) {
     // Clusters never nest, and arrows belong to the canvas alone.
     if (s->ObjName == "CLUSTER" || s->ObjName == "ARROW")
         return;
-    // A shape belongs to one place only: a member of another cluster leaves it first.
-    if (s->cluster && s->cluster != c)
-        Erase(s->cluster->members, s);
-    c->members.push_back(s);
-    s->IsClustered = true;
-    s->cluster = c;
-    s->selected = false;
-    s->penWidth = 1;
-    Erase(shapes, s);
+    Edit([&] {
+        // A shape belongs to one place only: a member of another cluster leaves it first.
+        if (s->cluster && s->cluster != c)
+            Erase(s->cluster->members, s);
+        Deselect(s);
+        c->members.push_back(s);
+        s->IsClustered = true;
+        s->cluster = c;
+        // Inside a collapsed cluster a member is hidden with the others.
+        s->IsVisible = c->IsExpanded;
+        Erase(shapes, s);
+    });
 }
 
 void PlexaraCanvas::RemoveShapeFromCluster(Shape* s) {
     if (!s || !s->cluster)
         return;
     Cluster* p = s->cluster;
-    if (p->rect.Contains(Footprint(s)))
+    if (p->rect.Contains(s->Footprint()))
         return;
-    Erase(p->members, s);
-    s->IsClustered = false;
-    s->cluster = nullptr;
-    shapes.push_back(s);
-    ReorganiseCluster(p);
+    Edit([&] {
+        Erase(p->members, s);
+        s->IsClustered = false;
+        s->cluster = nullptr;
+        s->IsVisible = true;
+        shapes.push_back(s);
+        ReorganiseCluster(p);
+    });
 }
 
 void PlexaraCanvas::ReorganiseCluster(Cluster* c) {
     // Arranges k's members and fits k's frame around them; false when there was nothing to fit.
+    // The selection is left as it is.
     auto fit = [this](Cluster* k, bool titleOffset) {
         // A cluster left without members keeps its frame: there is nothing to arrange.
         if (k->members.empty())
             return false;
-        selection.assign(k->members.begin(), k->members.end());
-        wxRect r = GetSelectionRect();
+        std::vector<Shape*> group(k->members.begin(), k->members.end());
+        wxRect r = ArrangeGroup(group);
         if (r.width < 1 || r.height < 1)
             return false;
+        // A collapsed cluster is fitted as if expanded, then collapsed again.
+        const bool collapsed = !k->IsExpanded;
+        if (collapsed)
+            k->Expand();
         const int m = k->style == 4 ? 100 : 60;
         r.Inflate(m, m);
         k->rect = r;
         if (titleOffset && !k->text.empty())
             k->rect.y -= 20;
+        if (collapsed)
+            k->Collapse();
         return true;
     };
+    std::vector<Cluster*> chosen;
     if (c) {
-        if (!fit(c, true))
-            return;
+        chosen.push_back(c);
     } else {
-        const std::vector<Shape*> chosen = selection;
-        for (Shape* s : chosen)
-            if (Cluster* k = dynamic_cast<Cluster*>(s); k && k->ObjName == "CLUSTER")
-                fit(k, false);
+        for (Shape* s : selection)
+            if (s && s->ObjName == "CLUSTER")
+                chosen.push_back(static_cast<Cluster*>(s));
     }
-    current = nullptr;
-    RerouteAllArrows();
-    Refresh();
+    if (chosen.empty())
+        return;
+    Edit([&] {
+        bool any = false;
+        for (Cluster* k : chosen)
+            any = fit(k, c != nullptr) || any;
+        if (c && !any)
+            return;
+        current = nullptr;
+        RerouteAllArrows();
+    });
 }
 
 void PlexaraCanvas::RerouteAllArrows() {
@@ -337,70 +369,65 @@ void PlexaraCanvas::RerouteAllArrows() {
 // Dissolving and deleting
 
 void PlexaraCanvas::Uncluster() {
-    const std::vector<Shape*> chosen = selection;
-    for (Shape* s : chosen) {
-        Cluster* c = dynamic_cast<Cluster*>(s);
-        if (!c || c->ObjName != "CLUSTER" ||
-            std::find(clusters.begin(), clusters.end(), c) == clusters.end())
-            continue;
-        PushUndo();
-        for (Shape* m : c->members) {
-            shapes.push_back(m);
-            m->IsClustered = false;
-            m->cluster = nullptr;
-            // Members of a collapsed cluster were hidden with it; free shapes are never hidden.
-            m->IsVisible = true;
+    std::vector<Cluster*> chosen;
+    for (Shape* s : selection)
+        if (s && s->ObjName == "CLUSTER" && HoldsObject(s))
+            chosen.push_back(static_cast<Cluster*>(s));
+    if (chosen.empty())
+        return;
+    Edit([&] {
+        for (Cluster* c : chosen) {
+            Deselect(c);
+            Forget(c);
+            for (Shape* m : c->members) {
+                shapes.push_back(m);
+                m->IsClustered = false;
+                m->cluster = nullptr;
+                // Members of a collapsed cluster were hidden with it; free shapes never are.
+                m->IsVisible = true;
+            }
+            c->members.clear();
+            Erase(clusters, c);
+            c->destroyed = true;
+            delete c;
         }
-        c->members.clear();
-        Erase(clusters, c);
-        Erase(selection, c);
-        delete c;
-    }
-    current = nullptr;
-    Refresh();
-    modified = true;
+        current = nullptr;
+    });
 }
 
 void PlexaraCanvas::DeleteCluster(Cluster* c) {
     if (!c)
         return;
-    PushUndo();
-    // Nothing may keep pointing at what is deleted (a reorganisation leaves the members
-    // in the selection).
-    for (Shape* s : c->members) {
-        Erase(selection, s);
-        if (current == s)
-            current = nullptr;
-        if (editedShape == s)
-            editedShape = nullptr;
-    }
-    c->DeleteMember(nullptr);
-    Erase(clusters, c);
-    Erase(selection, c);
-    if (current == c)
-        current = nullptr;
-    if (editedShape == c)
-        editedShape = nullptr;
-    c->destroyed = true;
-    delete c;
-    modified = true;
+    Edit([&] {
+        // Nothing may keep pointing at what is deleted.
+        Forget(c);
+        c->DeleteMember(nullptr);
+        Erase(clusters, c);
+        c->destroyed = true;
+        delete c;
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
 // Collapsing and expanding
 
 void PlexaraCanvas::CollapseAll() {
-    for (Cluster* c : clusters)
-        if (c && c->IsExpanded)
+    Edit([&] {
+        for (Cluster* c : clusters) {
+            if (!c || !c->IsExpanded)
+                continue;
+            // Hidden members cannot stay selected.
+            for (Shape* m : c->members)
+                Deselect(m);
             c->Collapse();
-    Refresh();
-    modified = true;
+        }
+    });
 }
 
 void PlexaraCanvas::ExpandAll() {
-    for (Cluster* c : clusters)
-        if (c && !c->IsExpanded)
-            c->Expand();
-    Refresh();
-    modified = true;
+    Edit([&] {
+        for (Cluster* c : clusters)
+            if (c && !c->IsExpanded)
+                c->Expand();
+    });
 }

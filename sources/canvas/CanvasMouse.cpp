@@ -72,8 +72,8 @@ bool PlexaraCanvas::IsOnNoteIcon(const Shape* s, const wxPoint& p) const {
 
 void PlexaraCanvas::OnLeftDown(wxMouseEvent& event) {
     SetFocus();
-    if (editingText || editedShape)
-        EndTextEdit();
+    EndTextEdit();
+    keyMoveRun = false;
     wxPoint p = event.GetPosition();
     DeviceToLogical(p);
     startPoint = p;
@@ -88,31 +88,14 @@ void PlexaraCanvas::OnLeftDown(wxMouseEvent& event) {
 
 void PlexaraCanvas::PressOnCanvas(const wxPoint& p) {
     Deselect(nullptr);
+    // Each Add is an edit of its own, with its snapshot taken before the shape appears.
     switch (mode) {
-        case ID_CIRCLE:
-            PushUndo();
-            AddCircle(p.x, p.y);
-            break;
-        case ID_RECTANGLE:
-            PushUndo();
-            AddRectangle(p.x, p.y, 0);
-            break;
-        case ID_HEXAGON:
-            PushUndo();
-            AddHexagon(p.x, p.y);
-            break;
-        case ID_FLAT_HEXAGON:
-            PushUndo();
-            AddFlatHexagon(p.x, p.y);
-            break;
-        case ID_ROUNDED_RECTANGLE:
-            PushUndo();
-            AddRectangle(p.x, p.y, 2);
-            break;
-        case ID_TITLE:
-            PushUndo();
-            EditNewTitle(p);
-            break;
+        case ID_CIRCLE: AddCircle(p.x, p.y); break;
+        case ID_RECTANGLE: AddRectangle(p.x, p.y, 0); break;
+        case ID_HEXAGON: AddHexagon(p.x, p.y); break;
+        case ID_FLAT_HEXAGON: AddFlatHexagon(p.x, p.y); break;
+        case ID_ROUNDED_RECTANGLE: AddRectangle(p.x, p.y, 2); break;
+        case ID_TITLE: EditNewTitle(p); break;
         case ID_SELECTION:
             SetCursor(wxCursor(wxCURSOR_CROSS));
             CaptureMouseOnce();
@@ -160,41 +143,36 @@ void PlexaraCanvas::PressOnShape(const wxPoint& p, Shape* s) {
             dragging = true;
             lastPoint = p;
             break;
-        case ID_DELETE:
-            DeleteShape(s);
-            modified = true;
-            break;
+        case ID_DELETE: DeleteShape(s); break;
         case ID_LINK:
-            selection.push_back(s);
+            Select(s);
             // joins when AddLink lands: AddLink();
             break;
         case ID_BREAK_LINK:
-            selection.push_back(s);
+            Select(s);
             // joins when BreakLink lands: BreakLink();
             break;
         case ID_ADD_NOTE:
             if (s->ObjName == "TITLE")
                 break;
-            selection.push_back(s);
+            Select(s);
             // joins when AddNote lands: AddNote();
             break;
         case ID_DELETE_NOTE:
-            selection.push_back(s);
+            Select(s);
             // joins when EraseNote lands: EraseNote();
             break;
         case ID_SHAPE_COLOUR:
         case ID_TEXT_COLOUR:
-            selection.push_back(s);
-            PushUndo();
-            for (Shape* o : selection) {
-                if (mode == ID_SHAPE_COLOUR)
-                    o->fillColor = defaultFillColour;
-                else
-                    o->textColor = defaultTextColour;
-            }
-            // A colour change is an edit like any other: it must be saved.
-            modified = true;
-            Refresh();
+            Select(s);
+            Edit([&] {
+                for (Shape* o : selection) {
+                    if (mode == ID_SHAPE_COLOUR)
+                        o->fillColor = defaultFillColour;
+                    else
+                        o->textColor = defaultTextColour;
+                }
+            });
             break;
         case ID_STRAIGHT_ARROW:
         case ID_STAIRS_ARROW:
@@ -231,6 +209,9 @@ void PlexaraCanvas::OnMotion(wxMouseEvent& event) {
         DoPrepareDC(measure);
         SetCursor(cursors[10]);
         lastDelta = p - lastPoint;
+        // The state before the drag is one step back, whatever the drag then does.
+        if (!dragEdit && (lastDelta != wxPoint(0, 0) || handleDrag != 0))
+            dragEdit = std::make_unique<EditScope>(*this);
         wxRect bounds = MovingBounds(measure);
         if (selection.size() == 1) {
             Line* line =
@@ -255,7 +236,6 @@ void PlexaraCanvas::OnMotion(wxMouseEvent& event) {
             // Two pixels more for rounding and anti-aliased edges.
             damage = wxRect(a, b).Inflate(2);
         }
-        modified = true;
     }
     if (panning && leftDrag) {
         const wxPoint device = event.GetPosition();
@@ -445,6 +425,8 @@ double PlexaraCanvas::SegmentDistance(const wxPoint& a1, const wxPoint& a2, cons
 // Release
 
 void PlexaraCanvas::OnLeftUp(wxMouseEvent& event) {
+    // A drag's edit ends with the release, the drop into a cluster included.
+    const std::unique_ptr<EditScope> drag = std::move(dragEdit);
     PushUndo();
     wxPoint p = event.GetPosition();
     DeviceToLogical(p);
@@ -460,8 +442,10 @@ void PlexaraCanvas::OnLeftUp(wxMouseEvent& event) {
             ReleaseMouseIfHeld();
             dragging = false;
             rubberBand = false;
-            shapes.push_back(new Line(startPoint, p, this));
-            modified = true;
+            ShowHint("");
+            // A click without a drag draws nothing.
+            if (p != startPoint)
+                Edit([&] { shapes.push_back(new Line(startPoint, p, this)); });
             Refresh();
             current = nullptr;
         } else if (IsArrowMode(mode)) {
@@ -469,14 +453,14 @@ void PlexaraCanvas::OnLeftUp(wxMouseEvent& event) {
             dragging = false;
             rubberBand = false;
             Shape* target = FindShapeAt(p);
-            // Arrows join shapes and clusters, never lines.
-            if (target && current && Arrow::CanJoin(target) && Arrow::CanJoin(current)) {
-                PushUndo();
-                Arrow* arrow = new Arrow(current, target, ArrowStyleFor(mode));
-                arrow->canvas = this;
-                arrows.push_back(arrow);
-                modified = true;
-                Refresh();
+            // Arrows join two different shapes or clusters, never lines.
+            if (target && current && target != current && Arrow::CanJoin(target) &&
+                Arrow::CanJoin(current)) {
+                Edit([&] {
+                    Arrow* arrow = new Arrow(current, target, ArrowStyleFor(mode));
+                    arrow->canvas = this;
+                    arrows.push_back(arrow);
+                });
             }
             current = nullptr;
             return;
@@ -520,10 +504,16 @@ void PlexaraCanvas::DropCurrent(const wxPoint& p) {
         into = static_cast<Cluster*>(target);
     else if (target->IsClustered)
         into = target->cluster;
-    if (into) {
-        AddToCluster(into, current);
-        shapes.erase(std::remove(shapes.begin(), shapes.end(), current), shapes.end());
-        ReorganiseCluster(into);
+    if (into && into != current->cluster) {
+        Shape* moved = current;
+        Edit([&] {
+            Cluster* from = moved->cluster;
+            AddToCluster(into, moved);
+            // The cluster it came from closes up around the members it has left.
+            if (from && !from->members.empty())
+                ReorganiseCluster(from);
+            ReorganiseCluster(into);
+        });
     }
     if (editedShape)
         Deselect(editedShape);
@@ -536,7 +526,7 @@ void PlexaraCanvas::DropCurrent(const wxPoint& p) {
 // Rubber band, double click, leaving
 
 void PlexaraCanvas::SelectInRect(const wxRect& r) {
-    selection.clear();
+    ClearSelection();
     for (Shape* s : shapes) {
         if (!s)
             continue;
@@ -572,7 +562,7 @@ void PlexaraCanvas::OnLeftDClick(wxMouseEvent& event) {
         return;
     }
     if (IsOnNoteIcon(s, p)) {
-        selection.push_back(s);
+        Select(s);
         // joins when AddNote lands: AddNote();
         return;
     }
@@ -580,7 +570,11 @@ void PlexaraCanvas::OnLeftDClick(wxMouseEvent& event) {
 }
 
 void PlexaraCanvas::OnLeaveWindow(wxMouseEvent& event) {
+    // What the drag moved so far stays moved, as one step back.
+    dragEdit.reset();
     if (dragging) {
+        if (mode == ID_LINE)
+            ShowHint("");
         dragging = false;
         ReleaseMouseIfHeld();
         current = nullptr;
@@ -595,6 +589,7 @@ void PlexaraCanvas::OnLeaveWindow(wxMouseEvent& event) {
 
 void PlexaraCanvas::OnCaptureLost(wxMouseCaptureLostEvent&) {
     // Another window took the mouse: whatever was being dragged is abandoned.
+    dragEdit.reset();
     dragging = false;
     rubberBand = false;
     panning = false;

@@ -126,11 +126,10 @@ void PlexaraCanvas::EditShapeText(Shape* s) {
     textCtrl->Move(d.x, y);
     textCtrl->SetSize(w, static_cast<int>(tr.height * z));
     textCtrl->ChangeValue(s->text);
-    // The shape draws no text under the control while it is edited.
+    // The shape draws no text under the control while it is edited, nor its selection.
     textBeforeEdit = s->text;
     s->text.clear();
-    s->penWidth = 1;
-    s->selected = false;
+    Deselect(s);
     textCtrl->Refresh();
     Refresh();
     textCtrl->Show();
@@ -189,41 +188,42 @@ void PlexaraCanvas::OnTextEnter(wxCommandEvent&) {
 
 Shape* PlexaraCanvas::AddTitle(const wxString& text, const wxPoint& pos) {
     Title* title = new Title(text, pos, this);
-    title->canvas = this;
-    title->fontsize = titleFontSize;
-    shapes.push_back(title);
-    Refresh();
-    modified = true;
+    Edit([&] {
+        title->canvas = this;
+        title->fontsize = titleFontSize;
+        shapes.push_back(title);
+    });
     return title;
 }
 
 void PlexaraCanvas::EndTextEdit() {
     if (!textCtrl)
         return;
-    PushUndo();
-    if (editingText) {
+    // Ending always counts as an edit, even when nothing was typed.
+    Edit([&] {
+        if (!editingText)
+            return;
         wxString value = textCtrl->GetValue();
         if (editedShape) {
             if (!value.empty() && value.Last() == '\n')
                 value.RemoveLast();
             editedShape->text = value;
             editedShape->ComputeTextRect();
-            editedShape = nullptr;
         } else {
             AddTitle(value, startPoint);
-            SetMode(ID_SELECTION);
-            Refresh();
-            modified = true;
         }
-    }
+    });
+    DropTextEdit();
+    SetMode(ID_SELECTION);
+}
+
+void PlexaraCanvas::DropTextEdit() {
     editedShape = nullptr;
     editingText = false;
     textBeforeEdit.clear();
     CloseTextCtrl();
     ShowHint("");
-    SetMode(ID_SELECTION);
     Refresh();
-    modified = true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -234,13 +234,20 @@ void PlexaraCanvas::OnKeyDown(wxKeyEvent& event) {
     const bool ctrl = event.ControlDown();
     bool handled = true;
     auto moveSelection = [this](int dx, int dy) {
-        for (Shape* s : selection)
-            if (s)
-                s->Move(wxPoint(dx, dy));
-        // A move by keys is a change to save like any other.
-        if (!selection.empty())
-            modified = true;
+        if (selection.empty())
+            return;
+        // A move by keys is an edit like any other; a run of them is one step back.
+        {
+            EditScope move(*this, !keyMoveRun);
+            for (Shape* s : selection)
+                if (s)
+                    s->Move(wxPoint(dx, dy));
+        }
+        keyMoveRun = true;
     };
+    const bool moveKey = key == WXK_LEFT || key == WXK_UP || key == WXK_RIGHT || key == WXK_DOWN;
+    if (!moveKey)
+        keyMoveRun = false;
     if (key == WXK_LEFT)
         moveSelection(-2, 0);
     else if (key == WXK_UP)
@@ -260,10 +267,12 @@ void PlexaraCanvas::OnKeyDown(wxKeyEvent& event) {
         ZoomIn();
     else if (key == WXK_SUBTRACT || key == WXK_NUMPAD_SUBTRACT)
         ZoomOut();
-    else if (key == WXK_DELETE) {
+    else if (key == WXK_DELETE)
         DeleteShape(nullptr);
-        modified = true;
-    } else
+    else if (key == WXK_ESCAPE && mode != ID_SELECTION)
+        // Escape puts a shape or connection tool down.
+        SetMode(ID_SELECTION);
+    else
         handled = false;
     Refresh();
     // A key acted on here goes no further: the main window has accelerators for the same keys

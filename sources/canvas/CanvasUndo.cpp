@@ -409,8 +409,8 @@ std::string PlexaraCanvas::ModelKey() const {
 // Undo and redo
 
 void PlexaraCanvas::PushUndo() {
-    // One edit made of several operations is one step back.
-    if (snapshotsHeld > 0)
+    // One edit made of several operations is one step back: the edit took its snapshot.
+    if (editDepth > 0)
         return;
     // A shape whose text is being typed shows none meanwhile; what is recorded is its text as
     // it was.
@@ -448,14 +448,15 @@ void PlexaraCanvas::Redo() {
 }
 
 void PlexaraCanvas::StepHistory(std::deque<ModelSnapshot>& from, std::deque<ModelSnapshot>& to) {
-    if (textCtrl)
-        EndTextEdit();
+    EndTextEdit();
+    dragEdit.reset();
+    keyMoveRun = false;
     const std::string now = ModelKey();
     // States the model is already in are no step at all.
     while (!from.empty() && from.back().key == now)
         from.pop_back();
     if (!from.empty()) {
-        selection.clear();
+        ClearSelection();
         current = nullptr;
         ModelSnapshot present = TakeModel();
         present.key = now;
@@ -478,8 +479,9 @@ void PlexaraCanvas::StepHistory(std::deque<ModelSnapshot>& from, std::deque<Mode
         }
         PutModel(std::move(restored));
         modified = true;
+        UpdateScrollArea();
     }
-    selection.clear();
+    ClearSelection();
     Refresh();
 }
 
@@ -513,85 +515,81 @@ void PlexaraCanvas::CopySelection() {
 void PlexaraCanvas::Paste() {
     if (ClipboardList().empty())
         return;
-    PushUndo();
-    std::vector<Shape*> copies;
-    for (const Shape* s : ClipboardList())
-        if (s)
-            copies.push_back(CopyObject(s));
-    for (Shape* s : copies) {
-        s->canvas = this;
-        const wxRect r = s->rect;
-        const wxPoint p = FindFreeSpot(r, s);
-        if (p != wxPoint(-1, -1))
-            s->Move(wxPoint(p.x + r.width / 2 - r.x, p.y + r.height / 2 - r.y));
-        const wxString& kind = s->ObjName;
-        if (kind == "HEX" || kind == "FLATHEX" || kind == "CIRCLE" || kind == "RECTANGLE" ||
-            kind == "TITLE") {
-            s->number = ++lastNumber;
-            shapes.push_back(s);
-        } else if (kind == "CLUSTER") {
-            Cluster* c = static_cast<Cluster*>(s);
-            // The move above took the members along; they now belong to this model.
-            for (Shape* m : c->members) {
-                m->IsClustered = true;
-                m->cluster = c;
-                m->canvas = this;
+    wxRect pasted;
+    Edit([&] {
+        std::vector<Shape*> copies;
+        for (const Shape* s : ClipboardList())
+            if (s)
+                copies.push_back(CopyObject(s));
+        // The copies become the selection, and only they.
+        ClearSelection();
+        for (Shape* s : copies) {
+            s->canvas = this;
+            s->selected = false;
+            s->penWidth = 1;
+            const wxRect r = s->rect;
+            // Each copy lands on the first free place, clear of its neighbours.
+            const wxPoint p = FindFreeSpot(r, s);
+            if (p != wxPoint(-1, -1))
+                s->Move(wxPoint(p.x - r.x, p.y - r.y));
+            const wxString& kind = s->ObjName;
+            if (kind == "HEX" || kind == "FLATHEX" || kind == "CIRCLE" || kind == "RECTANGLE" ||
+                kind == "TITLE") {
+                s->number = ++lastNumber;
+                shapes.push_back(s);
+            } else if (kind == "CLUSTER") {
+                Cluster* c = static_cast<Cluster*>(s);
+                // The move above took the members along; they now belong to this model.
+                for (Shape* m : c->members) {
+                    m->IsClustered = true;
+                    m->cluster = c;
+                    m->canvas = this;
+                    m->selected = false;
+                    m->penWidth = 1;
+                }
+                clusters.push_back(c);
+            } else {
+                delete s;
+                continue;
             }
-            clusters.push_back(c);
-        } else {
-            delete s;
+            Select(s);
+            pasted = pasted.IsEmpty() ? s->Footprint() : pasted.Union(s->Footprint());
         }
-    }
-    Refresh();
-    modified = true;
+    });
     SetMode(ID_SELECTION);
+    if (!pasted.IsEmpty())
+        ScrollIntoView(pasted);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Deleting
 
 void PlexaraCanvas::DeleteShape(Shape* s) {
-    if (textCtrl)
-        EndTextEdit();
-    PushUndo();
-    if (s) {
-        DeleteObject(s);
-    } else {
+    EndTextEdit();
+    if (!s && selection.empty())
+        return;
+    Edit([&] {
+        if (s) {
+            DeleteObject(s);
+            return;
+        }
         // Deleting one object can take others of the selection with it (a cluster its members,
-        // a shape its arrows), and reorganising a cluster changes the selection: each is
-        // deleted only while the model still holds it.
+        // a shape its arrows): each is deleted only while the model still holds it.
         const std::vector<Shape*> doomed = selection;
-        ++snapshotsHeld;
         for (Shape* o : doomed)
             if (HoldsObject(o))
                 DeleteObject(o);
-        --snapshotsHeld;
-        selection.clear();
-    }
-    Refresh();
-}
-
-bool PlexaraCanvas::HoldsObject(const Shape* o) const {
-    auto in = [o](const auto& list) {
-        return std::find(list.begin(), list.end(), o) != list.end();
-    };
-    if (in(shapes) || in(clusters) || in(arrows))
-        return true;
-    for (const Cluster* c : clusters)
-        if (c && in(c->members))
-            return true;
-    return false;
+        ClearSelection();
+    });
 }
 
 void PlexaraCanvas::DeleteObject(Shape* s) {
     if (!s || s->destroyed)
         return;
-    EraseFrom(selection, s);
-    if (current == s)
-        current = nullptr;
+    // Nothing the canvas keeps may point at what goes, nor at what goes with it.
+    Forget(s);
     if (s->ObjName == "CLUSTER") {
-        Cluster* c = static_cast<Cluster*>(s);
-        DeleteCluster(c);
+        DeleteCluster(static_cast<Cluster*>(s));
     } else if (s->ObjName == "ARROW") {
         Arrow* a = static_cast<Arrow*>(s);
         for (Shape* end : {a->tailShape, a->headShape}) {

@@ -1,4 +1,5 @@
-// Painting, coordinates, zoom and its animations, tool cursors.
+// Painting, coordinates, zoom and its animations, the scrollable area and free places in it,
+// tool cursors.
 
 #include "canvas/PlexaraCanvas.h"
 
@@ -14,6 +15,7 @@
 #include <wx/graphics.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -242,6 +244,96 @@ void PlexaraCanvas::OnSetFocus(wxFocusEvent& event) {
         frame->CanvasFocused(this);
     ShowZoomText();
     event.Skip();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The model's area: its bounds, the scrollable area, free places
+
+namespace {
+
+struct Interval {
+    int begin, end;  // [begin, end)
+};
+
+}  // namespace
+
+wxPoint PlexaraCanvas::FindFreeSpot(const wxRect& rect, const Shape* except) const {
+    // The row-by-row scan's first free place always lies on row 0 or on a row just below a
+    // shape, and in column 0 or just right of a shape: moving a free place up or left keeps it
+    // free until it meets an occupied row or column. So only those rows and columns are tried.
+    std::vector<wxRect> occupied;
+    occupied.reserve(shapes.size() + clusters.size());
+    auto collect = [&](const Shape* s) {
+        if (s && s != except && s->rect.width > 0 && s->rect.height > 0)
+            occupied.push_back(s->rect);
+    };
+    for (const Shape* s : shapes)
+        collect(s);
+    for (const Cluster* c : clusters)
+        collect(c);
+
+    const wxSize virt = freeSpotArea;
+    const int w = rect.width, h = rect.height;
+    if (w <= 0 || h <= 0)
+        return (w <= virt.x && h <= virt.y) ? wxPoint(0, 0) : wxPoint(-1, -1);
+
+    std::vector<int> rows{0};
+    for (const wxRect& r : occupied)
+        rows.push_back(r.y + r.height);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+
+    std::vector<Interval> spans;
+    for (int y : rows) {
+        if (y < 0)
+            continue;
+        if (y + h > virt.y)
+            break;
+        spans.clear();
+        for (const wxRect& r : occupied)
+            if (r.y < y + h && r.y + r.height > y)
+                spans.push_back({r.x, r.x + r.width});
+        std::sort(spans.begin(), spans.end(),
+                  [](const Interval& a, const Interval& b) { return a.begin < b.begin; });
+        int x = 0;
+        for (const Interval& s : spans) {
+            if (s.begin >= x + w)
+                break;
+            if (s.end > x)
+                x = s.end;
+        }
+        if (x + w <= virt.x)
+            return wxPoint(x, y);
+    }
+    return wxPoint(-1, -1);
+}
+
+void PlexaraCanvas::DoPrepareDC(wxDC& dc) {
+    wxScrolledWindow::DoPrepareDC(dc);
+    dc.SetLogicalOrigin(viewOrigin.x, viewOrigin.y);
+}
+
+wxRect PlexaraCanvas::ModelBounds() const {
+    wxRect b;
+    bool any = false;
+    auto add = [&](const Shape* s) {
+        if (!s)
+            return;
+        const wxRect r = s->Footprint();
+        b = any ? b.Union(r) : r;
+        any = true;
+    };
+    for (const Shape* s : shapes)
+        add(s);
+    for (const Cluster* c : clusters)
+        add(c);
+    return b;
+}
+
+void PlexaraCanvas::UpdateScrollArea() {
+}
+
+void PlexaraCanvas::ScrollIntoView(const wxRect&) {
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -220,9 +220,9 @@ wxPoint StoredPosition(const wxXmlNode* node) {
 }
 
 std::unique_ptr<Shape> ReadRectangle(wxXmlNode* node, PlexaraCanvas* canvas) {
-    std::unique_ptr<Shape> s(new Shape(StoredPosition(node), 0, nullptr));
+    // Made with the canvas, so that colours the file lacks are the canvas's defaults.
+    std::unique_ptr<Shape> s(new Shape(StoredPosition(node), 0, canvas));
     s->Load(node);
-    s->canvas = canvas;
     return s;
 }
 
@@ -461,6 +461,12 @@ private:
         lastChild[depth] = nullptr;
         kept[depth] = 0;
         if (depth == 1) {
+            // Well-formed XML of another kind is no model: opening it would show nothing, and
+            // saving would then overwrite it.
+            if (std::strcmp(name, "PlexaraModel") != 0) {
+                Refuse();
+                return;
+            }
             model.header = MakeNode(name, atts);
             return;
         }
@@ -506,6 +512,9 @@ private:
                 if (std::unique_ptr<Shape> s = ReadShapeElement(node.get(), canvas)) {
                     s->IsClustered = false;
                     s->cluster = nullptr;
+                    // A free shape that cannot be seen could never be reached again.
+                    if (!FindAttribute(node.get(), wxS("IsVisible")))
+                        s->IsVisible = true;
                     model.shapes.push_back(std::move(s));
                 }
                 break;
@@ -614,12 +623,12 @@ bool PlexaraCanvas::LoadModel(const wxString& path, bool reportErrors) {
 
     const wxXmlNode* header = model.header.get();
     SetZoom(StoredZoom(header));
-    Scroll(StoredScroll(header, wxS("scrollposH")), StoredScroll(header, wxS("scrollposV")));
     solidColor = ReadInt(header, wxS("solidColor"), 0) != 0;
     if (frame) {
         frame->SetSolidColor(solidColor);
+        // Only the styles that draw an outline: a cluster of any other style has no frame.
         const int shape = ReadInt(header, wxS("defaultClusterShape"), 0);
-        frame->clusterShape = shape >= 1 && shape <= 4 ? shape : 2;
+        frame->clusterShape = shape >= 2 && shape <= 4 ? shape : 2;
     }
     lastNumber = ReadInt(header, wxS("lastnumber"), 0, 0, kMaxLastNumber);
 
@@ -632,6 +641,10 @@ bool PlexaraCanvas::LoadModel(const wxString& path, bool reportErrors) {
     for (auto& node : model.arrows)
         if (Arrow* arrow = ReadArrowElement(node.get(), this))
             arrows.push_back(arrow);
+
+    // The stored position can only be reached once the area fits the model just read.
+    UpdateScrollArea();
+    Scroll(StoredScroll(header, wxS("scrollposH")), StoredScroll(header, wxS("scrollposV")));
 
     fileName = path;
     modified = false;

@@ -19,6 +19,7 @@ std::unique_ptr<Shape> ReadShapeElement(wxXmlNode* node, PlexaraCanvas* canvas);
 std::unique_ptr<Cluster> ReadClusterElement(wxXmlNode* node, PlexaraCanvas* canvas);
 
 // An "Arrow" element, once the canvas holds the file's clusters and shapes: a new arrow joining
-// the objects under its two stored end points (not yet in the canvas's list). Null when it is
-// no arrow, an end lies on no object that can carry arrows, or both ends are one object.
+// the objects found at its two stored end points by FindArrowEnd (not yet in the canvas's
+// list). Null when it is no arrow, an end finds no object that can carry arrows, or both ends
+// are one object.
 Arrow* ReadArrowElement(wxXmlNode* node, PlexaraCanvas* canvas);

@@ -22,7 +22,8 @@ PlexaraCanvas::PlexaraCanvas(wxWindow* parent) {
     zoomTimer = new wxTimer(this);
 
     SetSize(FromDIP(wxSize(1400, 1000)));
-    SetVirtualSize(FromDIP(wxSize(2000, 2000)));
+    freeSpotArea = FromDIP(wxSize(2000, 2000));
+    SetVirtualSize(freeSpotArea);
     SetScrollRate(FromDIP(16), FromDIP(16));
     SetFocus();
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -49,6 +50,12 @@ PlexaraCanvas::PlexaraCanvas(wxWindow* parent) {
 }
 
 PlexaraCanvas::~PlexaraCanvas() {
+    // What is left of an edit or of typing goes with the window, untouched.
+    dying = true;
+    dragEdit.reset();
+    editedShape = nullptr;
+    selection.clear();
+    current = nullptr;
     if (zoomTimer)
         zoomTimer->Stop();
     // The history holds copies of its own, apart from the model.
@@ -88,24 +95,23 @@ void PlexaraCanvas::ApplyDefaults() {
 }
 
 void PlexaraCanvas::ClearModel() {
+    DropTextEdit();
+    dragEdit.reset();
     selection.clear();
     current = nullptr;
-    editedShape = nullptr;
     for (Shape* s : shapes)
         delete s;
     shapes.clear();
     for (Cluster* c : clusters)
         delete c;
     clusters.clear();
-    SetVirtualSize(2000, 2000);
+    freeSpotArea = wxSize(2000, 2000);
+    viewOrigin = wxPoint(0, 0);
+    SetVirtualSize(freeSpotArea);
     SetScrollRate(20, 20);
     dragging = false;
     rubberBand = false;
-    editingText = false;
     SetZoom(1.0);
-    if (textCtrl)
-        textCtrl->Destroy();
-    textCtrl = nullptr;
     SetMode(ID_SELECTION);
     Refresh();
 }
@@ -135,14 +141,14 @@ bool PlexaraCanvas::AskToSave() {
 // Adding shapes
 
 Shape* PlexaraCanvas::Adopt(Shape* shape) {
-    if (shape) {
+    Edit([&] {
+        if (!shape)
+            return;
         shape->number = ++lastNumber;
         shape->fontsize = defaultFontSize;
         shape->canvas = this;
         shapes.push_back(shape);
-    }
-    Refresh();
-    modified = true;
+    });
     return shape;
 }
 
@@ -165,96 +171,36 @@ Shape* PlexaraCanvas::AddCircle(int x, int y) {
 void PlexaraCanvas::AddShapesFromTexts(const wxArrayString& texts, int kind, bool select) {
     if (texts.empty())
         return;
-    PushUndo();
-    for (const wxString& text : texts) {
-        if (text.empty())
-            continue;
-        Shape* shape = nullptr;
-        switch (kind) {
-            case 1: shape = AddHexagon(FromDIP(50), FromDIP(150)); break;
-            case 2: shape = AddFlatHexagon(FromDIP(50), FromDIP(100)); break;
-            case 3: shape = AddRectangle(FromDIP(50), FromDIP(100), 0); break;
-            case 4: shape = AddRectangle(FromDIP(50), FromDIP(100), 2); break;
-            case 5: shape = AddCircle(FromDIP(50), FromDIP(100)); break;
-            default: break;
+    wxRect added;
+    Edit([&] {
+        for (const wxString& text : texts) {
+            if (text.empty())
+                continue;
+            Shape* shape = nullptr;
+            switch (kind) {
+                case 1: shape = AddHexagon(FromDIP(50), FromDIP(150)); break;
+                case 2: shape = AddFlatHexagon(FromDIP(50), FromDIP(100)); break;
+                case 3: shape = AddRectangle(FromDIP(50), FromDIP(100), 0); break;
+                case 4: shape = AddRectangle(FromDIP(50), FromDIP(100), 2); break;
+                case 5: shape = AddCircle(FromDIP(50), FromDIP(100)); break;
+                default: break;
+            }
+            if (!shape)
+                continue;
+            const wxRect r = shape->rect;
+            // The shape lands on the free place found, clear of its neighbours.
+            const wxPoint spot = FindFreeSpot(r, shape);
+            if (spot != wxPoint(-1, -1))
+                shape->Move(spot - r.GetTopLeft());
+            shape->text = text;
+            shape->canvas = this;
+            if (select)
+                Select(shape);
+            added = added.IsEmpty() ? shape->rect : added.Union(shape->rect);
         }
-        if (!shape)
-            continue;
-        const wxRect r = shape->rect;
-        const wxPoint spot = FindFreeSpot(r, shape);
-        if (spot != wxPoint(-1, -1))
-            shape->Move(wxPoint(spot.x + r.width / 2, spot.y));
-        shape->text = text;
-        shape->canvas = this;
-        if (select) {
-            shape->penWidth = 4;
-            shape->selected = true;
-            selection.push_back(shape);
-        }
-    }
-    Refresh();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Free place
-
-namespace {
-
-struct Interval {
-    int begin, end;  // [begin, end)
-};
-
-}  // namespace
-
-wxPoint PlexaraCanvas::FindFreeSpot(const wxRect& rect, const Shape* except) const {
-    // The row-by-row scan's first free place always lies on row 0 or on a row just below a
-    // shape, and in column 0 or just right of a shape: moving a free place up or left keeps it
-    // free until it meets an occupied row or column. So only those rows and columns are tried.
-    std::vector<wxRect> occupied;
-    occupied.reserve(shapes.size() + clusters.size());
-    auto collect = [&](const Shape* s) {
-        if (s && s != except && s->rect.width > 0 && s->rect.height > 0)
-            occupied.push_back(s->rect);
-    };
-    for (const Shape* s : shapes)
-        collect(s);
-    for (const Cluster* c : clusters)
-        collect(c);
-
-    const wxSize virt = GetVirtualSize();
-    const int w = rect.width, h = rect.height;
-    if (w <= 0 || h <= 0)
-        return (w <= virt.x && h <= virt.y) ? wxPoint(0, 0) : wxPoint(-1, -1);
-
-    std::vector<int> rows{0};
-    for (const wxRect& r : occupied)
-        rows.push_back(r.y + r.height);
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-
-    std::vector<Interval> spans;
-    for (int y : rows) {
-        if (y < 0)
-            continue;
-        if (y + h > virt.y)
-            break;
-        spans.clear();
-        for (const wxRect& r : occupied)
-            if (r.y < y + h && r.y + r.height > y)
-                spans.push_back({r.x, r.x + r.width});
-        std::sort(spans.begin(), spans.end(),
-                  [](const Interval& a, const Interval& b) { return a.begin < b.begin; });
-        int x = 0;
-        for (const Interval& s : spans) {
-            if (s.begin >= x + w)
-                break;
-            if (s.end > x)
-                x = s.end;
-        }
-        if (x + w <= virt.x)
-            return wxPoint(x, y);
-    }
-    return wxPoint(-1, -1);
+    });
+    if (!added.IsEmpty())
+        ScrollIntoView(added);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -298,25 +244,13 @@ void PlexaraCanvas::Select(Shape* s) {
 }
 
 void PlexaraCanvas::Deselect(Shape* s) {
-    auto unmark = [](Shape* shape) {
-        shape->penWidth = 1;
-        shape->selected = false;
-    };
     if (s) {
-        unmark(s);
+        s->penWidth = 1;
+        s->selected = false;
         selection.erase(std::remove(selection.begin(), selection.end(), s), selection.end());
     } else {
-        for (Shape* shape : shapes)
-            if (shape)
-                unmark(shape);
-        for (Cluster* c : clusters) {
-            if (!c)
-                continue;
-            unmark(c);
-            for (Shape* m : c->members)
-                unmark(m);
-        }
-        selection.clear();
+        // Only what is selected carries the mark: arrows and members included.
+        ClearSelection();
     }
     Refresh();
 }
@@ -338,10 +272,10 @@ void PlexaraCanvas::BringToFront(Shape* s) {
 }
 
 void PlexaraCanvas::DeleteArrow(Arrow* arrow) {
-    if (!arrow)
+    if (!arrow || arrow->destroyed)
         return;
     arrows.erase(std::remove(arrows.begin(), arrows.end(), arrow), arrows.end());
-    selection.erase(std::remove(selection.begin(), selection.end(), arrow), selection.end());
+    Forget(arrow);
     arrow->destroyed = true;
     delete arrow;
 }

@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,37 @@ public:
     explicit PlexaraCanvas(wxWindow* parent);
     ~PlexaraCanvas() override;
 
+    // ---- The one way into the model (CanvasEdit.cpp) ----
+    // An edit: the undo snapshot is taken before the change, and once the change is made the
+    // model is marked modified, its scrollable area fitted to it and the window repainted.
+    // Edits nest: the outermost one takes the single snapshot and finishes. Everything a model
+    // file stores changes only inside an edit.
+    class EditScope {
+    public:
+        // `snapshot` false continues the edit before it as the same step back (arrow-key moves).
+        explicit EditScope(PlexaraCanvas& canvas, bool snapshot = true);
+        ~EditScope();
+        EditScope(const EditScope&) = delete;
+        EditScope& operator=(const EditScope&) = delete;
+
+    private:
+        PlexaraCanvas& canvas;
+    };
+    template <typename Change>
+    void Edit(Change&& change) {
+        EditScope scope(*this);
+        change();
+    }
+    bool IsEditing() const { return editDepth > 0; }
+    // Empties the selection, clearing every selected object's mark.
+    void ClearSelection();
+    // Whether the object is still in the model: free, a cluster, a member or an arrow.
+    bool HoldsObject(const Shape* o) const;
+    // What is wrong with the model's bookkeeping (ownership, back references, selection marks,
+    // pointers to objects that are gone), or empty when it is sound. The tests run it after
+    // every event they send.
+    wxString ModelFault() const;
+
     // Life cycle
     void ApplyDefaults();
     void ClearModel();
@@ -157,6 +189,23 @@ public:
     Shape* AddTitle(const wxString& text, const wxPoint& pos);
     bool CreateTextCtrl(int fontSize, bool multiLine, bool bold);
 
+    // ---- The model's area (CanvasView.cpp) ----
+    // The box around every free shape (lines by their ends) and every cluster; empty when the
+    // model is empty.
+    wxRect ModelBounds() const;
+    // Fits the scrollable area to the model at the current zoom, never smaller than the area a
+    // new canvas has, so that every part of the model can be scrolled to.
+    void UpdateScrollArea();
+    // Scrolls the least needed to bring `r` (logical units) into the window.
+    void ScrollIntoView(const wxRect& r);
+    // The logical point at the top-left corner of the scrollable area: (0, 0), or above and left
+    // of it when the model reaches into negative coordinates.
+    wxPoint viewOrigin;
+    // The area FindFreeSpot searches (pixels, as the scrollable area was first set): it stays
+    // the same while the scrollable area grows, so that free places do not move.
+    wxSize freeSpotArea;
+    void DoPrepareDC(wxDC& dc) override;
+
     // ---- Clipboard and undo (CanvasUndo.cpp) ----
     // Undo snapshot taken before every edit; nothing is recorded while the model is as the
     // newest snapshot holds it.
@@ -181,9 +230,12 @@ public:
     void CreateCluster(int style);
     // The rectangle around the selection after arranging it; empty when it cannot be grouped.
     wxRect GetSelectionRect();
-    wxRect ArrangeRectangles();
-    wxRect ArrangeHexagons();
-    wxRect ArrangeFlatHexagons();
+    // Arranges a group of one kind around its first object; the rectangle around it after,
+    // empty when the group cannot be grouped (titles are dropped from it first).
+    wxRect ArrangeGroup(std::vector<Shape*>& group);
+    wxRect ArrangeRectangles(const std::vector<Shape*>& group);
+    wxRect ArrangeHexagons(const std::vector<Shape*>& group);
+    wxRect ArrangeFlatHexagons(const std::vector<Shape*>& group);
     // Dissolves every selected cluster, handing its members back as free shapes.
     void Uncluster();
     void DeleteCluster(Cluster* c);
@@ -228,12 +280,21 @@ private:
     void OnKeyDown(wxKeyEvent& event);
     // Hides the editor and lets it go, without keeping anything.
     void CloseTextCtrl();
+    // Ends the editing state and closes the editor without keeping what was typed.
+    void DropTextEdit();
     wxString textBeforeEdit;  // the edited shape's text when editing began
 
+    // ---- private: the edit path ----
+    int editDepth = 0;  // edits open; while above 0, PushUndo records nothing
+    // A drag that moves objects is one edit, from its first step to the release.
+    std::unique_ptr<EditScope> dragEdit;
+    // Arrow-key moves one after the other are one step back.
+    bool keyMoveRun = false;
+    bool dying = false;  // the destructor runs: edits end without touching the window
+    // Clears every pointer the canvas keeps to `s` (and to a cluster's members) before it goes.
+    void Forget(const Shape* s);
+
     // ---- private: clipboard and undo ----
-    int snapshotsHeld = 0;  // while above 0, PushUndo records nothing
-    // Whether the object is still in the model: free, a cluster, a member or an arrow.
-    bool HoldsObject(const Shape* o) const;
     // Copies the objects and re-attaches each arrow copy to the copies of its ends.
     static ModelSnapshot CloneObjects(const std::vector<Shape*>& shapes,
                                       const std::vector<Cluster*>& clusters,

@@ -39,10 +39,8 @@ void PlexaraFrame::HandleCommand(wxCommandEvent& event) {
 
 void PlexaraFrame::RunCommand(int id) {
     lastCommand = id;
-    PlexaraCanvas* canvas = SelectedCanvas();
     // Whatever is being typed belongs to the model before the command looks at it.
-    if (canvas)
-        canvas->EndTextEdit();
+    PlexaraCanvas* canvas = ModelForCommand();
 
     switch (id) {
         case wxID_EXIT: Quit(); break;
@@ -242,27 +240,27 @@ void PlexaraFrame::SelectTool() {
         bar->ToggleButton(currentMode, false);
         bar->ToggleButton(tool, true);
     }
-    if (PlexaraCanvas* canvas = SelectedCanvas())
+    if (PlexaraCanvas* canvas = ModelForCommand())
         canvas->SetMode(tool);
 }
 
 void PlexaraFrame::SetLineTool() {
-    if (PlexaraCanvas* canvas = SelectedCanvas())
+    if (PlexaraCanvas* canvas = ModelForCommand())
         canvas->SetMode(ID_LINE);
 }
 
 void PlexaraFrame::OnStraightArrowButton(wxCommandEvent&) {
-    if (PlexaraCanvas* canvas = SelectedCanvas())
+    if (PlexaraCanvas* canvas = ModelForCommand())
         canvas->SetMode(ID_STRAIGHT_ARROW);
 }
 
 void PlexaraFrame::OnStairsArrowButton(wxCommandEvent&) {
-    if (PlexaraCanvas* canvas = SelectedCanvas())
+    if (PlexaraCanvas* canvas = ModelForCommand())
         canvas->SetMode(ID_STAIRS_ARROW);
 }
 
 void PlexaraFrame::OnCurvedArrowButton(wxCommandEvent&) {
-    if (PlexaraCanvas* canvas = SelectedCanvas())
+    if (PlexaraCanvas* canvas = ModelForCommand())
         canvas->SetMode(ID_CURVED_ARROW);
 }
 
@@ -272,7 +270,7 @@ void PlexaraFrame::OnClusterButton(wxCommandEvent& event) {
 }
 
 void PlexaraFrame::ClusterButton(int id) {
-    PlexaraCanvas* canvas = SelectedCanvas();
+    PlexaraCanvas* canvas = ModelForCommand();
     if (!canvas)
         return;
     if (id == ID_UNCLUSTER) {
@@ -287,7 +285,7 @@ void PlexaraFrame::ClusterButton(int id) {
 // View
 
 void PlexaraFrame::AnimatedZoom(int id) {
-    PlexaraCanvas* canvas = SelectedCanvas();
+    PlexaraCanvas* canvas = ModelForCommand();
     if (!canvas || canvas->IsZoomAnimationRunning())
         return;
     const bool in = id == ID_ZOOM_IN;
@@ -314,18 +312,21 @@ wxPoint AlignmentOffset(int id, const wxRect& r, const wxRect& s) {
 }
 
 void PlexaraFrame::AlignSelection(int id) {
-    PlexaraCanvas* canvas = SelectedCanvas();
+    PlexaraCanvas* canvas = ModelForCommand();
     if (!canvas || canvas->selection.empty())
         return;
     Shape* reference = canvas->selection.front();
     if (!reference)
         return;
+    if (canvas->selection.size() < 2)
+        return;
     // Copy the rectangle: moving a shape may lay its neighbours out again.
     const wxRect r = reference->rect;
-    for (Shape* s : canvas->selection)
-        if (s && s != reference)
-            s->Move(AlignmentOffset(id, r, s->rect));
-    canvas->Refresh();
+    canvas->Edit([&] {
+        for (Shape* s : canvas->selection)
+            if (s && s != reference)
+                s->Move(AlignmentOffset(id, r, s->rect));
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -340,7 +341,7 @@ void PlexaraFrame::OnTextColourTool(wxCommandEvent&) {
 
 void PlexaraFrame::UseShapeColourTool() {
     currentMode = ID_SHAPE_COLOUR;
-    PlexaraCanvas* canvas = SelectedCanvas();
+    PlexaraCanvas* canvas = ModelForCommand();
     if (!canvas)
         return;
     canvas->SetMode(ID_SHAPE_COLOUR);
@@ -349,7 +350,7 @@ void PlexaraFrame::UseShapeColourTool() {
 
 void PlexaraFrame::UseTextColourTool() {
     currentMode = ID_TEXT_COLOUR;
-    PlexaraCanvas* canvas = SelectedCanvas();
+    PlexaraCanvas* canvas = ModelForCommand();
     if (!canvas)
         return;
     canvas->SetMode(ID_TEXT_COLOUR);
@@ -366,7 +367,7 @@ void PlexaraFrame::OnTextColourPicked(wxColourPickerEvent& event) {
 
 void PlexaraFrame::PickShapeColour(const wxColour& colour) {
     // Only this model's default changes; models created later start from the preferences.
-    PlexaraCanvas* canvas = SelectedCanvas();
+    PlexaraCanvas* canvas = ModelForCommand();
     if (!canvas)
         return;
     canvas->defaultFillColour = colour;
@@ -374,7 +375,7 @@ void PlexaraFrame::PickShapeColour(const wxColour& colour) {
 }
 
 void PlexaraFrame::PickTextColour(const wxColour& colour) {
-    PlexaraCanvas* canvas = SelectedCanvas();
+    PlexaraCanvas* canvas = ModelForCommand();
     if (!canvas)
         return;
     canvas->defaultTextColour = colour;
@@ -387,10 +388,10 @@ void PlexaraFrame::OnFillStyleRadio(wxCommandEvent& event) {
 
 void PlexaraFrame::SetFillStyle(bool solid) {
     solidColor = solid;
-    if (PlexaraCanvas* canvas = SelectedCanvas()) {
-        canvas->solidColor = solid;
-        canvas->Refresh();
-    }
+    PlexaraCanvas* canvas = ModelForCommand();
+    // The fill style is stored with the model: changing it is an edit.
+    if (canvas && canvas->solidColor != solid)
+        canvas->Edit([&] { canvas->solidColor = solid; });
 }
 
 void PlexaraFrame::OnToggleIcons(wxCommandEvent&) {
@@ -401,7 +402,7 @@ void PlexaraFrame::OnToggleNumbers(wxCommandEvent&) {
 }
 
 void PlexaraFrame::ToggleIcons() {
-    PlexaraCanvas* canvas = SelectedCanvas();
+    PlexaraCanvas* canvas = ModelForCommand();
     if (!canvas) {
         if (iconsBar)
             iconsBar->Resync(ID_SHOW_ICONS);
@@ -423,7 +424,7 @@ void PlexaraFrame::ToggleIcons() {
 }
 
 void PlexaraFrame::ToggleNumbers() {
-    PlexaraCanvas* canvas = SelectedCanvas();
+    PlexaraCanvas* canvas = ModelForCommand();
     if (!canvas) {
         if (iconsBar)
             iconsBar->Resync(ID_SHOW_NUMBERS);
@@ -463,7 +464,9 @@ void PlexaraFrame::UpdateCommandStates(wxUpdateUIEvent& event) {
     const bool anything = anyShape || anyCluster;
     // The Save panel is worked out whole at every request, so that its buttons never depend on
     // which request came last: saving needs changes, pictures and text need something to show.
-    enable(saveBar, {ID_SAVE, ID_SAVE_AS}, canvas->modified);
+    // Save needs changes; Save as is always open, on the ribbon as in the File menu.
+    enable(saveBar, {ID_SAVE}, canvas->modified);
+    enable(saveBar, {ID_SAVE_AS}, true);
     enable(saveBar, {ID_SAVE_PICTURE, ID_SAVE_TEXT}, anything);
     enable(magnetBar, {ID_SNAP}, true);
     enable(brainstormBar, {ID_ASK_AI}, true);

@@ -110,7 +110,7 @@ void PlexaraFrame::OnOpenTemplate() {
 // Save, save as
 
 bool PlexaraFrame::OnSave() {
-    PlexaraCanvas* canvas = SelectedCanvas();
+    PlexaraCanvas* canvas = ModelForCommand();
     if (!canvas)
         return false;
     if (canvas->fileName.empty())
@@ -125,7 +125,7 @@ bool PlexaraFrame::OnSaveAs() {
                         "filedlg");
     if (dialog.ShowModal() == wxID_CANCEL)
         return false;
-    PlexaraCanvas* canvas = SelectedCanvas();
+    PlexaraCanvas* canvas = ModelForCommand();
     if (!canvas)
         return false;
     return canvas->SaveModel(dialog.GetPath());
@@ -173,7 +173,7 @@ void PlexaraFrame::OnClose(wxCloseEvent& event) {
 // Printing
 
 void PlexaraFrame::OnPrint() {
-    PlexaraCanvas* canvas = SelectedCanvas();
+    PlexaraCanvas* canvas = ModelForCommand();
     if (!canvas) {
         wxMessageBox("No model to print", "Error", wxOK | wxICON_ERROR);
         return;
@@ -195,7 +195,7 @@ void PlexaraFrame::PrintModel(wxPrintout* printout) {
 }
 
 void PlexaraFrame::OnPrintPreview() {
-    PlexaraCanvas* canvas = SelectedCanvas();
+    PlexaraCanvas* canvas = ModelForCommand();
     if (!canvas) {
         wxMessageBox("No canvas to preview", "Error", wxOK | wxICON_ERROR);
         return;

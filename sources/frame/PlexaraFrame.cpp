@@ -22,7 +22,9 @@ wxBitmapBundle TabImage() {
 PlexaraFrame::PlexaraFrame() {
     Bind(wxEVT_SIZE, &PlexaraFrame::OnSize, this);
     Bind(wxEVT_RIBBONBAR_HELP_CLICK, &PlexaraFrame::OnRibbonHelp, this);
+    Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGING, &PlexaraFrame::OnPageChanging, this);
     Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &PlexaraFrame::OnPageChanged, this);
+    Bind(wxEVT_IDLE, &PlexaraFrame::OnIdle, this);
     Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &PlexaraFrame::OnPageClose, this);
     Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, &PlexaraFrame::OnClusterDropdown, this,
          ID_CLUSTER);
@@ -128,6 +130,13 @@ void PlexaraFrame::AddModelPage(PlexaraCanvas* canvas, const wxString& caption) 
         notebook->SetSelection(index);
 }
 
+PlexaraCanvas* PlexaraFrame::ModelForCommand() {
+    PlexaraCanvas* canvas = SelectedCanvas();
+    if (canvas)
+        canvas->EndTextEdit();
+    return canvas;
+}
+
 PlexaraCanvas* PlexaraFrame::SelectedCanvas() const {
     if (!notebook)
         return nullptr;
@@ -184,6 +193,29 @@ void PlexaraFrame::OnRibbonHelp(wxRibbonBarEvent&) {
     OpenHelpPage("usingPlexara.html");
 }
 
+void PlexaraFrame::OnPageChanging(wxAuiNotebookEvent& event) {
+    // What is being typed on the page being left is kept before another page shows.
+    if (notebook) {
+        const int old = notebook->GetSelection();
+        if (old != wxNOT_FOUND)
+            if (auto* canvas = dynamic_cast<PlexaraCanvas*>(notebook->GetPage(old)))
+                canvas->EndTextEdit();
+    }
+    event.Skip();
+}
+
+void PlexaraFrame::OnIdle(wxIdleEvent& event) {
+    event.Skip();
+    wxString title = wxTheApp ? wxTheApp->GetAppName() : wxString("PlexaraPro");
+    if (notebook) {
+        const int index = notebook->GetSelection();
+        if (PlexaraCanvas* canvas = SelectedCanvas())
+            title = (canvas->modified ? "*" : "") + notebook->GetPageText(index) + " - " + title;
+    }
+    if (GetTitle() != title)
+        SetTitle(title);
+}
+
 void PlexaraFrame::OnPageChanged(wxAuiNotebookEvent& event) {
     const int index = event.GetSelection();
     if (index == wxNOT_FOUND) {
@@ -200,11 +232,23 @@ void PlexaraFrame::OnPageChanged(wxAuiNotebookEvent& event) {
         return;
     canvas->SetMode(canvas->mode);
     SetStatusText(wxString::Format("Zoom level : %.0f%%", canvas->zoom * 100), 2);
+    // A hint about the page that was left no longer applies.
+    SetStatusText("Ready", 0);
     SetSolidColor(canvas->solidColor);
+    // The view toggles show this page's own choices.
+    if (iconsBar) {
+        iconsBar->ToggleButton(ID_SHOW_ICONS, canvas->showIcons);
+        iconsBar->ToggleButton(ID_SHOW_NUMBERS, canvas->showNumbers);
+    }
+    if (magnetBar)
+        magnetBar->ToggleButton(ID_SNAP, canvas->magnet);
 }
 
 void PlexaraFrame::OnPageClose(wxAuiNotebookEvent& event) {
     PlexaraCanvas* canvas = dynamic_cast<PlexaraCanvas*>(notebook->GetPage(event.GetSelection()));
+    // What is being typed is part of the model the question is about.
+    if (canvas)
+        canvas->EndTextEdit();
     // A model is closed only once its changes are saved or knowingly dropped.
     if (canvas && !canvas->AskToSave()) {
         event.Veto();

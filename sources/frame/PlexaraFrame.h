@@ -74,6 +74,9 @@ public:
     wxString NextModelCaption();
     // The canvas of the selected notebook page, or null.
     PlexaraCanvas* SelectedCanvas() const;
+    // The selected model, about to receive a command: whatever is being typed in it is kept
+    // first. Every command, control, dialog and answer that changes a model reaches it here.
+    PlexaraCanvas* ModelForCommand();
 
     // Called by canvases
     void CanvasFocused(PlexaraCanvas* canvas);
@@ -145,7 +148,10 @@ public:
 private:
     void OnSize(wxSizeEvent& event);
     void OnRibbonHelp(wxRibbonBarEvent& event);
+    void OnPageChanging(wxAuiNotebookEvent& event);
     void OnPageChanged(wxAuiNotebookEvent& event);
+    // The window title names the selected model and shows whether it has unsaved changes.
+    void OnIdle(wxIdleEvent& event);
     void OnPageClose(wxAuiNotebookEvent& event);
 
     // ---- private: ribbon and menus ----

@@ -693,17 +693,27 @@ void Arrow::Save(wxXmlNode* node) const {
 }
 
 Shape* FindArrowEnd(PlexaraCanvas& canvas, const wxPoint& pt) {
-    for (Cluster* c : canvas.clusters) {
-        if (!Arrow::CanJoin(c) || !c->Contains(pt))
-            continue;
-        // An arrow stores the centre of the object it joins: a member whose centre is the
-        // stored point is that object, unless the cluster's own centre is.
-        if (Centre(c->rect) != pt)
+    // An arrow stores the centres of the objects it joins, so the object whose centre is the
+    // stored point is the one it was saved with, wherever that lies: a member of a collapsed
+    // cluster (hidden), a member at an ellipse cluster's corner, a shape lying under another.
+    // Members are hidden exactly when their cluster is collapsed, so a member counts whenever
+    // its cluster can be seen.
+    auto isCentre = [&pt](const Shape* s) { return Arrow::CanJoin(s) && Centre(s->rect) == pt; };
+    for (Cluster* c : canvas.clusters)
+        if (c && c->IsVisible && isCentre(c))
+            return c;
+    for (Cluster* c : canvas.clusters)
+        if (c && c->IsVisible)
             for (Shape* m : c->members)
-                if (Arrow::CanJoin(m) && Centre(m->rect) == pt)
+                if (isCentre(m))
                     return m;
-        return c;
-    }
+    for (Shape* s : canvas.shapes)
+        if (s && s->IsVisible && isCentre(s))
+            return s;
+    // No object is centred there (a file written elsewhere): the first that holds the point.
+    for (Cluster* c : canvas.clusters)
+        if (Arrow::CanJoin(c) && c->Contains(pt))
+            return c;
     for (Shape* s : canvas.shapes)
         if (Arrow::CanJoin(s) && s->Contains(pt))
             return s;

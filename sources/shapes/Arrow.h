@@ -89,7 +89,8 @@ private:
     const std::vector<PlacedChar>& CachedCurvedLayout();
 };
 
-// The first visible object, among the canvas's clusters and then its free shapes, that contains
-// `pt` and may carry an arrow; inside a cluster, the member whose centre is `pt`. Null when
-// there is none.
+// The object an arrow end stored at `pt` belongs to: the first whose centre (rect.x + width / 2,
+// rect.y + height / 2) is exactly `pt`, among visible clusters, then the members of visible
+// clusters (hidden or not), then visible free shapes; failing that, the first visible cluster and
+// then free shape that contains `pt`. Only objects that may carry arrows count. Null when none.
 Shape* FindArrowEnd(PlexaraCanvas& canvas, const wxPoint& pt);

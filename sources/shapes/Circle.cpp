@@ -46,6 +46,8 @@ bool Circle::IntersectBorder(const Segment& seg, wxPoint* pt) const {
     const int sx = static_cast<int>(seg.x1), sy = static_cast<int>(seg.y1);
     const int ex = static_cast<int>(seg.x2), ey = static_cast<int>(seg.y2);
     wxPoint found(sx, sy);
+    // Whether any sample lay inside: a crossing may well lie on an axis (x or y = 0).
+    bool inside = false;
     int lo = 0, hi = 50;
     do {
         const int mid = (lo + hi) / 2;
@@ -53,12 +55,13 @@ bool Circle::IntersectBorder(const Segment& seg, wxPoint* pt) const {
                              static_cast<int>((ey - sy) * (mid / 50.0) + sy));
         if (r.Contains(sample) != wxOutRegion) {
             found = sample;
+            inside = true;
             lo = mid + 1;
         } else {
             hi = mid;
         }
     } while (lo < hi);
-    if (found.x == 0 || found.y == 0)
+    if (!inside)
         return false;
     *pt = found;
     return true;

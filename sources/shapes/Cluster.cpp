@@ -25,6 +25,19 @@ wxRect VisibleArea(wxDC& dc) {
                   wxPoint(dc.DeviceToLogicalX(size.x), dc.DeviceToLogicalY(size.y)));
 }
 
+// Collapsing takes this much from every side of the frame...
+constexpr int kCollapseShrink = 100;
+// ...but leaves at least this much of it (or all of a smaller frame), so that a collapsed
+// cluster can still be seen, clicked, expanded and joined by arrows.
+constexpr int kMinCollapsedExtent = 40;
+
+// What collapsing takes from one axis of a frame `extent` long: in all, and before its start.
+void CollapseAxis(int extent, int* before, int* total) {
+    const int keep = std::max(extent - 2 * kCollapseShrink, std::min(extent, kMinCollapsedExtent));
+    *total = std::max(0, extent - keep);
+    *before = *total / 2;
+}
+
 }  // namespace
 
 Cluster::Cluster(const wxPoint& pos, int s) : Shape(pos, s, nullptr) {
@@ -97,14 +110,16 @@ Shape* Cluster::HitTest(const wxPoint& p) {
 void Cluster::Collapse() {
     for (Shape* m : members)
         m->IsVisible = false;
-    const wxRect before = rect;
-    rect.Inflate(-100, -100);
-    shrinkLeft = rect.x - before.x;
-    shrinkTop = rect.y - before.y;
-    shrinkWidth = before.width - rect.width;
-    shrinkHeight = before.height - rect.height;
+    ShrinkFrame();
     RerouteArrows();
     IsExpanded = false;
+}
+
+void Cluster::ShrinkFrame() {
+    CollapseAxis(rect.width, &shrinkLeft, &shrinkWidth);
+    CollapseAxis(rect.height, &shrinkTop, &shrinkHeight);
+    rect = wxRect(rect.x + shrinkLeft, rect.y + shrinkTop, rect.width - shrinkWidth,
+                  rect.height - shrinkHeight);
 }
 
 void Cluster::Expand() {
@@ -112,10 +127,32 @@ void Cluster::Expand() {
         m->IsVisible = true;
     rect = wxRect(rect.x - shrinkLeft, rect.y - shrinkTop, rect.width + shrinkWidth,
                   rect.height + shrinkHeight);
-    shrinkLeft = shrinkTop = 100;
-    shrinkWidth = shrinkHeight = 200;
+    ResetShrink();
+    // A frame read from an older file, which did not keep what the collapse took, may come back
+    // too small for its members: it grows to hold them again.
+    const wxRect box = MembersBox();
+    if (!box.IsEmpty() && !rect.Contains(box))
+        rect.Union(wxRect(box).Inflate(MemberMargin()));
     RerouteArrows();
     IsExpanded = true;
+}
+
+void Cluster::ResetShrink() {
+    shrinkLeft = shrinkTop = kCollapseShrink;
+    shrinkWidth = shrinkHeight = 2 * kCollapseShrink;
+}
+
+wxRect Cluster::MembersBox() const {
+    wxRect box;
+    for (const Shape* m : members)
+        if (m)
+            box = box.IsEmpty() ? m->Footprint() : box.Union(m->Footprint());
+    return box;
+}
+
+int Cluster::MemberMargin() const {
+    // An ellipse's box must reach further beyond the members for the ellipse itself to hold them.
+    return style == 4 ? 100 : 60;
 }
 
 void Cluster::SetDefaults() {
@@ -228,6 +265,13 @@ void Cluster::Move(const wxPoint& delta) {
 void Cluster::Save(wxXmlNode* node) const {
     Shape::Save(node);
     node->AddAttribute(wxS("IsExpanded"), IntText(IsExpanded));
+    // What the collapse took, so that expanding after reading gives back exactly the frame.
+    if (!IsExpanded) {
+        node->AddAttribute(wxS("shrinkLeft"), IntText(shrinkLeft));
+        node->AddAttribute(wxS("shrinkTop"), IntText(shrinkTop));
+        node->AddAttribute(wxS("shrinkWidth"), IntText(shrinkWidth));
+        node->AddAttribute(wxS("shrinkHeight"), IntText(shrinkHeight));
+    }
     // Kept in member order; appending after the last child is quick where AddChild walks the list.
     wxXmlNode* last = nullptr;
     for (const Shape* m : members) {
@@ -242,7 +286,18 @@ void Cluster::Save(wxXmlNode* node) const {
 
 void Cluster::Load(wxXmlNode* node) {
     Shape::Load(node);
+    // A cluster that cannot be seen could never be reached again, nor could its members.
+    if (!FindAttribute(node, wxS("IsVisible")))
+        IsVisible = true;
     IsExpanded = ReadInt(node, wxS("IsExpanded"), 0) != 0;
+    ResetShrink();
+    if (!IsExpanded) {
+        // Files without these amounts read as the usual collapse of 100 from every side.
+        shrinkWidth = ReadInt(node, wxS("shrinkWidth"), shrinkWidth, 0, kMaxExtent);
+        shrinkHeight = ReadInt(node, wxS("shrinkHeight"), shrinkHeight, 0, kMaxExtent);
+        shrinkLeft = ReadInt(node, wxS("shrinkLeft"), shrinkLeft, 0, shrinkWidth);
+        shrinkTop = ReadInt(node, wxS("shrinkTop"), shrinkTop, 0, shrinkHeight);
+    }
     DeleteMember(nullptr);
     for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
         if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != wxS("Shape"))
@@ -254,6 +309,16 @@ void Cluster::Load(wxXmlNode* node) {
         m->canvas = canvas;
         m->cluster = this;
         m->IsClustered = true;
+        // Members are shown exactly while their cluster is expanded.
+        m->IsVisible = IsExpanded;
         members.push_back(m.release());
+    }
+    // Older files kept a small cluster collapsed to nothing at all, which can be neither seen
+    // nor expanded: it gets a frame around its members again, collapsed as usual.
+    if (!IsExpanded && (rect.width <= 0 || rect.height <= 0)) {
+        const wxRect box = MembersBox();
+        rect = box.IsEmpty() ? wxRect(rect.GetPosition(), wxSize(0, 0)) : box;
+        rect.Inflate(MemberMargin());
+        ShrinkFrame();
     }
 }

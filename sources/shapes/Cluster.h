@@ -19,7 +19,9 @@ public:
     // The member under `p`, the cluster itself when p is inside it but on no member, or null.
     Shape* HitTest(const wxPoint& p);
 
-    // Hides the members and shrinks the frame by 100 on every side / reverses it.
+    // Hides the members and shrinks the frame by 100 on every side, keeping at least 40 x 40
+    // of it (or all of a smaller frame) / reverses it, growing the frame when it no longer holds
+    // every member.
     void Collapse();
     void Expand();
 
@@ -36,7 +38,15 @@ public:
     wxRect GetDrawBounds(wxDC& dc) override;
 
 private:
-    // What the last collapse took from each side, so that expanding gives back exactly that
-    // even when the frame was too small to lose 100 on a side.
+    // What the last collapse took: from the left and top, and in all from each dimension, so
+    // that expanding gives back exactly that even when the frame was too small to lose 100 on a
+    // side. A model file keeps them for a collapsed cluster.
     int shrinkLeft = 100, shrinkTop = 100, shrinkWidth = 200, shrinkHeight = 200;
+
+    void ShrinkFrame();
+    void ResetShrink();
+    // The box around every member; empty when there is none.
+    wxRect MembersBox() const;
+    // How far the frame reaches beyond its members' box when it is made to hold them.
+    int MemberMargin() const;
 };

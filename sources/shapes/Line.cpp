@@ -222,5 +222,8 @@ void Line::Load(wxXmlNode* node) {
     lineWidth = ReadInt(node, wxS("lineWidth"), 1, 0, kMaxPenWidth);
     const wxString* colour = FindAttribute(node, wxS("fillColor"));
     fillColor = ParseColour(colour ? *colour : wxString("#000000"));
+    // A colour that cannot be read draws black, as a line without one.
+    if (!fillColor.IsOk())
+        fillColor = *wxBLACK;
     text = ReadText(node, wxS("text"));
 }

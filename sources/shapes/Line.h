@@ -63,6 +63,7 @@ public:
 
     // The box spanned by the two end points (both included).
     wxRect Extent() const;
+    wxRect Footprint() const override { return Extent(); }
     // Side of the square grips drawn on the ends of a selected line.
     int GripSize() const;
 

@@ -119,6 +119,8 @@ public:
     virtual void DrawNoteIcon(wxDC& dc);
     virtual void Move(const wxPoint& delta);
     virtual void SetDefaults();
+    // The area the object covers in the model: its rect, or for a line the box of its two ends.
+    virtual wxRect Footprint() const { return rect; }
 
     // Everything Draw may touch, for skipping objects outside the visible area. Kinds that
     // draw beyond their rect (labels, bulges, wide pens) widen it.

@@ -201,8 +201,13 @@ void Shape::Load(wxXmlNode* node) {
     text = TakeText(node, wxS("text"));
     note = TakeText(node, wxS("note"));
     penColor = ReadColour(node, wxS("penColor"));
-    fillColor = ReadColour(node, wxS("fillColor"));
-    textColor = ReadColour(node, wxS("textColor"));
+    // Body and text cannot be drawn in the invalid colour: without a colour of its own, a shape
+    // keeps the default its kind was given before reading. The outline's invalid colour is its
+    // usual one.
+    if (const wxColour fill = ReadColour(node, wxS("fillColor")); fill.IsOk())
+        fillColor = fill;
+    if (const wxColour textColour = ReadColour(node, wxS("textColor")); textColour.IsOk())
+        textColor = textColour;
     penWidth = static_cast<unsigned int>(ReadInt(node, wxS("penWidth"), 0, 0, kMaxPenWidth));
     IsClustered = ReadInt(node, wxS("IsClustered"), 0) != 0;
     IsVisible = ReadInt(node, wxS("IsVisible"), 0) != 0;

@@ -202,7 +202,7 @@ TEST_F(CanvasClusterTest, PointyHexagonsTakeTheHoneycombOfTheirCount) {
         const std::vector<Shape*> hexes = Scattered(count, &PlexaraCanvas::AddHexagon);
         SelectInOrder(hexes);
         const wxPoint origin = TopLeft(hexes[0]);
-        const wxRect result = canvas->ArrangeHexagons();
+        const wxRect result = canvas->ArrangeHexagons(canvas->selection);
         EXPECT_EQ(TopLeft(hexes[0]), origin);
         ASSERT_EQ(places.size(), hexes.size() - 1);
         wxRect all = hexes[0]->rect;
@@ -224,7 +224,7 @@ TEST_F(CanvasClusterTest, FromNineToThirteenHexagonsARowStepsByEachHexagonsOwnWi
     big->GetBoundingRect();
     SelectInOrder(hexes);
     const wxRect first = hexes[0]->rect;
-    canvas->ArrangeHexagons();
+    canvas->ArrangeHexagons(canvas->selection);
     EXPECT_EQ(hexes[1]->rect.x, first.x + hexes[1]->rect.width);
     EXPECT_EQ(hexes[2]->rect.x, hexes[1]->rect.x + big->rect.width);
     EXPECT_EQ(hexes[3]->rect.x, hexes[2]->rect.x + hexes[3]->rect.width);
@@ -252,7 +252,7 @@ TEST_F(CanvasClusterTest, FlatHexagonsFillColumnsAndTheFifteenthKeepsItsPlace) {
     const wxPoint fifteenth = TopLeft(hexes[14]), sixteenth = TopLeft(hexes[15]);
     SelectInOrder(hexes);
     const wxPoint origin = TopLeft(hexes[0]);
-    canvas->ArrangeFlatHexagons();
+    canvas->ArrangeFlatHexagons(canvas->selection);
     for (int i = 1; i <= 13; ++i)
         EXPECT_EQ(TopLeft(hexes[i]), origin + places[i - 1]) << "object " << i;
     EXPECT_EQ(TopLeft(hexes[14]), fifteenth);
@@ -265,7 +265,7 @@ TEST_F(CanvasClusterTest, RectanglesFormAGridOfTheFirstOnesSize) {
     block[3]->rect.SetSize(wxSize(60, 90));
     SelectInOrder(block);
     const wxRect first = block[0]->rect;
-    canvas->ArrangeRectangles();
+    canvas->ArrangeRectangles(canvas->selection);
     const int W = first.width, h = first.height;
     EXPECT_EQ(block[1]->rect, wxRect(first.x + W, first.y, W, h));
     EXPECT_EQ(block[2]->rect, wxRect(first.x, first.y + h, W, h));
@@ -285,7 +285,7 @@ TEST_F(CanvasClusterTest, RectanglesFormAGridOfTheFirstOnesSize) {
     Arrow* arrow = Join(outside, grid[5]);
     SelectInOrder(grid);
     const wxRect g = grid[0]->rect;
-    canvas->ArrangeRectangles();
+    canvas->ArrangeRectangles(canvas->selection);
     const wxPoint expected[] = {{g.x, g.y},
                                 {g.x + g.width, g.y},
                                 {g.x + 2 * g.width, g.y},
@@ -443,7 +443,7 @@ TEST_F(CanvasClusterTest, AddingIsIdempotentAndMovesAShapeBetweenClusters) {
 TEST_F(CanvasClusterTest, AMemberDraggedOutIsFreedAndTheClusterShrinks) {
     std::vector<Shape*> hexes = Scattered(3, &PlexaraCanvas::AddHexagon);
     SelectInOrder(hexes);
-    canvas->ArrangeHexagons();
+    canvas->ArrangeHexagons(canvas->selection);
     Cluster* c = ClusterAround(hexes);
     const wxRect frame = c->rect;
 
@@ -474,8 +474,8 @@ TEST_F(CanvasClusterTest, ReorganisingFitsTheFrameOrReportsMixedKinds) {
     wxRect raised = wxRect(around).Inflate(100, 100);
     raised.y -= 20;
     EXPECT_EQ(titled->rect, raised);
-    // The selection holds the members, without their flags.
-    EXPECT_EQ(canvas->selection, (std::vector<Shape*>{a, b}));
+    // The selection is left as it was: the members are not slipped into it unmarked.
+    EXPECT_TRUE(canvas->selection.empty());
     EXPECT_FALSE(a->selected);
 
     // For the selected clusters: no room made for the title.
@@ -563,6 +563,7 @@ TEST_F(CanvasClusterTest, CollapseThenExpandRestoresEveryFrameAndReroutes) {
     Cluster* big = ClusterAround({a, canvas->AddHexagon(700, 500)});
     Cluster* thin = ClusterAround({canvas->AddCircle(1500, 500)});
     thin->rect.width = 150;  // too narrow to lose 100 on each side
+    thin->members[0]->rect = wxRect(thin->rect.x + 25, thin->rect.y + 25, 100, 100);
     Shape* outside = canvas->AddRectangle(2500, 560, 0);
     Arrow* arrow = Join(outside, big);
     Arrow* toMember = Join(canvas->AddRectangle(600, 1400, 0), a);
@@ -574,7 +575,7 @@ TEST_F(CanvasClusterTest, CollapseThenExpandRestoresEveryFrameAndReroutes) {
     canvas->CollapseAll();
     EXPECT_TRUE(canvas->modified);
     EXPECT_EQ(big->rect, wxRect(bigFrame).Inflate(-100, -100));
-    EXPECT_EQ(thin->rect.width, 0);
+    EXPECT_EQ(thin->rect.width, 40) << "a narrow frame keeps 40 when collapsed";
     EXPECT_FALSE(big->IsExpanded);
     EXPECT_FALSE(a->IsVisible);
     EXPECT_EQ(arrow->headPt.x, head.x - 100);

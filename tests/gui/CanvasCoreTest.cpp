@@ -112,11 +112,10 @@ TEST(CanvasCore, AddShapesFromTextsPlacesEachAtAFreeSpot) {
     EXPECT_EQ(c->shapes[1]->text, "second");
     EXPECT_EQ(c->selection.size(), 2u);
     EXPECT_TRUE(c->shapes[1]->selected);
-    // A hexagon made around (50, 150) is moved by the free spot plus half its width: it lands
-    // 50 right of and 50 below the spot.
-    EXPECT_EQ(c->shapes[0]->rect.GetPosition(), wxPoint(50, 50));
+    // Each lands on the free spot found, clear of the one before.
+    EXPECT_EQ(c->shapes[0]->rect.GetPosition(), wxPoint(0, 0));
     EXPECT_FALSE(c->shapes[0]->rect.Intersects(c->shapes[1]->rect));
-    EXPECT_EQ(c->shapes[1]->rect.y, 50);
+    EXPECT_EQ(c->shapes[1]->rect.GetPosition(), wxPoint(c->shapes[0]->rect.GetRight() + 1, 0));
 }
 
 TEST(CanvasCore, FindShapeAtOrderFrontAndCurrent) {

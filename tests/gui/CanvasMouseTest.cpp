@@ -110,6 +110,7 @@ TEST_F(CanvasWindowTest, RubberBandSelectsOnlyWhollyEnclosedObjects) {
     group->rect = wxRect(220, 450, 100, 60);
     canvas->clusters.push_back(group);
     Arrow* arrow = new Arrow(inside, partly, 1);
+    arrow->canvas = canvas;
     canvas->arrows.push_back(arrow);
 
     Drag(wxPoint(200, 220), wxPoint(600, 520));

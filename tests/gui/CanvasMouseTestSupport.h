@@ -73,6 +73,12 @@ protected:
         e.SetEventObject(canvas);
         e.SetId(canvas->GetId());
         canvas->ProcessWindowEvent(e);
+        ExpectSoundModel();
+    }
+
+    // The model's bookkeeping is checked after every event a test sends.
+    void ExpectSoundModel() const {
+        EXPECT_EQ(canvas->ModelFault().utf8_string(), "") << "after an event";
     }
 
     void Press(const wxPoint& p) { Mouse(wxEVT_LEFT_DOWN, p, true); }
@@ -104,6 +110,7 @@ protected:
         wxWindow* to = target ? target : canvas;
         e.SetEventObject(to);
         to->ProcessWindowEvent(e);
+        ExpectSoundModel();
         return e.GetSkipped();
     }
 

@@ -124,12 +124,13 @@ TEST_F(CanvasWindowTest, SelectionIsNoChangeAndAnEditIsOne) {
     a->fillColor = *wxRED;
     EXPECT_NE(canvas->ModelKey(), before);
 
-    // Undo with nothing to go back to only empties the selection.
+    // Redo with nothing to go forward to only empties the selection.
     PlexaraCanvas* fresh = MakeCanvas(window);
     fresh->AddRectangle(100, 100, 0);
     fresh->Select(nullptr);
-    fresh->Undo();
+    fresh->Redo();
     EXPECT_TRUE(fresh->selection.empty());
+    EXPECT_FALSE(fresh->shapes[0]->selected);
     EXPECT_EQ(fresh->shapes.size(), 1u);
 }
 
@@ -237,9 +238,13 @@ TEST_F(CanvasWindowTest, CopyInOneModelPasteInAnotherWithNewNumbersAtFreePlaces)
     ASSERT_EQ(canvas->shapes.size(), 3u);
     EXPECT_EQ(canvas->shapes[1]->number, 2);
     EXPECT_EQ(canvas->shapes[2]->number, 3);
-    // Each copy's corner lands half its size beyond the first free place.
-    EXPECT_EQ(canvas->shapes[1]->rect, wxRect(86, 100, 173, 201));
-    EXPECT_EQ(canvas->shapes[2]->rect, wxRect(345, 100, 173, 201));
+    // Each copy lands on the first free place, clear of its neighbours, and the copies are
+    // the selection.
+    EXPECT_EQ(canvas->shapes[1]->rect, wxRect(0, 0, 173, 201));
+    EXPECT_EQ(canvas->shapes[2]->rect, wxRect(173, 0, 173, 201));
+    EXPECT_EQ(canvas->selection, (std::vector<Shape*>{canvas->shapes[1], canvas->shapes[2]}));
+    EXPECT_TRUE(canvas->shapes[1]->selected);
+    EXPECT_FALSE(canvas->shapes[0]->selected);
     EXPECT_EQ(canvas->shapes[1]->canvas, canvas);
     EXPECT_TRUE(canvas->modified);
     EXPECT_EQ(canvas->mode, ID_SELECTION);

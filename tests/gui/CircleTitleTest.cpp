@@ -30,12 +30,13 @@ TEST(Circle, BoxRegionAndBorder) {
     EXPECT_EQ(pt.y, 423);
     EXPECT_LE(pt.x, 591);
     EXPECT_GE(pt.x, 591 - 10);  // within a fiftieth of the segment
-    // A crossing found at x = 0 is no crossing.
+    // A crossing on an axis (x = 0) is a crossing.
     Circle corner(wxPoint(0, 0), nullptr);
     corner.rect = wxRect(-90, -90, 180, 180);
-    wxPoint untouched(7, 7);
-    EXPECT_FALSE(corner.IntersectBorder(Segment(0, 0, 0, 500), &untouched));
-    EXPECT_EQ(untouched, wxPoint(7, 7));
+    wxPoint onAxis(7, 7);
+    ASSERT_TRUE(corner.IntersectBorder(Segment(0, 0, 0, 500), &onAxis));
+    EXPECT_EQ(onAxis.x, 0);
+    EXPECT_NEAR(onAxis.y, 90, 10);
 
     std::unique_ptr<Shape> copy(c.Clone());
     EXPECT_EQ(copy->ObjName, "CIRCLE");

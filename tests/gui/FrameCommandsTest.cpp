@@ -447,7 +447,8 @@ TEST_F(FrameTest, UpdateRulesFollowTheSelectedModel) {
     EXPECT_TRUE(a.skipped);
     EXPECT_FALSE(a.answered);
     EXPECT_FALSE(frame->saveBar->IsButtonEnabled(ID_SAVE));
-    EXPECT_FALSE(frame->saveBar->IsButtonEnabled(ID_SAVE_AS));
+    // Save as is open whenever there is a model, as in the File menu.
+    EXPECT_TRUE(frame->saveBar->IsButtonEnabled(ID_SAVE_AS));
     EXPECT_FALSE(frame->saveBar->IsButtonEnabled(ID_SAVE_PICTURE));
     EXPECT_FALSE(frame->saveBar->IsButtonEnabled(ID_SAVE_TEXT));
     EXPECT_TRUE(frame->magnetBar->IsButtonEnabled(ID_SNAP));
@@ -613,7 +614,7 @@ TEST_F(FrameTest, AlignmentMovesEverySelectedObjectOntoTheFirst) {
         EXPECT_EQ(s->rect.x, reference.x);
         EXPECT_EQ(s->rect.GetBottom(), reference.GetBottom());
     }
-    EXPECT_FALSE(canvas->modified);
+    EXPECT_TRUE(canvas->modified) << "an alignment is a change to save";
 }
 
 // ---------------------------------------------------------------------------------------------

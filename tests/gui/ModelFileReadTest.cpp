@@ -102,6 +102,7 @@ TEST_F(ModelFileRead, RoundTripKeepsEveryStoredValue) {
         m->IsClustered = true;
         m->cluster = cluster;
         m->text = "member";
+        m->IsVisible = false;  // hidden, as in every collapsed cluster
         cluster->members.push_back(m);
     }
     canvas->clusters.push_back(cluster);
@@ -165,14 +166,14 @@ TEST_F(ModelFileRead, MissingAttributesTakeTheTableDefaults) {
     EXPECT_EQ(bare->ObjName, "RECTANGLE");
     EXPECT_EQ(bare->style, 0);
     EXPECT_EQ(bare->rect, wxRect(0, 0, 0, 0));
-    EXPECT_FALSE(bare->IsVisible);  // no "IsVisible": invisible
+    EXPECT_TRUE(bare->IsVisible);  // a free shape without "IsVisible" can still be reached
     EXPECT_FALSE(bare->IsClustered);
     EXPECT_EQ(bare->fontsize, 12);
     EXPECT_EQ(bare->numberfontsize, 12);
     EXPECT_EQ(bare->number, 0);
     EXPECT_EQ(bare->penWidth, 0u);
-    EXPECT_FALSE(bare->fillColor.IsOk());
-    EXPECT_FALSE(bare->textColor.IsOk());
+    EXPECT_EQ(bare->fillColor, canvas->defaultFillColour);  // the kind's default
+    EXPECT_EQ(bare->textColor, canvas->defaultTextColour);
     EXPECT_FALSE(bare->penColor.IsOk());
     EXPECT_TRUE(bare->text.empty());
     EXPECT_TRUE(bare->URL.empty());
@@ -256,14 +257,14 @@ TEST_F(ModelFileRead, ZoomThatIsMissingUnparsableOrNotPositiveReadsAsOne) {
     }
 }
 
-TEST_F(ModelFileRead, DefaultClusterShapeOutsideOneToFourGivesTwo) {
+TEST_F(ModelFileRead, DefaultClusterShapeOutsideTwoToFourGivesTwo) {
     PlexaraFrame* frame = new PlexaraFrame();
     PlexaraCanvas* c = frame->SelectedCanvas();
     ASSERT_NE(c, nullptr);
     const struct {
         const char* value;
         int shape;
-    } cases[] = {{"0", 2}, {"7", 2}, {"-1", 2}, {"x", 2}, {"1", 1}, {"3", 3}, {"4", 4}};
+    } cases[] = {{"0", 2}, {"7", 2}, {"-1", 2}, {"x", 2}, {"1", 2}, {"2", 2}, {"3", 3}, {"4", 4}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.value);
         frame->clusterShape = 99;
@@ -390,8 +391,8 @@ TEST_F(ModelFileRead, ArrowsJoinTheFirstVisibleObjectUnderEachStoredEnd) {
     Shape* b = canvas->shapes[1];
     ASSERT_EQ(canvas->arrows.size(), 2u);
 
-    // A stored end inside a cluster and one of its members goes to the cluster; one inside two
-    // overlapping shapes goes to the first of them.
+    // A stored end that is the centre of both a cluster and one of its members goes to the
+    // cluster; one that is no object's centre goes to the first object holding it.
     Arrow* first = canvas->arrows[0];
     EXPECT_EQ(first->headShape, canvas->clusters[0]);
     EXPECT_EQ(first->tailShape, a);
@@ -461,6 +462,13 @@ TEST_F(ModelFileRead, UnreadableFilesAreRefusedAndTheOpenModelStays) {
     generated("260,000 objects", "many.pxm", many);
     generated("100 attributes on one element", "attributes.pxm", attributes);
     generated("two roots", "roots.pxm", valid + "</PlexaraModel><PlexaraModel/>");
+    // Well-formed XML of another kind is no model either; saving it as one would destroy it.
+    generated("another kind of XML", "drawing.svg",
+              "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\">"
+              "<rect width=\"10\" height=\"10\"/></svg>\n");
+    generated("a model's elements under another root", "other-root.pxm",
+              "<?xml version=\"1.0\"?>\n<Model zoom=\"2.0\"><Shape ObjName=\"RECTANGLE\" "
+              "IsVisible=\"1\"/></Model>\n");
     // Larger than any model: refused before it is read.
     const wxString huge = Path("huge.pxm");
     WriteBytes(huge, valid);
@@ -537,7 +545,7 @@ TEST_F(ModelFileRead, AbsurdNumbersAreKeptInRange) {
     EXPECT_EQ(r->fontsize, 1000);
     EXPECT_EQ(r->numberfontsize, 0);
     EXPECT_EQ(r->number, 2147483647);
-    EXPECT_FALSE(r->textColor.IsOk());
+    EXPECT_EQ(r->textColor, canvas->defaultTextColour);  // "not a colour"
     EXPECT_EQ(canvas->shapes[1]->rect.width, 999999);
     auto* h = dynamic_cast<Hex*>(canvas->shapes[2]);
     ASSERT_NE(h, nullptr);

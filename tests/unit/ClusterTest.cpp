@@ -102,14 +102,109 @@ TEST(Cluster, CollapseShrinksAndHidesExpandRestoresTheFrame) {
     EXPECT_EQ(c->rect, frame);
     EXPECT_TRUE(member->IsVisible);
     EXPECT_EQ(member->rect, memberBox);
+}
 
-    // A frame too small to lose 100 on a side comes back as it was, too.
-    const wxRect small(100, 100, 150, 500);
-    c->rect = small;
-    c->Collapse();
-    EXPECT_EQ(c->rect.width, 0);
-    c->Expand();
-    EXPECT_EQ(c->rect, small);
+// A frame too small to lose 100 on every side keeps 40 (or all of itself when smaller), taken
+// evenly from both sides, and comes back exactly when expanded.
+TEST(Cluster, SmallFramesCollapseToSomethingAndExpandBackExactly) {
+    const struct {
+        wxRect frame, collapsed;
+    } cases[] = {
+        {{100, 100, 150, 150}, {155, 155, 40, 40}}, {{100, 100, 150, 500}, {155, 200, 40, 300}},
+        {{100, 100, 239, 241}, {199, 200, 40, 41}}, {{100, 100, 241, 201}, {200, 180, 41, 40}},
+        {{100, 100, 25, 30}, {100, 100, 25, 30}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(::testing::Message() << k.frame.width << "x" << k.frame.height);
+        auto c = ClusterOf(k.frame, {});
+        c->Collapse();
+        EXPECT_EQ(c->rect, k.collapsed);
+        c->Expand();
+        EXPECT_EQ(c->rect, k.frame);
+    }
+}
+
+// What the collapse took travels with the cluster through the model file, so that a cluster
+// collapsed, saved, read and expanded has its frame back; an expanded one writes nothing extra.
+TEST(Cluster, CollapsedFrameSurvivesSaveAndLoad) {
+    for (const wxRect frame : {wxRect(100, 100, 150, 150), wxRect(100, 100, 500, 400)}) {
+        SCOPED_TRACE(::testing::Message() << frame.width << "x" << frame.height);
+        Shape* member = new Shape(wxPoint(0, 0), 0, nullptr);
+        member->rect = wxRect(frame.x + 20, frame.y + 20, 100, 80);
+        auto c = ClusterOf(frame, {member});
+        wxXmlNode expanded(wxXML_ELEMENT_NODE, "Cluster");
+        c->Save(&expanded);
+        EXPECT_FALSE(expanded.HasAttribute("shrinkWidth"));
+
+        c->Collapse();
+        wxXmlNode node(wxXML_ELEMENT_NODE, "Cluster");
+        c->Save(&node);
+        Cluster read(wxPoint(0, 0), 0);
+        read.SetDefaults();
+        read.Load(&node);
+        EXPECT_FALSE(read.IsExpanded);
+        EXPECT_EQ(read.rect, c->rect);
+        ASSERT_EQ(read.members.size(), 1u);
+        EXPECT_FALSE(read.members[0]->IsVisible);
+        read.Expand();
+        EXPECT_EQ(read.rect, frame);
+        EXPECT_TRUE(read.members[0]->IsVisible);
+        EXPECT_EQ(read.members[0]->rect, member->rect);
+    }
+}
+
+// Files that did not keep what the collapse took: the usual 100 on every side is given back, a
+// frame collapsed to nothing gets one around its members, and a frame that no longer holds
+// its members grows to hold them with a margin (wider for an ellipse).
+TEST(Cluster, CollapsedFramesOfOlderFilesAreMended) {
+    auto stored = [](const wxRect& frame, int style, const wxRect& member) {
+        wxXmlNode* node = new wxXmlNode(wxXML_ELEMENT_NODE, "Cluster");
+        node->AddAttribute("ObjName", "CLUSTER");
+        node->AddAttribute("style", wxString::Format("%d", style));
+        node->AddAttribute("x", wxString::Format("%d", frame.x));
+        node->AddAttribute("y", wxString::Format("%d", frame.y));
+        node->AddAttribute("width", wxString::Format("%d", frame.width));
+        node->AddAttribute("height", wxString::Format("%d", frame.height));
+        node->AddAttribute("IsVisible", "1");
+        node->AddAttribute("IsExpanded", "0");
+        Shape m(wxPoint(0, 0), 0, nullptr);
+        m.rect = member;
+        m.IsClustered = true;
+        m.Save(new wxXmlNode(node, wxXML_ELEMENT_NODE, "Shape"));
+        return std::unique_ptr<wxXmlNode>(node);
+    };
+    const wxRect member(400, 300, 100, 80);
+    const struct {
+        const char* what;
+        wxRect frame;
+        int style;
+        wxRect collapsed, expanded;
+    } cases[] = {
+        {"ordinary", {200, 200, 300, 200}, 3, {200, 200, 300, 200}, {100, 100, 500, 400}},
+        {"members beyond the frame",
+         {100, 100, 200, 100},
+         2,
+         {100, 100, 200, 100},
+         {0, 0, 560, 440}},
+        {"collapsed to nothing", {450, 340, 0, 0}, 3, {430, 320, 40, 40}, {340, 240, 220, 200}},
+        {"ellipse collapsed to nothing",
+         {450, 340, 0, 0},
+         4,
+         {400, 300, 100, 80},
+         {300, 200, 300, 280}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto node = stored(k.frame, k.style, member);
+        Cluster c(wxPoint(0, 0), 0);
+        c.SetDefaults();
+        c.Load(node.get());
+        EXPECT_EQ(c.rect, k.collapsed);
+        c.Expand();
+        EXPECT_EQ(c.rect, k.expanded);
+        EXPECT_TRUE(c.rect.Contains(member));
+        EXPECT_EQ(c.members[0]->rect, member);
+    }
 }
 
 TEST(Cluster, MoveCarriesMembersAndReroutesArrows) {

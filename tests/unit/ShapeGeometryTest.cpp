@@ -1,5 +1,6 @@
 // Geometry of rectangles, hexagons and circles: creation boxes, vertices, hit tests, borders.
 
+#include "shapes/Circle.h"
 #include "shapes/Hex.h"
 #include "shapes/Shape.h"
 
@@ -101,6 +102,35 @@ TEST(Hex, IntersectBorderCrossesOneEdgeFromTheCentre) {
     pt = wxPoint(1, 2);
     EXPECT_FALSE(hex.IntersectBorder(Segment(500, 400, 520, 420), &pt));
     EXPECT_EQ(pt, wxPoint(1, 2));
+}
+
+// Whether a circle's outline is crossed depends on whether any sample along the segment lay
+// inside it, not on where the crossing is: crossings on the axes count, and a segment wholly
+// outside crosses nothing.
+TEST(Circle, IntersectBorderCountsEveryCrossingAndOnlyCrossings) {
+    Circle c(wxPoint(0, 0), nullptr);
+    c.rect = wxRect(-90, -90, 180, 180);  // centred on the origin
+    const struct {
+        Segment seg;
+        bool crosses;
+        wxPoint near;  // within a fiftieth of the segment
+    } cases[] = {
+        {Segment(0, 0, 0, 500), true, {0, 90}},    {Segment(0, 0, -500, 0), true, {-90, 0}},
+        {Segment(0, 0, 500, 500), true, {63, 63}}, {Segment(200, 200, 400, 400), false, {}},
+        {Segment(-300, 0, -500, 0), false, {}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << k.seg.x1 << "," << k.seg.y1 << " to " << k.seg.x2 << "," << k.seg.y2);
+        wxPoint pt(7, 7);
+        ASSERT_EQ(c.IntersectBorder(k.seg, &pt), k.crosses);
+        if (k.crosses) {
+            EXPECT_NEAR(pt.x, k.near.x, 10);
+            EXPECT_NEAR(pt.y, k.near.y, 10);
+        } else {
+            EXPECT_EQ(pt, wxPoint(7, 7));
+        }
+    }
 }
 
 TEST(Hex, MoveShiftsBoxAndVerticesButNotOrigin) {

@@ -1,0 +1,178 @@
+// The one way into the model: edits with their undo snapshot and modified mark, the selection
+// kept in step with the objects' marks, and the check that the bookkeeping is sound.
+
+#include "canvas/PlexaraCanvas.h"
+
+#include "shapes/Arrow.h"
+#include "shapes/Cluster.h"
+#include "shapes/Shape.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+// ---------------------------------------------------------------------------------------------
+// Edits
+
+PlexaraCanvas::EditScope::EditScope(PlexaraCanvas& c, bool snapshot) : canvas(c) {
+    if (canvas.editDepth == 0) {
+        if (snapshot)
+            canvas.PushUndo();
+        canvas.keyMoveRun = false;
+    }
+    ++canvas.editDepth;
+}
+
+PlexaraCanvas::EditScope::~EditScope() {
+    if (--canvas.editDepth > 0 || canvas.dying)
+        return;
+    canvas.modified = true;
+    canvas.UpdateScrollArea();
+    canvas.Refresh();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Selection and pointers
+
+void PlexaraCanvas::ClearSelection() {
+    for (Shape* s : selection) {
+        if (!s)
+            continue;
+        s->selected = false;
+        s->penWidth = 1;
+    }
+    selection.clear();
+}
+
+void PlexaraCanvas::Forget(const Shape* s) {
+    if (!s)
+        return;
+    auto forgetOne = [this](const Shape* o) {
+        selection.erase(std::remove(selection.begin(), selection.end(), o), selection.end());
+        if (current == o)
+            current = nullptr;
+        // The text typed into an object that goes, goes with it.
+        if (editedShape == o)
+            DropTextEdit();
+    };
+    forgetOne(s);
+    for (const Arrow* a : s->arrows)
+        forgetOne(a);
+    if (s->ObjName == "CLUSTER")
+        for (const Shape* m : static_cast<const Cluster*>(s)->members) {
+            forgetOne(m);
+            if (m)
+                for (const Arrow* a : m->arrows)
+                    forgetOne(a);
+        }
+}
+
+bool PlexaraCanvas::HoldsObject(const Shape* o) const {
+    if (!o)
+        return false;
+    auto in = [o](const auto& list) {
+        return std::find(list.begin(), list.end(), o) != list.end();
+    };
+    if (o->ObjName == "ARROW")
+        return in(arrows);
+    if (o->ObjName == "CLUSTER")
+        return in(clusters);
+    if (!o->IsClustered)
+        return in(shapes);
+    Cluster* const c = o->cluster;
+    return c && std::find(clusters.begin(), clusters.end(), c) != clusters.end() && in(c->members);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The check
+
+wxString PlexaraCanvas::ModelFault() const {
+    // Where each object lives: 0 free, 1 cluster, 2 member, 3 arrow.
+    std::unordered_map<const Shape*, int> place;
+    auto own = [&](const Shape* s, int where, const char* list) -> wxString {
+        if (!s)
+            return wxString::Format("a null entry in %s", list);
+        if (!place.emplace(s, where).second)
+            return wxString::Format("%s %s is held twice", s->ObjName, s->text);
+        if (s->canvas != this)
+            return wxString::Format("%s %s belongs to another canvas", s->ObjName, s->text);
+        return wxString();
+    };
+    for (const Shape* s : shapes) {
+        if (wxString f = own(s, 0, "shapes"); !f.empty())
+            return f;
+        if (s->IsClustered || s->cluster)
+            return wxString::Format("free %s %s says it is clustered", s->ObjName, s->text);
+        if (s->ObjName == "CLUSTER" || s->ObjName == "ARROW")
+            return wxString::Format("a %s among the free shapes", s->ObjName);
+    }
+    for (const Cluster* c : clusters) {
+        if (wxString f = own(c, 1, "clusters"); !f.empty())
+            return f;
+        if (c->ObjName != "CLUSTER")
+            return "a " + c->ObjName + " among the clusters";
+        if (c->IsClustered || c->cluster)
+            return "cluster " + c->text + " says it is clustered";
+        if (c->rect.width <= 0 || c->rect.height <= 0)
+            return "cluster " + c->text + " has an empty frame";
+        for (const Shape* m : c->members) {
+            if (wxString f = own(m, 2, "members"); !f.empty())
+                return f;
+            if (!m->IsClustered || m->cluster != c)
+                return wxString::Format("member %s %s does not point to its cluster", m->ObjName,
+                                        m->text);
+            if (m->ObjName == "CLUSTER" || m->ObjName == "ARROW")
+                return "a " + m->ObjName + " inside cluster " + c->text;
+            if (m->IsVisible != c->IsExpanded)
+                return wxString::Format("member %s %s is %s in a%s cluster", m->ObjName, m->text,
+                                        m->IsVisible ? "shown" : "hidden",
+                                        c->IsExpanded ? "n expanded" : " collapsed");
+        }
+    }
+    for (const Arrow* a : arrows) {
+        if (wxString f = own(a, 3, "arrows"); !f.empty())
+            return f;
+        for (const Shape* end : {a->tailShape, a->headShape}) {
+            if (!end)
+                continue;
+            auto it = place.find(end);
+            if (it == place.end() || it->second == 3)
+                return "arrow " + a->text + " joins an object that is not in the model";
+            if (std::count(end->arrows.begin(), end->arrows.end(), a) != 1)
+                return "arrow " + a->text + " is not listed once by its end";
+        }
+    }
+    // Every arrow an object lists is one of the model's, joined to that object.
+    for (const auto& [s, where] : place) {
+        if (where == 3)
+            continue;
+        for (const Arrow* a : s->arrows) {
+            auto it = place.find(a);
+            if (it == place.end() || it->second != 3)
+                return s->ObjName + " " + s->text + " lists an arrow that is not in the model";
+            if (a->tailShape != s && a->headShape != s)
+                return s->ObjName + " " + s->text + " lists an arrow that does not join it";
+        }
+    }
+    std::unordered_set<const Shape*> chosen;
+    for (const Shape* s : selection) {
+        if (!s || !place.count(s))
+            return "the selection holds an object that is not in the model";
+        if (!chosen.insert(s).second)
+            return s->ObjName + " " + s->text + " is selected twice";
+    }
+    for (const auto& [s, where] : place)
+        if (s->selected != (chosen.count(s) > 0))
+            return wxString::Format("%s %s is %s but %s the selection", s->ObjName, s->text,
+                                    s->selected ? "marked selected" : "not marked selected",
+                                    s->selected ? "not in" : "in");
+    if (current && !place.count(current))
+        return "the pressed object is not in the model";
+    if (editedShape && !place.count(editedShape))
+        return "the object being typed into is not in the model";
+    if (editedShape && !editingText)
+        return "an object is being typed into without the text editor";
+    if (editingText != (textCtrl != nullptr))
+        return "the text editor and the editing mark disagree";
+    return wxString();
+}
