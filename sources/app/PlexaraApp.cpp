@@ -1,6 +1,7 @@
 #include "app/PlexaraApp.h"
 
 #include "app/Resources.h"
+#include "canvas/PlexaraCanvas.h"
 #include "frame/PlexaraFrame.h"
 
 #include <wx/dcmemory.h>
@@ -67,7 +68,9 @@ bool PlexaraApp::OnInit() {
         frame = new PlexaraFrame();
         frame->Show(true);
         SetTopWindow(frame);
-        frame->OpenFile(fileToOpen);
+        // The file opened is the model the person asked for: no empty one beside it.
+        if (PlexaraCanvas* opened = frame->OpenFile(fileToOpen))
+            frame->CloseUntouchedNewModels(opened);
     }
     return true;
 }

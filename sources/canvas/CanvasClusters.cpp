@@ -354,7 +354,6 @@ void PlexaraCanvas::ReorganiseCluster(Cluster* c) {
             any = fit(k, c != nullptr) || any;
         if (c && !any)
             return;
-        current = nullptr;
         RerouteAllArrows();
     });
 }

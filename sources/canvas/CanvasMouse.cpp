@@ -209,8 +209,9 @@ void PlexaraCanvas::OnMotion(wxMouseEvent& event) {
         DoPrepareDC(measure);
         SetCursor(cursors[10]);
         lastDelta = p - lastPoint;
-        // The state before the drag is one step back, whatever the drag then does.
-        if (!dragEdit && (lastDelta != wxPoint(0, 0) || handleDrag != 0))
+        // The state before a move is one step back, whatever the move then does. Drawing a line
+        // or an arrow moves nothing: its edit comes with the release.
+        if (!dragEdit && mode == ID_SELECTION && (lastDelta != wxPoint(0, 0) || handleDrag != 0))
             dragEdit = std::make_unique<EditScope>(*this);
         wxRect bounds = MovingBounds(measure);
         if (selection.size() == 1) {
@@ -494,18 +495,18 @@ void PlexaraCanvas::OnLeftUp(wxMouseEvent& event) {
 }
 
 void PlexaraCanvas::DropCurrent(const wxPoint& p) {
-    if (current->IsClustered)
-        RemoveShapeFromCluster(current);
+    Shape* const moved = current;
+    if (moved->IsClustered)
+        RemoveShapeFromCluster(moved);
     Shape* target = FindShapeAt(p);
-    if (!target || target == current)
+    if (!target || target == moved)
         return;
     Cluster* into = nullptr;
     if (target->ObjName == "CLUSTER")
         into = static_cast<Cluster*>(target);
     else if (target->IsClustered)
         into = target->cluster;
-    if (into && into != current->cluster) {
-        Shape* moved = current;
+    if (into && into != moved->cluster) {
         Edit([&] {
             Cluster* from = moved->cluster;
             AddToCluster(into, moved);

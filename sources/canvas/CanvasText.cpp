@@ -129,6 +129,7 @@ void PlexaraCanvas::EditShapeText(Shape* s) {
     // The shape draws no text under the control while it is edited, nor its selection.
     textBeforeEdit = s->text;
     s->text.clear();
+    reselectEdited = s->selected;
     Deselect(s);
     textCtrl->Refresh();
     Refresh();
@@ -213,12 +214,16 @@ void PlexaraCanvas::EndTextEdit() {
             AddTitle(value, startPoint);
         }
     });
+    // A command given while typing acts on the shape typed into, as it was selected.
+    if (editedShape && reselectEdited)
+        Select(editedShape);
     DropTextEdit();
     SetMode(ID_SELECTION);
 }
 
 void PlexaraCanvas::DropTextEdit() {
     editedShape = nullptr;
+    reselectEdited = false;
     editingText = false;
     textBeforeEdit.clear();
     CloseTextCtrl();

@@ -3,6 +3,7 @@
 #include "canvas/PlexaraCanvas.h"
 
 #include "frame/CommandIds.h"
+#include "frame/PlexaraFrame.h"
 #include "shapes/Arrow.h"
 #include "shapes/Cluster.h"
 #include "shapes/Hex.h"
@@ -248,7 +249,8 @@ PlexaraCanvas::ModelSnapshot::ModelSnapshot(ModelSnapshot&& other) noexcept
     : shapes(std::move(other.shapes)),
       clusters(std::move(other.clusters)),
       arrows(std::move(other.arrows)),
-      key(std::move(other.key)) {
+      key(std::move(other.key)),
+      solidColor(other.solidColor) {
     other.shapes.clear();
     other.clusters.clear();
     other.arrows.clear();
@@ -262,6 +264,7 @@ PlexaraCanvas::ModelSnapshot& PlexaraCanvas::ModelSnapshot::operator=(
         clusters = std::move(other.clusters);
         arrows = std::move(other.arrows);
         key = std::move(other.key);
+        solidColor = other.solidColor;
         other.shapes.clear();
         other.clusters.clear();
         other.arrows.clear();
@@ -362,6 +365,7 @@ PlexaraCanvas::ModelSnapshot PlexaraCanvas::TakeModel() {
     taken.shapes = std::move(shapes);
     taken.clusters = std::move(clusters);
     taken.arrows = std::move(arrows);
+    taken.solidColor = solidColor;
     shapes.clear();
     clusters.clear();
     arrows.clear();
@@ -372,6 +376,12 @@ void PlexaraCanvas::PutModel(ModelSnapshot&& snapshot) {
     shapes = std::move(snapshot.shapes);
     clusters = std::move(snapshot.clusters);
     arrows = std::move(snapshot.arrows);
+    // The fill style is stored with the model, and the ribbon shows the shown model's.
+    if (solidColor != snapshot.solidColor) {
+        solidColor = snapshot.solidColor;
+        if (frame && frame->SelectedCanvas() == this)
+            frame->SetSolidColor(solidColor);
+    }
     snapshot.shapes.clear();
     snapshot.clusters.clear();
     snapshot.arrows.clear();
@@ -402,7 +412,7 @@ void PlexaraCanvas::PutModel(ModelSnapshot&& snapshot) {
 }
 
 std::string PlexaraCanvas::ModelKey() const {
-    return ModelKeyOf(shapes, clusters, arrows);
+    return ModelKeyOf(shapes, clusters, arrows) + (solidColor ? "\nsolid" : "\ngradient");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -433,6 +443,7 @@ void PlexaraCanvas::PushUndo() {
         return;
     ModelSnapshot snapshot = CloneObjects(shapes, clusters, arrows);
     snapshot.key = std::move(key);
+    snapshot.solidColor = solidColor;
     if (undoQueue.size() >= kUndoStates)
         undoQueue.pop_front();
     undoQueue.push_back(std::move(snapshot));
@@ -469,6 +480,7 @@ void PlexaraCanvas::StepHistory(std::deque<ModelSnapshot>& from, std::deque<Mode
         ModelSnapshot& target = from.back();
         ModelSnapshot restored = CloneObjects(target.shapes, target.clusters, target.arrows);
         restored.key = target.key;
+        restored.solidColor = target.solidColor;
         if (!undoing) {
             // After a redo, as after an undo, the newest undo state is the model as it stands,
             // so that a click that changes nothing leaves the rest of the redo history alone.

@@ -18,6 +18,107 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
+
+namespace {
+
+constexpr double kMinZoom = 0.01, kMaxZoom = 100.0;
+// No scrollable area grows beyond this many pixels, whatever coordinates a model holds.
+constexpr double kMaxAreaPixels = 1 << 28;
+
+struct Interval {
+    int begin, end;  // [begin, end)
+};
+
+// Pixels per scroll unit, each at least 1.
+wxSize PixelsPerUnit(const wxScrolledWindow& w) {
+    int x = 1, y = 1;
+    w.GetScrollPixelsPerUnit(&x, &y);
+    return wxSize(std::max(x, 1), std::max(y, 1));
+}
+
+// An unscrolled position in pixels as the nearest scroll position in units. Never negative:
+// the toolkit reads -1 as "leave this direction alone".
+int ToUnits(double pixels, int unit) {
+    return static_cast<int>(std::clamp(std::round(pixels / unit), 0.0, kMaxAreaPixels));
+}
+
+// The logical point (unrounded) under a point of the window's client area.
+wxRealPoint LogicalAt(const PlexaraCanvas& c, const wxPoint& client) {
+    const wxPoint u = c.CalcUnscrolledPosition(client);
+    return wxRealPoint(u.x / c.zoom + c.viewOrigin.x, u.y / c.zoom + c.viewOrigin.y);
+}
+
+// Scrolls, to the nearest scroll unit, so that logical point p shows at client position `at`.
+void ShowAt(PlexaraCanvas& c, const wxRealPoint& p, const wxPoint& at) {
+    const wxSize unit = PixelsPerUnit(c);
+    c.Scroll(ToUnits((p.x - c.viewOrigin.x) * c.zoom - at.x, unit.x),
+             ToUnits((p.y - c.viewOrigin.y) * c.zoom - at.y, unit.y));
+}
+
+struct ScrollArea {
+    wxPoint origin;  // logical
+    wxSize size;     // pixels
+};
+
+// The scrollable area at `zoom`. It starts at logical (0, 0), or left of and above the model
+// where the model reaches into negative coordinates; it reaches half a window past the model, so
+// that any part of the model can be brought to the middle of the window; and it always holds the
+// area a new canvas has, from (0, 0) on.
+ScrollArea AreaOf(const PlexaraCanvas& c, double zoom) {
+    const wxRect model = c.ModelBounds();
+    const bool empty = model.width <= 0 && model.height <= 0;
+    // The whole window rather than its client area: scroll bars coming and going must not
+    // change the area again.
+    const wxSize unit = PixelsPerUnit(c), window = c.GetSize(), least = c.FromDIP(wxSize(100, 100));
+    auto axis = [&](int begin, int length, int windowSide, int leastMargin, int initial, int ppu,
+                    int& origin, int& size) {
+        const double margin = std::max(windowSide / 2, leastMargin) + 2.0 * ppu;
+        origin = 0;
+        if (!empty && begin < 0) {
+            // In whole scroll units: at 100 % a change of origin then moves the view exactly.
+            const double start = std::floor((begin - margin / zoom) / ppu) * ppu;
+            origin = static_cast<int>(std::max(start, -kMaxAreaPixels));
+        }
+        double end = -origin * zoom + initial;
+        if (!empty)
+            end = std::max(end, (static_cast<double>(begin) + length - origin) * zoom + margin);
+        size = static_cast<int>(std::ceil(std::min(end, kMaxAreaPixels)));
+    };
+    ScrollArea area;
+    axis(model.x, model.width, window.x, least.x, c.freeSpotArea.x, unit.x, area.origin.x,
+         area.size.x);
+    axis(model.y, model.height, window.y, least.y, c.freeSpotArea.y, unit.y, area.origin.y,
+         area.size.y);
+    return area;
+}
+
+// The logical point that shows at client position `at` when the view starts at `view` (scroll
+// units) at `zoom`, on the area that zoom has.
+wxRealPoint LogicalAtView(const PlexaraCanvas& c, const wxPoint& view, const wxPoint& at,
+                          double zoom) {
+    const wxSize unit = PixelsPerUnit(c);
+    const wxPoint origin = AreaOf(c, zoom).origin;
+    return wxRealPoint((view.x * unit.x + at.x) / zoom + origin.x,
+                       (view.y * unit.y + at.y) / zoom + origin.y);
+}
+
+// Zooms to `target` (within the bounds) keeping the logical point under the mouse in place. At
+// a bound nothing changes.
+void ZoomAroundMouse(PlexaraCanvas& c, double target) {
+    target = std::clamp(target, kMinZoom, kMaxZoom);
+    if (target == c.zoom)
+        return;
+    const wxPoint m = c.ScreenToClient(wxGetMousePosition());
+    // Taken before the zoom: the new area may be smaller and cut the old scroll position.
+    const wxRealPoint p = LogicalAt(c, m);
+    c.SetZoom(target);
+    ShowAt(c, p, m);
+    c.ShowZoomText();
+    c.Refresh();
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Painting
@@ -28,6 +129,8 @@ void PlexaraCanvas::OnPaint(wxPaintEvent&) {
 }
 
 void PlexaraCanvas::OnSize(wxSizeEvent& event) {
+    // The area reaches half a window past the model.
+    UpdateScrollArea();
     Refresh();
     event.Skip();
 }
@@ -109,12 +212,24 @@ void PlexaraCanvas::LogicalToDevice(wxPoint& p) {
     p = wxPoint(dc.LogicalToDeviceX(p.x), dc.LogicalToDeviceY(p.y));
 }
 
+void PlexaraCanvas::DoPrepareDC(wxDC& dc) {
+    wxScrolledWindow::DoPrepareDC(dc);
+    dc.SetLogicalOrigin(viewOrigin.x, viewOrigin.y);
+}
+
+wxRealPoint PlexaraCanvas::UnscrolledLogical(const wxPoint& client) const {
+    return LogicalAt(*this, client);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Zoom
 
 void PlexaraCanvas::SetZoom(double z) {
-    zoom = z;
-    SetScale(z, z);
+    if (std::isnan(z))
+        return;
+    zoom = std::clamp(z, kMinZoom, kMaxZoom);
+    SetScale(zoom, zoom);
+    UpdateScrollArea();
 }
 
 void PlexaraCanvas::ShowZoomText() {
@@ -122,44 +237,18 @@ void PlexaraCanvas::ShowZoomText() {
         frame->SetStatusText(wxString::Format("Zoom level : %.0f%%", zoom * 100), 2);
 }
 
-void PlexaraCanvas::KeepPointUnder(const wxPoint& m, double before) {
-    int ppuX = 1, ppuY = 1;
-    GetScrollPixelsPerUnit(&ppuX, &ppuY);
-    ppuX = std::max(ppuX, 1);
-    ppuY = std::max(ppuY, 1);
-    const wxPoint u = CalcUnscrolledPosition(m);
-    const int x = static_cast<int>(u.x / before * zoom - m.x) / ppuX;
-    const int y = static_cast<int>(u.y / before * zoom - m.y) / ppuY;
-    Scroll(x, y);
-}
-
 void PlexaraCanvas::ZoomIn() {
-    const wxPoint m = ScreenToClient(wxGetMousePosition());
-    const double before = zoom;
-    SetZoom(before * 1.2);
-    KeepPointUnder(m, before);
-    ShowZoomText();
-    Refresh();
+    ZoomAroundMouse(*this, zoom * 1.2);
 }
 
 void PlexaraCanvas::ZoomOut() {
-    const wxPoint m = ScreenToClient(wxGetMousePosition());
-    const double before = zoom;
-    SetZoom(before / 1.2);
-    KeepPointUnder(m, before);
-    ShowZoomText();
-    Refresh();
-}
-
-wxRealPoint PlexaraCanvas::UnscrolledLogical(const wxPoint& client) const {
-    const wxPoint u = CalcUnscrolledPosition(client);
-    return wxRealPoint(u.x / zoom, u.y / zoom);
+    ZoomAroundMouse(*this, zoom / 1.2);
 }
 
 void PlexaraCanvas::StartAnimatedZoom(double target, const wxPoint& anchor) {
     anchorLogical = UnscrolledLogical(anchor);
     zoomStart = zoom;
-    zoomTarget = target;
+    zoomTarget = std::clamp(target, kMinZoom, kMaxZoom);
     zoomAnchor = anchor;
     animSteps = 10;
     animStep = 0;
@@ -168,37 +257,29 @@ void PlexaraCanvas::StartAnimatedZoom(double target, const wxPoint& anchor) {
 }
 
 void PlexaraCanvas::ZoomToFit() {
-    bool any = false;
-    wxRect b;
-    auto add = [&](const Shape* s) {
-        if (!s)
-            return;
-        b = any ? b.Union(s->rect) : s->rect;
-        any = true;
-    };
-    for (const Shape* s : shapes)
-        add(s);
-    for (const Cluster* c : clusters)
-        add(c);
-    if (!any)
+    if (shapes.empty() && clusters.empty())
         return;
     int cw = 0, ch = 0;
     GetClientSize(&cw, &ch);
     if (cw <= 0 || ch <= 0)
         return;
-    zoomStart = zoom;
+    const wxRect b = ModelBounds();
     const int mx = static_cast<int>(b.width * 0.1), my = static_cast<int>(b.height * 0.1);
-    const int W = b.width + 2 * mx, H = b.height + 2 * my;
-    zoomTarget = std::min(static_cast<double>(ch) / H, static_cast<double>(cw) / W);
-    const int cx = b.x + W / 2 - mx, cy = b.y + H / 2 - my;
-    int ppuX = 1, ppuY = 1;
-    GetScrollPixelsPerUnit(&ppuX, &ppuY);
-    ppuX = std::max(ppuX, 1);
-    ppuY = std::max(ppuY, 1);
-    animTargetView.x = static_cast<int>(std::floor((cx - cw / zoomTarget * 0.5) / ppuX));
-    animTargetView.y = static_cast<int>(std::floor((cy - ch / zoomTarget * 0.5) / ppuY));
-    animTargetView.x = std::max(animTargetView.x, 0);
-    animTargetView.y = std::max(animTargetView.y, 0);
+    const int W = std::max(b.width + 2 * mx, 1), H = std::max(b.height + 2 * my, 1);
+    zoomStart = zoom;
+    // Half a scroll unit of room on each side: the view starts on whole units, and the box with
+    // its margins must still be wholly inside the window however the centring rounds.
+    const wxSize unit = PixelsPerUnit(*this);
+    const double roomX = std::max(cw - unit.x, 1), roomY = std::max(ch - unit.y, 1);
+    zoomTarget = std::clamp(std::min(roomY / H, roomX / W), kMinZoom, kMaxZoom);
+    // The view that puts the model's centre in the middle of the window, on the scrollable area
+    // the target zoom will have.
+    const ScrollArea area = AreaOf(*this, zoomTarget);
+    animTargetView =
+        wxPoint(ToUnits((b.x + b.width / 2.0 - area.origin.x) * zoomTarget - cw / 2.0, unit.x),
+                ToUnits((b.y + b.height / 2.0 - area.origin.y) * zoomTarget - ch / 2.0, unit.y));
+    zoomAnchor = wxPoint(cw / 2, ch / 2);
+    anchorLogical = UnscrolledLogical(zoomAnchor);
     animSteps = 20;
     animStep = 0;
     fitAnimation = true;
@@ -207,23 +288,25 @@ void PlexaraCanvas::ZoomToFit() {
 
 void PlexaraCanvas::OnZoomTimer(wxTimerEvent&) {
     if (animStep >= animSteps) {
-        SetZoom(zoomTarget);
         zoomTimer->Stop();
+        SetZoom(zoomTarget);
         if (fitAnimation)
             Scroll(animTargetView.x, animTargetView.y);
         fitAnimation = false;
         return;
     }
-    if (animStep == 0 && fitAnimation)
-        anchorLogical = UnscrolledLogical(zoomAnchor);
-    SetZoom(zoomStart + static_cast<double>(animStep + 1) / animSteps * (zoomTarget - zoomStart));
-    // Scroll from the point the animation started under the anchor: working from where the
-    // last step ended would add up each step's rounding to whole scroll units.
-    int ppuX = 1, ppuY = 1;
-    GetScrollPixelsPerUnit(&ppuX, &ppuY);
-    Scroll(
-        static_cast<int>(std::lround((anchorLogical.x * zoom - zoomAnchor.x) / std::max(ppuX, 1))),
-        static_cast<int>(std::lround((anchorLogical.y * zoom - zoomAnchor.y) / std::max(ppuY, 1))));
+    const double f = static_cast<double>(animStep + 1) / animSteps;
+    SetZoom(zoomStart + f * (zoomTarget - zoomStart));
+    // Every step places a point worked out from where the animation began, never from where the
+    // last step ended: each step's rounding to whole scroll units would add up.
+    wxRealPoint p = anchorLogical;
+    if (fitAnimation) {
+        // The window's centre glides from where it was to the centre of the fitted view.
+        const wxRealPoint end = LogicalAtView(*this, animTargetView, zoomAnchor, zoomTarget);
+        p = wxRealPoint(anchorLogical.x + (end.x - anchorLogical.x) * f,
+                        anchorLogical.y + (end.y - anchorLogical.y) * f);
+    }
+    ShowAt(*this, p, zoomAnchor);
     ShowZoomText();
     Refresh();
     ++animStep;
@@ -249,13 +332,78 @@ void PlexaraCanvas::OnSetFocus(wxFocusEvent& event) {
 // ---------------------------------------------------------------------------------------------
 // The model's area: its bounds, the scrollable area, free places
 
-namespace {
+wxRect PlexaraCanvas::ModelBounds() const {
+    wxRect b;
+    bool any = false;
+    auto add = [&](const Shape* s) {
+        if (!s)
+            return;
+        const wxRect r = s->Footprint();
+        b = any ? b.Union(r) : r;
+        any = true;
+    };
+    for (const Shape* s : shapes)
+        add(s);
+    for (const Cluster* c : clusters)
+        add(c);
+    return b;
+}
 
-struct Interval {
-    int begin, end;  // [begin, end)
-};
+void PlexaraCanvas::UpdateScrollArea() {
+    const ScrollArea area = AreaOf(*this, zoom);
+    int vx = 0, vy = 0;
+    GetViewStart(&vx, &vy);
+    const wxPoint shift = viewOrigin - area.origin;
+    viewOrigin = area.origin;
+    if (GetVirtualSize() != area.size)
+        SetVirtualSize(area.size);
+    if (shift == wxPoint(0, 0))
+        return;
+    // The area now starts elsewhere: scroll by as much, so that what is on screen stays put.
+    const wxSize unit = PixelsPerUnit(*this);
+    Scroll(ToUnits(vx * unit.x + shift.x * zoom, unit.x),
+           ToUnits(vy * unit.y + shift.y * zoom, unit.y));
+    Refresh();
+}
 
-}  // namespace
+wxPoint PlexaraCanvas::StoredViewStart() const {
+    int vx = 0, vy = 0;
+    GetViewStart(&vx, &vy);
+    const wxSize unit = PixelsPerUnit(*this);
+    return wxPoint(ToUnits(vx * unit.x + viewOrigin.x * zoom, unit.x),
+                   ToUnits(vy * unit.y + viewOrigin.y * zoom, unit.y));
+}
+
+void PlexaraCanvas::ScrollToStoredViewStart(const wxPoint& units) {
+    // The area must reach the position before the scroll, or the scroll would stop short.
+    UpdateScrollArea();
+    const wxSize unit = PixelsPerUnit(*this);
+    Scroll(ToUnits(static_cast<double>(units.x) * unit.x - viewOrigin.x * zoom, unit.x),
+           ToUnits(static_cast<double>(units.y) * unit.y - viewOrigin.y * zoom, unit.y));
+}
+
+void PlexaraCanvas::ScrollIntoView(const wxRect& r) {
+    // The area must already hold r, or the scroll would stop short of it.
+    UpdateScrollArea();
+    int vx = 0, vy = 0;
+    GetViewStart(&vx, &vy);
+    const wxSize unit = PixelsPerUnit(*this), client = GetClientSize();
+    // Per axis: the view start in scroll units that shows [begin, end) (logical) with the least
+    // scrolling; its top-left part when it is larger than the window.
+    auto axis = [this](int view, int begin, int length, int origin, int window, int ppu) {
+        const double from = (begin - origin) * zoom, to = (begin + length - origin) * zoom;
+        const double shown = static_cast<double>(view) * ppu;
+        if (to - from > window || from < shown)
+            return std::max(0, static_cast<int>(std::floor(from / ppu)));
+        if (to > shown + window)
+            return static_cast<int>(std::ceil((to - window) / ppu));
+        return view;
+    };
+    const int x = axis(vx, r.x, std::max(r.width, 0), viewOrigin.x, client.x, unit.x);
+    const int y = axis(vy, r.y, std::max(r.height, 0), viewOrigin.y, client.y, unit.y);
+    if (x != vx || y != vy)
+        Scroll(x, y);
+}
 
 wxPoint PlexaraCanvas::FindFreeSpot(const wxRect& rect, const Shape* except) const {
     // The row-by-row scan's first free place always lies on row 0 or on a row just below a
@@ -264,14 +412,18 @@ wxPoint PlexaraCanvas::FindFreeSpot(const wxRect& rect, const Shape* except) con
     std::vector<wxRect> occupied;
     occupied.reserve(shapes.size() + clusters.size());
     auto collect = [&](const Shape* s) {
-        if (s && s != except && s->rect.width > 0 && s->rect.height > 0)
-            occupied.push_back(s->rect);
+        if (!s || s == except)
+            return;
+        const wxRect r = s->Footprint();
+        if (r.width > 0 && r.height > 0)
+            occupied.push_back(r);
     };
     for (const Shape* s : shapes)
         collect(s);
     for (const Cluster* c : clusters)
         collect(c);
 
+    // A fixed area, not the scrollable one: free places must not move as the model grows.
     const wxSize virt = freeSpotArea;
     const int w = rect.width, h = rect.height;
     if (w <= 0 || h <= 0)
@@ -306,34 +458,6 @@ wxPoint PlexaraCanvas::FindFreeSpot(const wxRect& rect, const Shape* except) con
             return wxPoint(x, y);
     }
     return wxPoint(-1, -1);
-}
-
-void PlexaraCanvas::DoPrepareDC(wxDC& dc) {
-    wxScrolledWindow::DoPrepareDC(dc);
-    dc.SetLogicalOrigin(viewOrigin.x, viewOrigin.y);
-}
-
-wxRect PlexaraCanvas::ModelBounds() const {
-    wxRect b;
-    bool any = false;
-    auto add = [&](const Shape* s) {
-        if (!s)
-            return;
-        const wxRect r = s->Footprint();
-        b = any ? b.Union(r) : r;
-        any = true;
-    };
-    for (const Shape* s : shapes)
-        add(s);
-    for (const Cluster* c : clusters)
-        add(c);
-    return b;
-}
-
-void PlexaraCanvas::UpdateScrollArea() {
-}
-
-void PlexaraCanvas::ScrollIntoView(const wxRect&) {
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -167,8 +167,8 @@ void AppendElement(std::string& out, const wxXmlNode& node, int indent) {
 // A cluster: the common attributes, whether it is expanded, and one "Shape" child per member
 // written by the member itself.
 std::string ModelText(PlexaraCanvas& canvas) {
-    int viewX = 0, viewY = 0;
-    canvas.GetViewStart(&viewX, &viewY);
+    const wxPoint view = canvas.StoredViewStart();
+    const int viewX = view.x, viewY = view.y;
     wxXmlNode root(wxXML_ELEMENT_NODE, wxS("PlexaraModel"));
     root.AddAttribute(wxS("version"), kModelVersion);
     root.AddAttribute(wxS("zoom"), wxString::FromCDouble(canvas.zoom, 6));
@@ -642,9 +642,8 @@ bool PlexaraCanvas::LoadModel(const wxString& path, bool reportErrors) {
         if (Arrow* arrow = ReadArrowElement(node.get(), this))
             arrows.push_back(arrow);
 
-    // The stored position can only be reached once the area fits the model just read.
-    UpdateScrollArea();
-    Scroll(StoredScroll(header, wxS("scrollposH")), StoredScroll(header, wxS("scrollposV")));
+    ScrollToStoredViewStart(
+        wxPoint(StoredScroll(header, wxS("scrollposH")), StoredScroll(header, wxS("scrollposV"))));
 
     fileName = path;
     modified = false;

@@ -3,6 +3,7 @@
 
 #include "canvas/PlexaraCanvas.h"
 
+#include "dialogs/SaveModelDlg.h"
 #include "frame/CommandIds.h"
 #include "frame/PlexaraFrame.h"
 #include "shapes/Arrow.h"
@@ -11,7 +12,6 @@
 #include "shapes/Hex.h"
 #include "shapes/Shape.h"
 
-#include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 
 #include <algorithm>
@@ -127,12 +127,9 @@ bool PlexaraCanvas::AskToSave() {
         return false;
     wxString path = fileName;
     if (path.empty()) {
-        wxFileDialog dialog(this, "Save the current model", "", "", "Plexara Model (*.pxm)|*.pxm",
-                            wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize,
-                            "filedlg");
-        if (dialog.ShowModal() == wxID_CANCEL)
+        path = AskModelSavePath(this, "");
+        if (path.empty())
             return false;
-        path = dialog.GetPath();
     }
     return SaveModel(path);
 }

@@ -30,7 +30,8 @@ public:
         std::vector<Shape*> shapes;
         std::vector<Cluster*> clusters;
         std::vector<Arrow*> arrows;
-        std::string key;  // what a model file would store of it (PlexaraCanvas::ModelKey)
+        std::string key;          // what a model file would store of it (PlexaraCanvas::ModelKey)
+        bool solidColor = false;  // the model's fill style
 
         ModelSnapshot() = default;
         ModelSnapshot(ModelSnapshot&& other) noexcept;
@@ -196,6 +197,10 @@ public:
     // Fits the scrollable area to the model at the current zoom, never smaller than the area a
     // new canvas has, so that every part of the model can be scrolled to.
     void UpdateScrollArea();
+    // The view's start in scroll units counted from logical (0, 0), as model files store it
+    // (never negative), and the scroll to such a start.
+    wxPoint StoredViewStart() const;
+    void ScrollToStoredViewStart(const wxPoint& units);
     // Scrolls the least needed to bring `r` (logical units) into the window.
     void ScrollIntoView(const wxRect& r);
     // The logical point at the top-left corner of the scrollable area: (0, 0), or above and left
@@ -282,7 +287,8 @@ private:
     void CloseTextCtrl();
     // Ends the editing state and closes the editor without keeping what was typed.
     void DropTextEdit();
-    wxString textBeforeEdit;  // the edited shape's text when editing began
+    wxString textBeforeEdit;      // the edited shape's text when editing began
+    bool reselectEdited = false;  // the edited shape was selected: it is again once typed
 
     // ---- private: the edit path ----
     int editDepth = 0;  // edits open; while above 0, PushUndo records nothing
@@ -323,9 +329,6 @@ private:
     void LoadCursors();
     // Appends a newly built shape with the next number; repaints and marks the model changed.
     Shape* Adopt(Shape* shape);
-    // Scrolls so that the logical point under `m` (client pixels) stays there after the zoom
-    // went from `before` to the current `zoom`.
-    void KeepPointUnder(const wxPoint& m, double before);
 
     bool fitAnimation = false;  // the zoom timer runs a zoom to fit, not an animated zoom
     wxRealPoint anchorLogical;  // the model point under zoomAnchor when the animation began

@@ -4,6 +4,7 @@
 
 #include "app/PlexaraApp.h"
 #include "canvas/PlexaraCanvas.h"
+#include "dialogs/SaveModelDlg.h"
 #include "frame/CommandIds.h"
 
 #include <wx/filedlg.h>
@@ -90,6 +91,18 @@ PlexaraCanvas* PlexaraFrame::OpenFile(const wxString& path) {
     return canvas;
 }
 
+void PlexaraFrame::CloseUntouchedNewModels(PlexaraCanvas* keep) {
+    for (size_t i = notebook->GetPageCount(); i-- > 0;) {
+        auto* canvas = dynamic_cast<PlexaraCanvas*>(notebook->GetPage(i));
+        if (!canvas || canvas == keep || canvas->modified || !canvas->fileName.empty() ||
+            !canvas->shapes.empty() || !canvas->clusters.empty() || !canvas->arrows.empty())
+            continue;
+        if (canvas == currentCanvas)
+            currentCanvas = nullptr;
+        notebook->DeletePage(i);
+    }
+}
+
 void PlexaraFrame::OnOpenTemplate() {
     wxFileDialog dialog(this, "Open a Plexara Template", TemplatesDir(), "",
                         "Plexara Template(*.pxt)|*.pxt", wxFD_OPEN | wxFD_FILE_MUST_EXIST,
@@ -120,15 +133,12 @@ bool PlexaraFrame::OnSave() {
 }
 
 bool PlexaraFrame::OnSaveAs() {
-    wxFileDialog dialog(this, "Save the current model", ModelsDir(), "", modelWildcard,
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize,
-                        "filedlg");
-    if (dialog.ShowModal() == wxID_CANCEL)
-        return false;
+    // Typing ends before the dialog: what is saved is what the person saw.
     PlexaraCanvas* canvas = ModelForCommand();
-    if (!canvas)
+    const wxString path = AskModelSavePath(this, ModelsDir());
+    if (path.empty() || !canvas)
         return false;
-    return canvas->SaveModel(dialog.GetPath());
+    return canvas->SaveModel(path);
 }
 
 // ---------------------------------------------------------------------------------------------

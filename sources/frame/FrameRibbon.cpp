@@ -38,26 +38,30 @@ constexpr wxRibbonButtonKind toggle = wxRIBBON_BUTTON_TOGGLE;
 constexpr wxRibbonButtonKind hybrid = wxRIBBON_BUTTON_HYBRID;
 
 const RibbonButton shapesButtons[] = {
-    {ID_HEXAGON, "Hexagon", toggle, "", "hexagon", 32},
-    {ID_FLAT_HEXAGON, "Flat Hexagon", toggle, "", "flat_hexagon", 32},
-    {ID_RECTANGLE, "Rectangle", toggle, "", "rectangle", 32},
-    {ID_ROUNDED_RECTANGLE, "Rounded Rect", toggle, "", "rounded_rectangle", 32},
-    {ID_CIRCLE, "Circle", toggle, "", "circle", 32},
-    {ID_TITLE, "Title", toggle, "", "title", 32},
-    {ID_LINE, "Line", hybrid, "", "line", 32},
+    {ID_HEXAGON, "Hexagon", toggle, "Place pointy hexagons: click on the model", "hexagon", 32},
+    {ID_FLAT_HEXAGON, "Flat Hexagon", toggle, "Place flat hexagons: click on the model",
+     "flat_hexagon", 32},
+    {ID_RECTANGLE, "Rectangle", toggle, "Place rectangles: click on the model", "rectangle", 32},
+    {ID_ROUNDED_RECTANGLE, "Rounded Rect", toggle, "Place rounded rectangles: click on the model",
+     "rounded_rectangle", 32},
+    {ID_CIRCLE, "Circle", toggle, "Place circles: click on the model", "circle", 32},
+    {ID_TITLE, "Title", toggle, "Write a free title: click where it goes", "title", 32},
+    {ID_LINE, "Line", hybrid, "Draw lines: drag on the model; the arrow chooses the width", "line",
+     32},
 };
 const RibbonButton actionsButtons[] = {
-    {wxID_COPY, "Copy", normal, "", "copy", 32},
-    {wxID_PASTE, "Paste", normal, "", "paste", 32},
-    {ID_UNDO, "Undo", normal, "", "undo", 16},
-    {ID_REDO, "Redo", normal, "", "redo", 16},
-    {ID_SELECTION, "Selection", toggle, "", "selection", 32},
-    {ID_DELETE, "Delete", toggle, "", "delete", 32},
-    {ID_LINK, "Link", toggle, "", "link", 32},
-    {ID_BREAK_LINK, "Break link", toggle, "", "break_link", 32},
-    {ID_ADD_NOTE, "Add a note", toggle, "", "add_note", 32},
-    {ID_DELETE_NOTE, "Delete a note", toggle, "", "delete_note", 32},
-    {ID_PROPERTIES, "Shape properties", normal, "", "properties", 24},
+    {wxID_COPY, "Copy", normal, "Copy the selected shapes", "copy", 32},
+    {wxID_PASTE, "Paste", normal, "Paste the copied shapes", "paste", 32},
+    {ID_UNDO, "Undo", normal, "Undo the last change", "undo", 16},
+    {ID_REDO, "Redo", normal, "Redo what was undone", "redo", 16},
+    {ID_SELECTION, "Selection", toggle, "Select and move shapes", "selection", 32},
+    {ID_DELETE, "Delete", toggle, "Delete the selection, then every shape clicked", "delete", 32},
+    {ID_LINK, "Link", toggle, "Link a shape to a file or a web page", "link", 32},
+    {ID_BREAK_LINK, "Break link", toggle, "Remove the link of a shape", "break_link", 32},
+    {ID_ADD_NOTE, "Add a note", toggle, "Add a note to a shape", "add_note", 32},
+    {ID_DELETE_NOTE, "Delete a note", toggle, "Erase the note of a shape", "delete_note", 32},
+    {ID_PROPERTIES, "Shape properties", normal, "Edit the properties of the selected shape",
+     "properties", 24},
 };
 const RibbonButton newButtons[] = {
     {ID_NEW, "New", normal, "Create a new empty model", "new", 32},
@@ -99,19 +103,22 @@ const RibbonButton developButtons[] = {
      "Will create a new model where every cluster is represented by one shape", "distill", 32},
 };
 const RibbonButton iconsButtons[] = {
-    {ID_SHOW_ICONS, "Show link and note Icons", toggle, "", "show_icons", 16},
-    {ID_SHOW_NUMBERS, "Show numbers", toggle, "", "show_numbers", 16},
+    {ID_SHOW_ICONS, "Show link and note Icons", toggle, "Show or hide the link and note icons",
+     "show_icons", 16},
+    {ID_SHOW_NUMBERS, "Show numbers", toggle, "Show or hide the numbers of the shapes",
+     "show_numbers", 16},
 };
 const RibbonButton parametersButtons[] = {
     {ID_PARAMETERS, "Parameters", normal, "Change the default parameters of Plexara", "parameters",
      32},
 };
 const RibbonButton zoomButtons[] = {
-    {ID_FULL_SCREEN, "Full screen", normal, "", "full_screen", 30},
-    {ID_ZOOM_IN, "Zoom in", normal, "", "zoom_in", 32},
-    {ID_ZOOM_OUT, "Zoom out", normal, "", "zoom_out", 32},
-    {ID_ZOOM_TO_FIT, "Zoom to fit", normal, "", "zoom_to_fit", 32},
-    {ID_PANNING, "Panning", normal, "", "panning", 32},
+    {ID_FULL_SCREEN, "Full screen", normal, "Switch full screen on or off", "full_screen", 30},
+    {ID_ZOOM_IN, "Zoom in", normal, "Zoom in around the mouse pointer", "zoom_in", 32},
+    {ID_ZOOM_OUT, "Zoom out", normal, "Zoom out around the mouse pointer", "zoom_out", 32},
+    {ID_ZOOM_TO_FIT, "Zoom to fit", normal, "Show the whole model in the window", "zoom_to_fit",
+     32},
+    {ID_PANNING, "Panning", normal, "Move the view by dragging the model", "panning", 32},
 };
 
 wxRibbonPanel* AddPanel(wxRibbonPage* page, const wxString& label,
@@ -154,6 +161,25 @@ ButtonBar* AddButtonBar(wxRibbonPanel* panel, const RibbonButton (&buttons)[N],
     return AddButtons(panel, buttons, N, required);
 }
 
+// The ribbon's usual look, except that a button with a menu beside it (Line) is drawn pressed
+// while its tool is in use, as the other tool buttons are.
+class RibbonArt : public wxRibbonDefaultArtProvider {
+public:
+    wxRibbonArtProvider* Clone() const override {
+        RibbonArt* copy = new RibbonArt();
+        CloneTo(copy);
+        return copy;
+    }
+    void DrawButtonBarButton(wxDC& dc, wxWindow* wnd, const wxRect& rect, wxRibbonButtonKind kind,
+                             long state, const wxString& label, const wxBitmap& large,
+                             const wxBitmap& small) override {
+        if (kind == wxRIBBON_BUTTON_HYBRID && (state & wxRIBBON_BUTTONBAR_BUTTON_TOGGLED))
+            state |= wxRIBBON_BUTTONBAR_BUTTON_NORMAL_ACTIVE;
+        wxRibbonDefaultArtProvider::DrawButtonBarButton(dc, wnd, rect, kind, state, label, large,
+                                                        small);
+    }
+};
+
 // Gives a custom panel's own windows the ribbon's colour, so that they sit on it unseen.
 void Blend(wxWindow* window, wxRibbonBar* ribbon) {
     window->SetBackgroundColour(
@@ -167,6 +193,7 @@ bool PlexaraFrame::BuildRibbon() {
                              wxRIBBON_BAR_DEFAULT_STYLE);
     if (!ribbon)
         return false;
+    ribbon->SetArtProvider(new RibbonArt());
     // The art draws unusable buttons' labels like usable ones; grey them as their pictures are.
     wxRibbonArtProvider* art = ribbon->GetArtProvider();
     const wxColour label = art->GetColour(wxRIBBON_ART_BUTTON_BAR_LABEL_COLOUR);
@@ -232,6 +259,10 @@ void PlexaraFrame::BuildColoursPanel(wxRibbonPanel* panel) {
         toggle = new wxBitmapToggleButton(panel, id, image, wxDefaultPosition, buttonSize, 0,
                                           wxDefaultValidator, "check");
         toggle->SetBitmapPosition(wxLEFT);
+        toggle->SetToolTip(id == ID_SHAPE_COLOUR
+                               ? "Paint the shapes you click with the shape colour"
+                               : "Paint the texts of the shapes you click with the "
+                                 "text colour");
         picker = new wxColourPickerCtrl(panel, wxID_ANY, colour, wxDefaultPosition, wxDefaultSize,
                                         wxCLRP_DEFAULT_STYLE, wxDefaultValidator, "colourpicker");
         picker->SetToolTip(tip);
@@ -262,6 +293,8 @@ void PlexaraFrame::BuildColoursPanel(wxRibbonPanel* panel) {
     solidRadio = new wxRadioButton(inner, wxID_ANY, "Solid Colour", wxDefaultPosition,
                                    wxDefaultSize, 0, wxDefaultValidator, "radioButton");
     wxBoxSizer* radios = new wxBoxSizer(wxVERTICAL);
+    gradientRadio->SetToolTip("Fill the shapes of this model with a gradient");
+    solidRadio->SetToolTip("Fill the shapes of this model with a plain colour");
     radios->Add(gradientRadio, 0, wxALL, FromDIP(2));
     radios->Add(solidRadio, 0, wxALL, FromDIP(2));
     inner->SetSizer(radios);
@@ -316,7 +349,8 @@ void PlexaraFrame::BuildClusterPanel(wxRibbonPanel* panel) {
         clusterBar->AddButton(
             ID_CLUSTER, "Cluster", art.GetBitmapFor(panel),
             Resources::SvgBundle(ArtFile("cluster"), wxSize(16, 16)).GetBitmapFor(panel),
-            wxNullBitmap, wxNullBitmap, hybrid, "");
+            wxNullBitmap, wxNullBitmap, hybrid,
+            "Group the selected shapes into a cluster; the arrow chooses its outline");
     wxBitmapButton* reorganise = ImageButton(panel, ID_REORGANISE, "reorganise", 16,
                                              "Reorganise the shapes inside the selected cluster");
     wxBitmapButton* uncluster =
@@ -334,20 +368,35 @@ void PlexaraFrame::BuildClusterPanel(wxRibbonPanel* panel) {
 
 void PlexaraFrame::BuildConnectionPanel(wxRibbonPanel* panel) {
     Blend(panel, ribbon);
-    wxBitmapButton* straight = ImageButton(panel, ID_STRAIGHT_ARROW, "straight_arrow", 24, "");
-    wxBitmapButton* stairs = ImageButton(panel, ID_STAIRS_ARROW, "stairs_arrow", 24, "");
-    wxBitmapButton* curved = ImageButton(panel, ID_CURVED_ARROW, "curved_arrow", 24, "");
+    // Tools like the others: the one in use stays pressed.
+    auto tool = [&](int id, const char* art, const wxString& tip) {
+        wxBitmapToggleButton* button = new wxBitmapToggleButton(
+            panel, id, Resources::SvgBundle(ArtFile(art), wxSize(24, 24)), wxDefaultPosition,
+            wxDefaultSize, 0, wxDefaultValidator, "button");
+        button->SetToolTip(tip);
+        return button;
+    };
+    wxBitmapToggleButton* straight =
+        tool(ID_STRAIGHT_ARROW, "straight_arrow",
+             "Join two shapes with a straight arrow: drag from one to the other");
+    wxBitmapToggleButton* stairs =
+        tool(ID_STAIRS_ARROW, "stairs_arrow",
+             "Join two shapes with a stairs arrow: drag from one to the other");
+    wxBitmapToggleButton* curved =
+        tool(ID_CURVED_ARROW, "curved_arrow",
+             "Join two shapes with a curved arrow: drag from one to the other");
+    arrowTools = {straight, stairs, curved};
     wxGridSizer* grid = new wxGridSizer(2, 2, FromDIP(10), FromDIP(10));
-    for (wxBitmapButton* button : {straight, stairs, curved})
+    for (wxBitmapToggleButton* button : arrowTools)
         grid->Add(button, 0, wxALIGN_CENTER);
     wxBoxSizer* sizer = new wxBoxSizer(wxHORIZONTAL);
     sizer->AddSpacer(10);
     sizer->Add(grid);
     sizer->AddSpacer(FromDIP(10));
     panel->SetSizer(sizer);
-    straight->Bind(wxEVT_BUTTON, &PlexaraFrame::OnStraightArrowButton, this);
-    stairs->Bind(wxEVT_BUTTON, &PlexaraFrame::OnStairsArrowButton, this);
-    curved->Bind(wxEVT_BUTTON, &PlexaraFrame::OnCurvedArrowButton, this);
+    straight->Bind(wxEVT_TOGGLEBUTTON, &PlexaraFrame::OnStraightArrowButton, this);
+    stairs->Bind(wxEVT_TOGGLEBUTTON, &PlexaraFrame::OnStairsArrowButton, this);
+    curved->Bind(wxEVT_TOGGLEBUTTON, &PlexaraFrame::OnCurvedArrowButton, this);
 }
 
 void PlexaraFrame::BuildAlignmentPanel(wxRibbonPanel* panel) {
@@ -356,16 +405,33 @@ void PlexaraFrame::BuildAlignmentPanel(wxRibbonPanel* panel) {
         int id;
         const char* art;
         wxSize size;
+        const char* tip;
     };
     const Item items[] = {
-        {ID_ALIGN_LEFT, "align_left", {24, 22}},     {ID_ALIGN_CENTRE, "align_centre", {24, 22}},
-        {ID_ALIGN_RIGHT, "align_right", {24, 22}},   {ID_ALIGN_TOP, "align_top", {22, 24}},
-        {ID_ALIGN_MIDDLE, "align_middle", {22, 24}}, {ID_ALIGN_BOTTOM, "align_bottom", {22, 24}},
+        {ID_ALIGN_LEFT, "align_left", {24, 22}, "Align the left edges on the first selected shape"},
+        {ID_ALIGN_CENTRE,
+         "align_centre",
+         {24, 22},
+         "Align the centres on the first selected shape, one above the other"},
+        {ID_ALIGN_RIGHT,
+         "align_right",
+         {24, 22},
+         "Align the right edges on the first selected shape"},
+        {ID_ALIGN_TOP, "align_top", {22, 24}, "Align the top edges on the first selected shape"},
+        {ID_ALIGN_MIDDLE,
+         "align_middle",
+         {22, 24},
+         "Align the middles on the first selected shape, side by side"},
+        {ID_ALIGN_BOTTOM,
+         "align_bottom",
+         {22, 24},
+         "Align the bottom edges on the first selected shape"},
     };
     wxGridSizer* grid = new wxGridSizer(2, 3, FromDIP(5), FromDIP(5));
     for (const Item& item : items) {
         wxButton* button = new SmallButton(panel, item.id);
         button->SetBitmap(Resources::SvgBundle(ArtFile(item.art), item.size), wxLEFT);
+        button->SetToolTip(item.tip);
         const wxSize size = FromDIP(item.size + wxSize(4, 4));
         button->SetMinSize(size);
         button->SetMaxSize(size);

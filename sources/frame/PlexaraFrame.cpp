@@ -178,6 +178,8 @@ void PlexaraFrame::PressToolButton(int id) {
         fillColourToggle->SetValue(id == ID_SHAPE_COLOUR);
     if (textColourToggle)
         textColourToggle->SetValue(id == ID_TEXT_COLOUR);
+    for (wxBitmapToggleButton* arrowTool : arrowTools)
+        arrowTool->SetValue(arrowTool->GetId() == id);
 }
 
 // ---------------------------------------------------------------------------------------------

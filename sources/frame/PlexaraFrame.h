@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class PlexaraCanvas;
 class SettingsManager;
@@ -43,6 +44,8 @@ public:
     wxRibbonPanel* alignmentPanel = nullptr;
     wxBitmapToggleButton* fillColourToggle = nullptr;
     wxBitmapToggleButton* textColourToggle = nullptr;
+    // The straight, stairs and curved arrow tools of the Connection panel.
+    std::vector<wxBitmapToggleButton*> arrowTools;
     wxRadioButton* gradientRadio = nullptr;
     wxRadioButton* solidRadio = nullptr;
     wxStatusBar* statusBar = nullptr;
@@ -129,6 +132,8 @@ public:
     void OnOpenCommand();
     // Opens a model file in a new page; the page is added even when the file cannot be read.
     PlexaraCanvas* OpenFile(const wxString& path);
+    // Closes every page but `keep` that holds a new model nobody has touched.
+    void CloseUntouchedNewModels(PlexaraCanvas* keep);
     void OnOpenTemplate();
     // Both return whether the model was written.
     bool OnSave();

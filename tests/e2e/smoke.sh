@@ -6,13 +6,14 @@ set -u
 pid=$!
 found=""
 for _ in $(seq 1 100); do
-  found=$(xdotool search --onlyvisible --name '^PlexaraPro$' 2>/dev/null | head -n 1)
+  # The title names the model shown: "<model> - PlexaraPro".
+  found=$(xdotool search --onlyvisible --name '(^| - )PlexaraPro$' 2>/dev/null | head -n 1)
   [ -n "$found" ] && break
   sleep 0.2
 done
 alive=0; kill -0 "$pid" 2>/dev/null && alive=1
 geometry=""
-[ -n "$found" ] && geometry=$(xdotool getwindowgeometry "$found" 2>/dev/null)
+[ -n "$found" ] && geometry="$(xdotool getwindowname "$found" 2>/dev/null): $(xdotool getwindowgeometry "$found" 2>/dev/null)"
 kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
 if [ -z "$found" ]; then echo "main window 'PlexaraPro' never appeared"; exit 1; fi
 if [ "$alive" -ne 1 ]; then echo "program exited early"; exit 1; fi

@@ -66,7 +66,7 @@ TEST(CanvasCore, FindFreeSpotMatchesTheRowScanOnRandomLayouts) {
     CanvasWindow w;
     PlexaraCanvas* c = w.canvas;
     std::mt19937 rng(12345);
-    const wxSize virt = c->GetVirtualSize();
+    const wxSize virt = c->freeSpotArea;
     for (int round = 0; round < 60; ++round) {
         for (Shape* s : c->shapes)
             delete s;
@@ -85,7 +85,7 @@ TEST(CanvasCore, FindFreeSpotMatchesTheRowScanOnRandomLayouts) {
 TEST(CanvasCore, FindFreeSpotFirstGapAndFullArea) {
     CanvasWindow w;
     PlexaraCanvas* c = w.canvas;
-    const wxSize virt = c->GetVirtualSize();
+    const wxSize virt = c->freeSpotArea;
     // A row of two boxes with a gap between them at the top-left.
     AddBox(c, wxRect(0, 0, 100, 100));
     Shape* skipped = AddBox(c, wxRect(150, 0, 100, 100));
@@ -258,8 +258,12 @@ TEST(CanvasZoom, ZoomToFitFramesTheModelAndIgnoresAnEmptyOne) {
     ASSERT_TRUE(c->IsZoomAnimationRunning());
     c->zoomTimer->Stop();
     const wxSize client = c->GetClientSize();
-    // 1600 wide plus 10% margins on each side fills the width.
-    EXPECT_DOUBLE_EQ(c->zoomTarget, std::min(client.y / 480.0, client.x / 1920.0));
+    // 1600 wide plus 10% margins on each side fills the width, but for half a scroll unit on
+    // each side.
+    int unit = 0, unused = 0;
+    c->GetScrollPixelsPerUnit(&unit, &unused);
+    EXPECT_DOUBLE_EQ(c->zoomTarget,
+                     std::min((client.y - unit) / 480.0, (client.x - unit) / 1920.0));
     wxTimerEvent tick(*c->zoomTimer);
     for (int i = 0; i <= 20; ++i)
         c->ProcessWindowEvent(tick);

@@ -378,7 +378,7 @@ TEST_F(FrameTest, MenuAndRibbonEventsReachTheDispatcher) {
     for (int id : {ID_STRAIGHT_ARROW, ID_STAIRS_ARROW, ID_CURVED_ARROW}) {
         wxWindow* button = frame->FindWindow(id);
         ASSERT_NE(button, nullptr);
-        wxCommandEvent pressed(wxEVT_BUTTON, id);
+        wxCommandEvent pressed(wxEVT_TOGGLEBUTTON, id);
         pressed.SetEventObject(button);
         button->ProcessWindowEvent(pressed);
         EXPECT_EQ(Canvas()->mode, id);

@@ -9,6 +9,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/menu.h>
 #include <wx/ribbon/page.h>
+#include <wx/tglbtn.h>
 
 #include <vector>
 
@@ -227,13 +228,23 @@ TEST_F(FrameTest, CustomPanelsHoldTheirControls) {
     const Button buttons[] = {
         {ID_REORGANISE, "Reorganise the shapes inside the selected cluster"},
         {ID_UNCLUSTER, "Uncluster the selected cluster"},
-        {ID_STRAIGHT_ARROW, ""},
-        {ID_STAIRS_ARROW, ""},
-        {ID_CURVED_ARROW, ""},
     };
     for (const Button& b : buttons) {
         SCOPED_TRACE(b.id);
         auto* button = dynamic_cast<wxBitmapButton*>(frame->ribbon->FindWindow(b.id));
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->GetBitmap().IsOk());
+        EXPECT_EQ(button->GetToolTipText(), b.tip);
+    }
+    // The arrow tools stay pressed while in use, like the other tools.
+    const Button tools[] = {
+        {ID_STRAIGHT_ARROW, "Join two shapes with a straight arrow: drag from one to the other"},
+        {ID_STAIRS_ARROW, "Join two shapes with a stairs arrow: drag from one to the other"},
+        {ID_CURVED_ARROW, "Join two shapes with a curved arrow: drag from one to the other"},
+    };
+    for (const Button& b : tools) {
+        SCOPED_TRACE(b.id);
+        auto* button = dynamic_cast<wxBitmapToggleButton*>(frame->ribbon->FindWindow(b.id));
         ASSERT_NE(button, nullptr);
         EXPECT_TRUE(button->GetBitmap().IsOk());
         EXPECT_EQ(button->GetToolTipText(), b.tip);
