@@ -25,6 +25,7 @@ PlexaraFrame::PlexaraFrame() {
     Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGING, &PlexaraFrame::OnPageChanging, this);
     Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &PlexaraFrame::OnPageChanged, this);
     Bind(wxEVT_IDLE, &PlexaraFrame::OnIdle, this);
+    Bind(wxEVT_CHAR_HOOK, &PlexaraFrame::OnCharHook, this);
     Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &PlexaraFrame::OnPageClose, this);
     Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, &PlexaraFrame::OnClusterDropdown, this,
          ID_CLUSTER);
@@ -216,6 +217,17 @@ void PlexaraFrame::OnIdle(wxIdleEvent& event) {
     }
     if (GetTitle() != title)
         SetTitle(title);
+}
+
+void PlexaraFrame::OnCharHook(wxKeyEvent& event) {
+    PlexaraCanvas* canvas = SelectedCanvas();
+    // While a text is typed, Escape belongs to the text control.
+    if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers() && canvas &&
+        !canvas->editingText && canvas->mode != ID_SELECTION) {
+        canvas->SetMode(ID_SELECTION);
+        return;
+    }
+    event.Skip();
 }
 
 void PlexaraFrame::OnPageChanged(wxAuiNotebookEvent& event) {

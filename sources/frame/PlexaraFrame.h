@@ -157,6 +157,8 @@ private:
     void OnPageChanged(wxAuiNotebookEvent& event);
     // The window title names the selected model and shows whether it has unsaved changes.
     void OnIdle(wxIdleEvent& event);
+    // Escape puts a shape or connection tool down wherever the keyboard focus is.
+    void OnCharHook(wxKeyEvent& event);
     void OnPageClose(wxAuiNotebookEvent& event);
 
     // ---- private: ribbon and menus ----

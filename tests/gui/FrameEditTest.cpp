@@ -281,11 +281,12 @@ TEST_F(FrameEditTest, TheWindowShowsTheSelectedModel) {
         }
         EXPECT_TRUE(pressed);
     }
-    // Escape on the canvas puts the tool down everywhere.
-    wxKeyEvent escape(wxEVT_KEY_DOWN);
+    // Escape puts the tool down, wherever the keyboard focus is.
+    wxKeyEvent escape(wxEVT_CHAR_HOOK);
     escape.m_keyCode = WXK_ESCAPE;
-    escape.SetEventObject(Canvas());
-    Canvas()->ProcessWindowEvent(escape);
+    escape.SetEventObject(frame->ribbon);
+    frame->ProcessWindowEvent(escape);
+    EXPECT_EQ(Canvas()->mode, ID_SELECTION);
     for (wxBitmapToggleButton* button : frame->arrowTools)
         EXPECT_FALSE(button->GetValue());
     EXPECT_FALSE(frame->shapesBar->IsButtonPressed(ID_LINE) ||
