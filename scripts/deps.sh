@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages PlexaraPro needs to build, run and test, when any is missing.
 set -euo pipefail
 packages=(build-essential cmake pkg-config libwxgtk3.2-dev libexpat1-dev nlohmann-json3-dev libcurl4-openssl-dev
-          libsecret-1-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth dbus dbus-x11
+          libsecret-1-dev libcairo2-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth dbus dbus-x11
           gnome-keyring libsecret-tools python3 xdotool x11-utils imagemagick)
 missing=()
 for p in "${packages[@]}"; do

@@ -3,6 +3,7 @@
 
 #include "canvas/PlexaraCanvas.h"
 
+#include "canvas/NoteFrame.h"
 #include "shapes/Arrow.h"
 #include "shapes/Cluster.h"
 #include "shapes/Shape.h"
@@ -51,6 +52,8 @@ void PlexaraCanvas::Forget(const Shape* s) {
         selection.erase(std::remove(selection.begin(), selection.end(), o), selection.end());
         if (current == o)
             current = nullptr;
+        if (notePopup && notePopup->shape == o)
+            CloseNote();
         // The text typed into an object that goes, goes with it.
         if (editedShape == o)
             DropTextEdit();
@@ -65,6 +68,15 @@ void PlexaraCanvas::Forget(const Shape* s) {
                 for (const Arrow* a : m->arrows)
                     forgetOne(a);
         }
+}
+
+void PlexaraCanvas::SelectLast(Shape* s) {
+    if (!s)
+        return;
+    // The operations on "the selected shape" take the last one.
+    selection.erase(std::remove(selection.begin(), selection.end(), s), selection.end());
+    s->selected = false;
+    Select(s);
 }
 
 bool PlexaraCanvas::HoldsObject(const Shape* o) const {
@@ -174,5 +186,10 @@ wxString PlexaraCanvas::ModelFault() const {
         return "an object is being typed into without the text editor";
     if (editingText != (textCtrl != nullptr))
         return "the text editor and the editing mark disagree";
+    if (notePopup && !place.count(notePopup->shape))
+        return "the note pop-up shows an object that is not in the model";
+    for (const auto& [s, where] : place)
+        if (s->noteShown && (!notePopup || notePopup->shape != s))
+            return s->ObjName + " " + s->text + " says its note shows, but no pop-up does";
     return wxString();
 }

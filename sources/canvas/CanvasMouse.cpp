@@ -145,22 +145,22 @@ void PlexaraCanvas::PressOnShape(const wxPoint& p, Shape* s) {
             break;
         case ID_DELETE: DeleteShape(s); break;
         case ID_LINK:
-            Select(s);
-            // joins when AddLink lands: AddLink();
+            SelectLast(s);
+            AddLink();
             break;
         case ID_BREAK_LINK:
-            Select(s);
-            // joins when BreakLink lands: BreakLink();
+            SelectLast(s);
+            BreakLink();
             break;
         case ID_ADD_NOTE:
             if (s->ObjName == "TITLE")
                 break;
-            Select(s);
-            // joins when AddNote lands: AddNote();
+            SelectLast(s);
+            AddNote();
             break;
         case ID_DELETE_NOTE:
-            Select(s);
-            // joins when EraseNote lands: EraseNote();
+            SelectLast(s);
+            EraseNote();
             break;
         case ID_SHAPE_COLOUR:
         case ID_TEXT_COLOUR:
@@ -304,10 +304,7 @@ void PlexaraCanvas::Hover(const wxPoint& p) {
     }
     if (IsOnNoteIcon(s, p)) {
         SetCursor(cursors[11]);
-        if (s->noteShown)
-            return;
-        // joins when NoteFrame lands: s->noteShown = true; open the note window for s at the
-        // mouse position in screen pixels and show it.
+        ShowNote(s, wxGetMousePosition());
         return;
     }
     if (s->ObjName != "LINE") {
@@ -559,12 +556,12 @@ void PlexaraCanvas::OnLeftDClick(wxMouseEvent& event) {
     if (!s)
         return;
     if (s->IsOnLinkIcon(p)) {
-        // joins when OpenLink lands: OpenLink(s);
+        OpenLink(s);
         return;
     }
     if (IsOnNoteIcon(s, p)) {
-        Select(s);
-        // joins when AddNote lands: AddNote();
+        SelectLast(s);
+        AddNote();
         return;
     }
     EditShapeText(s);

@@ -238,6 +238,8 @@ std::string ModelKeyOf(const std::vector<Shape*>& shapes, const std::vector<Clus
 void Deselected(Shape* s) {
     s->selected = false;
     s->penWidth = 1;
+    // No pop-up shows a restored object's note.
+    s->noteShown = false;
 }
 
 }  // namespace
@@ -361,6 +363,8 @@ PlexaraCanvas::ModelSnapshot PlexaraCanvas::CloneObjects(const std::vector<Shape
 }
 
 PlexaraCanvas::ModelSnapshot PlexaraCanvas::TakeModel() {
+    // The pop-up shows an object that is about to leave the model.
+    CloseNote();
     ModelSnapshot taken;
     taken.shapes = std::move(shapes);
     taken.clusters = std::move(clusters);

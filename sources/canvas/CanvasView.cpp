@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -159,6 +160,10 @@ void PlexaraCanvas::PaintModel(wxDC& dc, bool cull) {
         dc.DrawLine(startPoint, lastPoint);
     }
 
+    DrawObjects(dc, cull);
+}
+
+void PlexaraCanvas::DrawObjects(wxDC& dc, bool cull, const std::unordered_set<const Shape*>* only) {
     // Objects wholly outside the window are not drawn; their bounds hold all they draw.
     const wxSize device = dc.GetSize();
     const wxPoint topLeft(dc.DeviceToLogicalX(0), dc.DeviceToLogicalY(0));
@@ -174,7 +179,9 @@ void PlexaraCanvas::PaintModel(wxDC& dc, bool cull) {
     if (!gc)
         return;
     auto draw = [&](Shape* s) {
-        if (s && (!cull || s->GetDrawBounds(dc).Intersects(visible)))
+        if (!s || (only && !only->count(s)))
+            return;
+        if (!cull || s->GetDrawBounds(dc).Intersects(visible))
             s->Draw(dc, gc.get());
     };
     auto drawShapes = [&] {

@@ -45,6 +45,7 @@ PlexaraCanvas::PlexaraCanvas(wxWindow* parent) {
     Bind(wxEVT_SET_FOCUS, &PlexaraCanvas::OnSetFocus, this);
     Bind(wxEVT_KEY_DOWN, &PlexaraCanvas::OnKeyDown, this);
     Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent&) {});
+    Bind(wxEVT_RIGHT_DOWN, &PlexaraCanvas::OnRightDown, this);
     Bind(wxEVT_TEXT_ENTER, &PlexaraCanvas::OnTextEnter, this);
     Bind(wxEVT_TIMER, &PlexaraCanvas::OnZoomTimer, this, zoomTimer->GetId());
 }
@@ -52,6 +53,7 @@ PlexaraCanvas::PlexaraCanvas(wxWindow* parent) {
 PlexaraCanvas::~PlexaraCanvas() {
     // What is left of an edit or of typing goes with the window, untouched.
     dying = true;
+    CloseNote();
     dragEdit.reset();
     editedShape = nullptr;
     selection.clear();
@@ -95,6 +97,7 @@ void PlexaraCanvas::ApplyDefaults() {
 }
 
 void PlexaraCanvas::ClearModel() {
+    CloseNote();
     DropTextEdit();
     dragEdit.reset();
     selection.clear();

@@ -11,14 +11,19 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class Arrow;
 class Cluster;
 class Hex;
+class NoteFrame;
 class PlexaraFrame;
 class Shape;
 class wxAnimationCtrl;
+class wxBitmap;
+class wxDialog;
+class wxMenu;
 class wxStaticText;
 class wxPanel;
 
@@ -111,6 +116,8 @@ public:
     bool IsEditing() const { return editDepth > 0; }
     // Empties the selection, clearing every selected object's mark.
     void ClearSelection();
+    // Selects `s` as the last selected object, the one single-object operations act on.
+    void SelectLast(Shape* s);
     // Whether the object is still in the model: free, a cluster, a member or an arrow.
     bool HoldsObject(const Shape* o) const;
     // What is wrong with the model's bookkeeping (ownership, back references, selection marks,
@@ -252,6 +259,46 @@ public:
     void CollapseAll();
     void ExpandAll();
 
+    // ---- Links and notes (CanvasLinks.cpp) ----
+    // Each acts on the last selected object.
+    void AddLink();
+    void BreakLink();
+    void AddNote();
+    void EraseNote();
+    // Opens the object's web page, else its linked file: a model in a new page, any other
+    // document with its default application.
+    void OpenLink(Shape* s);
+    // The note pop-up: at most one, for an object of this model, closed when the object goes.
+    void ShowNote(Shape* s, const wxPoint& screenPosition);
+    void CloseNote();
+    // A click in the pop-up: it closes, then the note dialog opens for its object.
+    void EditNoteFromPopup();
+    NoteFrame* notePopup = nullptr;
+    Shape* LastSelected() const;
+
+    // ---- Context menu, distill, pictures, colours, properties (CanvasMenu.cpp) ----
+    void OnRightDown(wxMouseEvent& event);
+    void ShowShapeMenu(Shape* s, const wxPoint& position);
+    // Shows a pop-up menu; tests put their own here to look at the menu and choose from it.
+    std::function<void(wxMenu& menu, const wxPoint& position)> popupMenu;
+    // A new model holding one hexagon per titled cluster of this one.
+    void Distill();
+    // Saves what the window shows, as it shows it, as a picture of `type` (wxBitmapType).
+    void SaveAsPicture(int type);
+    // The visible view drawn into a bitmap of the client area's size; invalid when that is empty.
+    wxBitmap VisibleView();
+    // The whole model (or only the selection) drawn at `scale` into a bitmap, with a margin.
+    wxBitmap ModelPicture(double scale, bool selectionOnly);
+    // Writes the whole model (or the selection) as PNG (at `scale`), SVG or PDF, chosen by the
+    // extension of `path`. False when it cannot be written; `error` says why.
+    bool ExportModel(const wxString& path, double scale, bool selectionOnly, wxString* error);
+    // Asks where and how, then exports.
+    void ExportModelDialog();
+    void SetShapesColour(const wxColour& colour);
+    void SetTextColour(const wxColour& colour);
+    // The properties dialog for the last selected object.
+    void EditProperties();
+
     // ---- Model file (ModelFile.cpp) ----
     bool SaveModel(const wxString& path);
     bool LoadModel(const wxString& path, bool reportErrors);
@@ -312,6 +359,21 @@ private:
     void StepHistory(std::deque<ModelSnapshot>& from, std::deque<ModelSnapshot>& to);
     // Deletes one object of the model without taking a snapshot.
     void DeleteObject(Shape* s);
+
+    // ---- private: links, notes and pictures ----
+    // Moves a dialog about `s` to the mouse, or to `s` when the mouse is not over the canvas.
+    void PlaceDialog(wxDialog& dialog, const Shape* s);
+    // Draws the objects (all, or those in `only`) onto a DC already prepared.
+    void DrawObjects(wxDC& dc, bool cull, const std::unordered_set<const Shape*>* only = nullptr);
+    // The objects a picture of the selection holds: the selected ones, the members of selected
+    // clusters, and the arrows between them.
+    std::unordered_set<const Shape*> SelectionPictureObjects() const;
+    // Clears `dc` and draws the model's `area` (logical units) at `scale` from its top-left,
+    // without selection marks.
+    void PaintArea(wxDC& dc, const wxRect& area, double scale,
+                   const std::unordered_set<const Shape*>* only);
+    // The box a picture of the model (or of `only`) holds, with a margin.
+    wxRect PictureArea(const std::unordered_set<const Shape*>* only) const;
 
     // ---- private: clusters ----
     // Routes every arrow of the model again.

@@ -6,10 +6,6 @@
 
 class wxWindow;
 
-// Shows the save dialog titled "Save the current model" in `folder`. Returns the chosen path,
-// with ".pxm" added when the typed name has no extension, or empty when the person cancels. A
-// file that already exists under the final name is replaced only once the person agrees.
+// The save dialog "Save the current model" for models (".pxm"), in `folder`; empty when
+// cancelled. See AskSavePath.
 wxString AskModelSavePath(wxWindow* parent, const wxString& folder);
-
-// `path` with ".pxm" added when its file name has no extension.
-wxString WithModelExtension(const wxString& path);

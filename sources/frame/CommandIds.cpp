@@ -15,6 +15,7 @@ const std::vector<int>& AllCommandIds() {
         wxID_PREVIEW,
         wxID_ABOUT,
         wxID_PREFERENCES,
+        wxID_CUT,
         wxID_COPY,
         wxID_PASTE,
         ID_CIRCLE,
@@ -87,6 +88,7 @@ const std::vector<int>& AllCommandIds() {
         ID_LINE_2PX,
         ID_LINE_5PX,
         ID_LINE_10PX,
+        ID_EXPORT_MODEL,
     };
     return ids;
 }

@@ -75,6 +75,8 @@ enum CommandId {
     ID_LINE_2PX = 6093,
     ID_LINE_5PX = 6094,
     ID_LINE_10PX = 6095,
+    // The whole model (or the selection) as PNG, SVG or PDF.
+    ID_EXPORT_MODEL = 6096,
 };
 
 // Commands that put the canvas into a tool mode.

@@ -65,6 +65,13 @@ void PlexaraFrame::RunCommand(int id) {
             if (canvas)
                 canvas->Paste();
             break;
+        case wxID_CUT:
+            // A copy, then the deletion as one step back.
+            if (canvas && !canvas->selection.empty()) {
+                canvas->CopySelection();
+                canvas->DeleteShape(nullptr);
+            }
+            break;
         case ID_CIRCLE:
         case ID_RECTANGLE:
         case ID_HEXAGON:
@@ -97,23 +104,27 @@ void PlexaraFrame::RunCommand(int id) {
             break;
         case ID_LINK:
             SelectTool();
-            // wired when AddLink lands: if (canvas) canvas->AddLink();
+            if (canvas)
+                canvas->AddLink();
             break;
         case ID_BREAK_LINK:
             SelectTool();
-            // wired when BreakLink lands: if (canvas) canvas->BreakLink();
+            if (canvas)
+                canvas->BreakLink();
             break;
         case ID_ADD_NOTE:
             currentMode = id;
-            if (canvas)
+            if (canvas) {
                 canvas->SetMode(id);
-            // wired when AddNote lands: if (canvas) canvas->AddNote();
+                canvas->AddNote();
+            }
             break;
         case ID_DELETE_NOTE:
             currentMode = id;
-            if (canvas)
+            if (canvas) {
                 canvas->SetMode(id);
-            // wired when EraseNote lands: if (canvas) canvas->EraseNote();
+                canvas->EraseNote();
+            }
             break;
         case ID_CLUSTER:
             if (!canvas)
@@ -136,22 +147,28 @@ void PlexaraFrame::RunCommand(int id) {
                 canvas->ExpandAll();
             break;
         case ID_DISTILL:
-            // wired when Distill lands: if (canvas) canvas->Distill();
+            if (canvas)
+                canvas->Distill();
             break;
         case ID_BRAINSTORMING:
-            // wired when OnBrainstormingMode lands: OnBrainstormingMode();
+            OnBrainstormingMode();
             break;
         case ID_ASK_AI:
             // wired when OnAskYourAI lands: OnAskYourAI();
             break;
         case ID_NEW_WITH_SHAPES:
-            // wired when OnNewWithShapes lands: OnNewWithShapes();
+            OnNewWithShapes();
             break;
         case ID_NEW: OnNewCommand(); break;
         case ID_SAVE: OnSave(); break;
         case ID_SAVE_AS: OnSaveAs(); break;
         case ID_SAVE_PICTURE:
-            // wired when SaveAsPicture lands: if (canvas) canvas->SaveAsPicture(pictureType);
+            if (canvas)
+                canvas->SaveAsPicture(pictureType);
+            break;
+        case ID_EXPORT_MODEL:
+            if (canvas)
+                canvas->ExportModelDialog();
             break;
         case ID_SAVE_BMP:
         case ID_SAVE_GIF:
@@ -164,13 +181,15 @@ void PlexaraFrame::RunCommand(int id) {
                           : id == ID_SAVE_JPEG ? wxBITMAP_TYPE_JPEG
                           : id == ID_SAVE_XPM  ? wxBITMAP_TYPE_XPM
                                                : wxBITMAP_TYPE_TIFF;
-            // wired when SaveAsPicture lands: if (canvas) canvas->SaveAsPicture(pictureType);
+            if (canvas)
+                canvas->SaveAsPicture(pictureType);
             break;
         case ID_SAVE_TEXT:
-            // wired when OnSaveAsText lands: OnSaveAsText();
+            OnSaveAsText();
             break;
         case ID_PROPERTIES:
-            // wired when EditProperties lands: if (canvas) canvas->EditProperties();
+            if (canvas)
+                canvas->EditProperties();
             break;
         case ID_OPEN: OnOpenCommand(); break;
         case ID_OPEN_TEMPLATE: OnOpenTemplate(); break;
@@ -193,7 +212,7 @@ void PlexaraFrame::RunCommand(int id) {
                 canvas->SetMode(id);
             break;
         case ID_IMPORT_TEXT:
-            // wired when OnImportText lands: OnImportText();
+            OnImportText();
             break;
         case ID_LINE: SetLineTool(); break;
         case ID_SNAP:
@@ -345,7 +364,7 @@ void PlexaraFrame::UseShapeColourTool() {
     if (!canvas)
         return;
     canvas->SetMode(ID_SHAPE_COLOUR);
-    // wired when SetShapesColour lands: canvas->SetShapesColour(canvas->defaultFillColour);
+    canvas->SetShapesColour(canvas->defaultFillColour);
 }
 
 void PlexaraFrame::UseTextColourTool() {
@@ -354,7 +373,7 @@ void PlexaraFrame::UseTextColourTool() {
     if (!canvas)
         return;
     canvas->SetMode(ID_TEXT_COLOUR);
-    // wired when SetTextColour lands: canvas->SetTextColour(canvas->defaultTextColour);
+    canvas->SetTextColour(canvas->defaultTextColour);
 }
 
 void PlexaraFrame::OnShapeColourPicked(wxColourPickerEvent& event) {
@@ -370,16 +389,14 @@ void PlexaraFrame::PickShapeColour(const wxColour& colour) {
     PlexaraCanvas* canvas = ModelForCommand();
     if (!canvas)
         return;
-    canvas->defaultFillColour = colour;
-    // wired when SetShapesColour lands: canvas->SetShapesColour(colour);
+    canvas->SetShapesColour(colour);
 }
 
 void PlexaraFrame::PickTextColour(const wxColour& colour) {
     PlexaraCanvas* canvas = ModelForCommand();
     if (!canvas)
         return;
-    canvas->defaultTextColour = colour;
-    // wired when SetTextColour lands: canvas->SetTextColour(colour);
+    canvas->SetTextColour(colour);
 }
 
 void PlexaraFrame::OnFillStyleRadio(wxCommandEvent& event) {
@@ -499,6 +516,8 @@ void PlexaraFrame::UpdateCommandStates(wxUpdateUIEvent& event) {
             event.Enable(anyShape);
             enable(actionsBar, {ID_PROPERTIES}, anyShape);
             break;
+        case ID_EXPORT_MODEL: event.Enable(anything); break;
+        case wxID_CUT: event.Enable(!canvas->selection.empty()); break;
         case ID_SNAP:
             if (magnetBar)
                 magnetBar->ToggleButton(ID_SNAP, canvas->magnet);

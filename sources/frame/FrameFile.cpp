@@ -91,6 +91,37 @@ PlexaraCanvas* PlexaraFrame::OpenFile(const wxString& path) {
     return canvas;
 }
 
+std::vector<wxString> LinkedModelPlaces(const wxString& path, const wxString& modelsFolder) {
+    std::vector<wxString> places{path};
+    // A link made on Windows names its folder with backslashes; only the name can help here.
+    const wxFileName name(path, path.Contains("\\") ? wxPATH_WIN : wxPATH_NATIVE);
+    if (!modelsFolder.empty() && !name.GetFullName().empty())
+        places.push_back(modelsFolder + wxFILE_SEP_PATH + name.GetFullName());
+    return places;
+}
+
+bool PlexaraFrame::OpenLinkedModel(const wxString& path) {
+    PlexaraCanvas* canvas = CreateCanvas();
+    if (!canvas)
+        return false;
+    wxString found;
+    {
+        wxLogNull quiet;
+        for (const wxString& place : LinkedModelPlaces(path, ModelsDir()))
+            if (wxFileName::FileExists(place) && canvas->LoadModel(place, false)) {
+                found = place;
+                break;
+            }
+    }
+    if (found.empty()) {
+        canvas->Destroy();
+        return false;
+    }
+    canvas->fileName = found;
+    AddModelPage(canvas, wxFileName(found).GetName());
+    return true;
+}
+
 void PlexaraFrame::CloseUntouchedNewModels(PlexaraCanvas* keep) {
     for (size_t i = notebook->GetPageCount(); i-- > 0;) {
         auto* canvas = dynamic_cast<PlexaraCanvas*>(notebook->GetPage(i));

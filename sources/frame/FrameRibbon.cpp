@@ -459,7 +459,8 @@ std::unique_ptr<wxMenu> CreateDropdownMenu(int buttonId) {
           {ID_SAVE_GIF, "Save as GIF picture"},
           {ID_SAVE_JPEG, "Save as JPEG picture"},
           {ID_SAVE_XPM, "Save as XPM picture"},
-          {ID_SAVE_TIFF, "Save as TIFF picture"}}},
+          {ID_SAVE_TIFF, "Save as TIFF picture"},
+          {ID_EXPORT_MODEL, "Export the whole model..."}}},
     };
     auto menu = std::make_unique<wxMenu>();
     auto found = items.find(buttonId);
@@ -546,6 +547,7 @@ void PlexaraFrame::BuildMenus() {
                       {ID_SAVE, "Save\tCtrl-S"},
                       {ID_SAVE_AS, "Save as...\tCtrl+Shift+S"},
                       {ID_SAVE_PICTURE, "Save as a picture (*.jpg)"},
+                      {ID_EXPORT_MODEL, "Export the whole model (PNG, SVG, PDF)..."},
                       {ID_SAVE_TEXT, "Save as a text file (*.txt)"},
                       separator,
                       {wxID_PRINT, "Print the current model...\tCtrl-P"},

@@ -122,10 +122,10 @@ wxString PlexaraFrame::NextModelCaption() {
     return wxString::Format("Plexara Model % d", modelCounter++);
 }
 
-void PlexaraFrame::AddModelPage(PlexaraCanvas* canvas, const wxString& caption) {
+void PlexaraFrame::AddModelPage(PlexaraCanvas* canvas, const wxString& caption, bool withIcon) {
     if (!canvas)
         return;
-    notebook->AddPage(canvas, caption, false, TabImage());
+    notebook->AddPage(canvas, caption, false, withIcon ? TabImage() : wxBitmapBundle());
     const int index = notebook->GetPageIndex(canvas);
     if (index != wxNOT_FOUND)
         notebook->SetSelection(index);

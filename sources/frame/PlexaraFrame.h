@@ -13,8 +13,10 @@
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
 #include <wx/sizer.h>
+
 #include <wx/statusbr.h>
 #include <wx/tglbtn.h>
+#include <vector>
 
 #include <functional>
 #include <memory>
@@ -72,7 +74,10 @@ public:
 
     // Model pages
     PlexaraCanvas* CreateCanvas();
-    void AddModelPage(PlexaraCanvas* canvas, const wxString& caption);
+    void AddModelPage(PlexaraCanvas* canvas, const wxString& caption, bool withIcon = true);
+    // Opens a model a shape links to in a new page, looking for it in the models folder by its
+    // name when it is not where the link says. False when it cannot be read from either place.
+    bool OpenLinkedModel(const wxString& path);
     // "Plexara Model % d" with the next model number.
     wxString NextModelCaption();
     // The canvas of the selected notebook page, or null.
@@ -150,6 +155,16 @@ public:
     void PrintModel(wxPrintout* printout);
     bool PreviewModel(PlexaraCanvas* canvas, wxPrintout* preview, wxPrintout* printing);
 
+    // ---- Ideas by hand, text import and export (FrameText.cpp) ----
+    // Brainstorming into an empty model: a new one unless the selected model is empty.
+    void OnBrainstormingMode();
+    // A new model holding as many shapes of each kind as asked, in bands.
+    void OnNewWithShapes();
+    // A new model named after a text file, one shape per non-empty line.
+    void OnImportText();
+    // The selected model written as an outline indented with tabs.
+    void OnSaveAsText();
+
 private:
     void OnSize(wxSizeEvent& event);
     void OnRibbonHelp(wxRibbonBarEvent& event);
@@ -204,3 +219,7 @@ bool EditPageSetup(wxWindow* parent, wxPageSetupDialogData*& pageSetup, wxPrintD
 
 // "PlexaraPro version: ..." and the toolkit's own version, as the About box shows them.
 wxString AboutText(const wxString& version);
+
+// Where a linked model may be: where the link says, then in the models folder by its name (a
+// link made on Windows included).
+std::vector<wxString> LinkedModelPlaces(const wxString& path, const wxString& modelsFolder);

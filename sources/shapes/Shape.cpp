@@ -340,6 +340,8 @@ void Shape::RememberLabelBlock(wxDC& dc, const wxRect& block) {
 }
 
 void Shape::SetFontPointSize(int size) {
+    // A size of 0 is kept in the model but drawn as the smallest a font can have.
+    size = std::max(size, 1);
     if (font.GetPointSize() != size)
         font.SetPointSize(size);
 }
