@@ -90,11 +90,7 @@ class FrameEditTest : public FrameTest {
 protected:
     // A shown window, as the mouse needs one; a failed toolkit check fails the test.
     void SetUp() override {
-        wxSetAssertHandler([](const wxString& file, int line, const wxString& func,
-                              const wxString& cond, const wxString& msg) {
-            ADD_FAILURE() << "wx assertion " << cond << " " << msg << " in " << func << " at "
-                          << file << ":" << line;
-        });
+        FailOnToolkitAsserts();
         FrameTest::SetUp();
         frame->Show();
     }

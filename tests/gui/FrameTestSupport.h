@@ -132,6 +132,15 @@ private:
     wxLog* previous;
 };
 
+// A failed toolkit check fails the test instead of showing a dialog nobody answers.
+inline void FailOnToolkitAsserts() {
+    wxSetAssertHandler([](const wxString& file, int line, const wxString& func,
+                          const wxString& cond, const wxString& msg) {
+        ADD_FAILURE() << "wx assertion " << cond << " " << msg << " in " << func << " at " << file
+                      << ":" << line;
+    });
+}
+
 // A main window as the program builds it, destroyed after the test.
 class FrameTest : public ::testing::Test {
 protected:

@@ -1,0 +1,326 @@
+// The right button's menus, distill, pictures of the view and of the model, the ribbon's colours
+// and the properties dialog, driven through the main window as a person drives them.
+
+#include "FrameTestSupport.h"
+
+#include "dialogs/PropertyDlg.h"
+#include "frame/CommandIds.h"
+#include "shapes/Cluster.h"
+#include "shapes/Shape.h"
+
+#include <wx/checkbox.h>
+#include <wx/clrpicker.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+class TempFolder {
+public:
+    TempFolder() {
+        path = wxFileName::CreateTempFileName("plexara-menu");
+        wxRemoveFile(path);
+        wxFileName::Mkdir(path);
+    }
+    ~TempFolder() { wxFileName::Rmdir(path, wxPATH_RMDIR_RECURSIVE); }
+    wxString File(const wxString& name) const { return path + "/" + name; }
+    wxString path;
+};
+
+// The properties dialog: `fill` changes it, then OK (as its button does) or Cancel.
+class Properties : public wxExpectModalBase<PropertyDlg, Properties> {
+public:
+    explicit Properties(std::function<void(PropertyDlg*)> fill, int answer = wxID_OK)
+        : fill(std::move(fill)), answer(answer) {}
+
+protected:
+    int OnInvoked(PropertyDlg* dialog) const override {
+        if (fill)
+            fill(dialog);
+        if (answer == wxID_OK) {
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            dialog->OnOK(ok);
+        }
+        return answer;
+    }
+
+private:
+    std::function<void(PropertyDlg*)> fill;
+    int answer;
+};
+
+wxString Contents(const wxString& path) {
+    wxFFile in(path, "rb");
+    wxString text;
+    if (in.IsOpened())
+        in.ReadAll(&text, wxConvISO8859_1);
+    return text;
+}
+
+}  // namespace
+
+class ContextMenuTest : public FrameTest {
+protected:
+    std::vector<wxString> labels;  // the items of the last menu shown, separators as "-"
+    int choose = 0;                // the item chosen from it, none when 0
+
+    void SetUp() override {
+        FailOnToolkitAsserts();
+        FrameTest::SetUp();
+        frame->Show();
+        Canvas()->popupMenu = [this](wxMenu& menu, const wxPoint&) {
+            labels.clear();
+            for (const wxMenuItem* item : menu.GetMenuItems())
+                labels.push_back(item->IsSeparator() ? wxString("-") : item->GetItemLabelText());
+            if (choose) {
+                // The choice travels from the canvas up to the main window, as a menu's does.
+                wxCommandEvent chosen(wxEVT_MENU, choose);
+                chosen.SetEventObject(Canvas());
+                Canvas()->ProcessWindowEvent(chosen);
+            }
+        };
+    }
+    void RightClick(wxPoint logical) {
+        Canvas()->LogicalToDevice(logical);
+        wxMouseEvent e(wxEVT_RIGHT_DOWN);
+        e.SetPosition(logical);
+        e.SetEventObject(Canvas());
+        Canvas()->ProcessWindowEvent(e);
+        EXPECT_EQ(Canvas()->ModelFault().utf8_string(), "");
+    }
+    void TearDown() override {
+        FrameTest::TearDown();
+        wxSetDefaultAssertHandler();
+    }
+    static wxPoint Centre(const Shape* s) {
+        return wxPoint(s->rect.x + s->rect.width / 2, s->rect.y + s->rect.height / 2);
+    }
+};
+
+TEST_F(ContextMenuTest, TheMenuActsOnTheShapeRightClickedAfterTheTypingIsKept) {
+    PlexaraCanvas* canvas = Canvas();
+    Shape* a = canvas->AddRectangle(200, 200, 0);
+    Shape* b = canvas->AddRectangle(600, 200, 0);
+    canvas->Select(a);
+    canvas->EditShapeText(b);
+    canvas->textCtrl->ChangeValue("typed first");
+
+    choose = ID_PROPERTIES;
+    wxTEST_DIALOG(RightClick(Centre(b)), Properties([&](PropertyDlg* d) {
+                      EXPECT_EQ(d->shape, b);
+                      EXPECT_EQ(d->ideaCtrl->GetValue(), "typed first");
+                      d->ideaCtrl->SetValue("edited");
+                  }));
+    EXPECT_FALSE(canvas->editingText);
+    EXPECT_EQ(b->text, "edited");
+    EXPECT_NE(a->text, "edited");
+    EXPECT_EQ(labels, (std::vector<wxString>{"Copy", "Cut", "Delete", "-", "Add a link",
+                                             "Break a link", "Add a note", "Erase a note", "-",
+                                             "Edit properties..."}));
+    EXPECT_EQ(canvas->mode, ID_SELECTION);
+
+    // On empty canvas: only Paste, which does nothing with an empty clipboard.
+    choose = wxID_PASTE;
+    const size_t shapes = canvas->shapes.size();
+    RightClick(wxPoint(900, 700));
+    EXPECT_EQ(labels, (std::vector<wxString>{"Paste", "-"}));
+    EXPECT_EQ(canvas->shapes.size(), shapes);
+
+    // Cut from the menu: gone in one step, and back in the clipboard.
+    canvas->ClearSelection();
+    choose = wxID_CUT;
+    RightClick(Centre(a));
+    EXPECT_EQ(canvas->shapes, std::vector<Shape*>{b});
+    canvas->Undo();
+    EXPECT_EQ(canvas->shapes.size(), 2u);
+    choose = wxID_PASTE;
+    RightClick(wxPoint(900, 700));
+    EXPECT_EQ(canvas->shapes.size(), 3u);
+}
+
+TEST_F(ContextMenuTest, PropertiesAreOneStepAndCancelChangesNothing) {
+    PlexaraCanvas* canvas = Canvas();
+    Shape* s = canvas->AddRectangle(200, 200, 0);
+    canvas->Edit([&] { s->URL = "https://example.org"; });
+    Shape* other = canvas->AddHexagon(600, 200);
+    Shape* title = canvas->AddTitle("Theme", wxPoint(200, 600));
+    const int titleSize = title->fontsize;
+    const std::string before = canvas->ModelKey();
+    canvas->modified = false;
+
+    canvas->SelectLast(s);
+    wxTEST_DIALOG(frame->RunCommand(ID_PROPERTIES), Properties(
+                                                        [](PropertyDlg* d) {
+                                                            d->ideaCtrl->SetValue("lost");
+                                                            d->applyFontCheck->SetValue(true);
+                                                        },
+                                                        wxID_CANCEL));
+    EXPECT_EQ(canvas->ModelKey(), before);
+    EXPECT_FALSE(canvas->modified);
+
+    canvas->SelectLast(s);
+    wxTEST_DIALOG(frame->RunCommand(ID_PROPERTIES), Properties([](PropertyDlg* d) {
+                      // A web link shows in the link field and is kept as a file name too.
+                      EXPECT_EQ(d->linkCtrl->GetValue(), "https://example.org");
+                      d->fillPicker->SetColour(wxColour(200, 10, 10));
+                      d->applyColourCheck->SetValue(true);
+                      d->fontSpin->SetValue(0);
+                      d->applyFontCheck->SetValue(true);
+                      d->noteCtrl->SetValue("why");
+                  }));
+    EXPECT_TRUE(canvas->modified);
+    EXPECT_EQ(s->fileName, "https://example.org");
+    EXPECT_EQ(s->URL, "https://example.org");
+    EXPECT_EQ(s->note, "why");
+    for (const Shape* o : {s, other, title})
+        EXPECT_EQ(o->fillColor, wxColour(200, 10, 10));
+    EXPECT_EQ(s->fontsize, 0);
+    EXPECT_EQ(other->fontsize, 0);
+    EXPECT_EQ(title->fontsize, titleSize) << "titles keep their size";
+    // A size of 0 still draws.
+    wxBitmap bitmap(200, 200);
+    {
+        wxMemoryDC dc(bitmap);
+        canvas->PaintModel(dc);
+    }
+    // The whole dialog, spreading included, is one step back.
+    canvas->Undo();
+    EXPECT_EQ(canvas->ModelKey(), before);
+}
+
+TEST_F(ContextMenuTest, DistillMakesOneHexagonPerTitledClusterInANewTab) {
+    TempFolder folder;
+    PlexaraCanvas* canvas = Canvas();
+    wxTEST_DIALOG(frame->RunCommand(ID_DISTILL),
+                  ExpectMessage("Nothing to distill !", "Distill", wxOK));
+    auto cluster = [&](const wxString& title, int x) {
+        Cluster* c = new Cluster(wxPoint(x, 100), 2);
+        c->rect = wxRect(x, 100, 200, 150);
+        c->canvas = canvas;
+        c->text = title;
+        canvas->Edit([&] { canvas->clusters.push_back(c); });
+    };
+    cluster("", 100);
+    wxTEST_DIALOG(frame->RunCommand(ID_DISTILL),
+                  ExpectMessage("Cluster  has no text !\nNothing to distill.", "Distill", wxOK));
+    cluster("Costs", 400);
+    cluster("People", 700);
+    ASSERT_TRUE(canvas->SaveModel(folder.File("workshop.pxm")));
+    const std::string source = canvas->ModelKey();
+
+    frame->RunCommand(ID_DISTILL);
+    ASSERT_EQ(PageCount(), 2u);
+    EXPECT_EQ(Caption(1), "Distill from workshop");
+    PlexaraCanvas* distilled = Canvas();
+    ASSERT_NE(distilled, canvas);
+    ASSERT_EQ(distilled->shapes.size(), 2u);
+    const Shape* first = distilled->shapes[0];
+    const Shape* second = distilled->shapes[1];
+    EXPECT_EQ(first->text, "Costs");
+    EXPECT_EQ(second->text, "People");
+    // The untitled cluster kept its place in the row.
+    EXPECT_EQ(second->rect.x - first->rect.x, 200);
+    EXPECT_EQ(first->rect.y, second->rect.y);
+    EXPECT_EQ(first->fileName, folder.File("workshop.pxm"));
+    EXPECT_EQ(first->number, 1);
+    EXPECT_EQ(canvas->ModelKey(), source);
+}
+
+TEST_F(ContextMenuTest, TheSavedPictureIsTheViewAsShown) {
+    TempFolder folder;
+    PlexaraCanvas* canvas = Canvas();
+    Shape* s = canvas->AddRectangle(300, 250, 0);
+    canvas->Edit([&] {
+        s->fillColor = wxColour(250, 20, 20);
+        s->text.clear();
+    });
+    canvas->solidColor = true;
+    canvas->SetZoom(2.0);
+    canvas->Scroll(3, 2);
+    wxPoint centre = Centre(s);
+    canvas->LogicalToDevice(centre);
+    ASSERT_TRUE(wxRect(canvas->GetClientSize()).Contains(centre));
+
+    // The typed name has no extension: the chosen kind's is added.
+    frame->pictureType = wxBITMAP_TYPE_PNG;
+    wxTEST_DIALOG(frame->RunCommand(ID_SAVE_PICTURE), ExpectFile(folder.File("view")));
+    wxImage picture(folder.File("view.png"));
+    ASSERT_TRUE(picture.IsOk());
+    EXPECT_EQ(picture.GetSize(), canvas->GetClientSize());
+    EXPECT_EQ(wxColour(picture.GetRed(centre.x, centre.y), picture.GetGreen(centre.x, centre.y),
+                       picture.GetBlue(centre.x, centre.y)),
+              wxColour(250, 20, 20));
+    // Zoomed in twice, the shape covers twice its size on the picture.
+    int red = 0;
+    for (int x = 0; x < picture.GetWidth(); ++x)
+        red += picture.GetRed(x, centre.y) == 250 && picture.GetGreen(x, centre.y) == 20;
+    EXPECT_NEAR(red, 2 * s->rect.width, 6);
+
+    // A picture that cannot be written says so.
+    wxFileName::Mkdir(folder.File("taken.png"));
+    wxTEST_DIALOG(frame->RunCommand(ID_SAVE_PICTURE), ExpectFile(folder.File("taken.png")),
+                  wxExpectModal<wxMessageDialog>(wxID_OK));
+}
+
+TEST_F(ContextMenuTest, TheWholeModelExportsAsPngSvgAndPdf) {
+    TempFolder folder;
+    PlexaraCanvas* canvas = Canvas();
+    Shape* a = canvas->AddRectangle(100, 100, 0);
+    canvas->AddRectangle(2600, 1900, 0);  // far outside the window
+    wxString error;
+    ASSERT_TRUE(canvas->ExportModel(folder.File("all.png"), 0.5, false, &error)) << error;
+    const wxImage all(folder.File("all.png"));
+    ASSERT_TRUE(all.IsOk());
+    EXPECT_GT(all.GetWidth(), 2500 / 2);
+    EXPECT_GT(all.GetHeight(), 1800 / 2);
+
+    canvas->ClearSelection();
+    canvas->Select(a);
+    ASSERT_TRUE(canvas->ExportModel(folder.File("one.png"), 1.0, true, &error)) << error;
+    const wxImage one(folder.File("one.png"));
+    EXPECT_LT(one.GetWidth(), a->rect.width + 100);
+    EXPECT_TRUE(a->selected) << "the selection is as it was";
+
+    ASSERT_TRUE(canvas->ExportModel(folder.File("all.svg"), 1.0, false, &error)) << error;
+    EXPECT_TRUE(Contents(folder.File("all.svg")).Contains("<svg"));
+    ASSERT_TRUE(canvas->ExportModel(folder.File("all.pdf"), 1.0, false, &error)) << error;
+    EXPECT_TRUE(Contents(folder.File("all.pdf")).StartsWith("%PDF"));
+
+    EXPECT_FALSE(canvas->ExportModel(folder.File("all.doc"), 1.0, false, &error));
+    canvas->ClearModel();
+    EXPECT_FALSE(canvas->ExportModel(folder.File("none.png"), 1.0, false, &error));
+    EXPECT_FALSE(wxFileExists(folder.File("none.png")));
+}
+
+TEST_F(ContextMenuTest, ThePickersRecolourTheSelectionAsOneStep) {
+    PlexaraCanvas* canvas = Canvas();
+    Shape* a = canvas->AddRectangle(100, 100, 0);
+    Shape* b = canvas->AddHexagon(400, 100);
+    const wxColour fill = a->fillColor, text = b->textColor;
+    canvas->modified = false;
+    // Nothing selected: only the colour for new shapes changes.
+    frame->PickShapeColour(wxColour(1, 2, 3));
+    EXPECT_FALSE(canvas->modified);
+    EXPECT_EQ(canvas->defaultFillColour, wxColour(1, 2, 3));
+
+    canvas->Select(a);
+    canvas->Select(b);
+    frame->PickShapeColour(wxColour(10, 20, 30));
+    frame->PickTextColour(wxColour(200, 0, 0));
+    EXPECT_TRUE(canvas->modified);
+    EXPECT_EQ(b->fillColor, wxColour(10, 20, 30));
+    EXPECT_EQ(a->textColor, wxColour(200, 0, 0));
+    canvas->Undo();
+    EXPECT_EQ(canvas->shapes[1]->textColor, text);
+    EXPECT_EQ(canvas->shapes[1]->fillColor, wxColour(10, 20, 30));
+    canvas->Undo();
+    EXPECT_EQ(canvas->shapes[0]->fillColor, fill);
+}
