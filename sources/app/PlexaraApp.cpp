@@ -3,6 +3,7 @@
 #include "app/Resources.h"
 #include "canvas/PlexaraCanvas.h"
 #include "frame/PlexaraFrame.h"
+#include "services/WebRequest.h"
 
 #include <wx/dcmemory.h>
 #include <wx/display.h>
@@ -56,6 +57,7 @@ bool PlexaraApp::OnInit() {
         frame->Update();
         SetTopWindow(frame);
         ShowSplash();
+        RegisterFileAssociation();
 
         const wxString documents = wxStandardPaths::Get().GetDocumentsDir();
         templatesDir = documents + wxFileName::GetPathSeparator() + "PlexaraTemplates";
@@ -63,6 +65,7 @@ bool PlexaraApp::OnInit() {
         modelsDir = documents + wxFileName::GetPathSeparator() + "PlexaraModels";
         EnsureFolder(modelsDir);
         SetExitOnFrameDelete(true);
+        CheckForUpdates(false);
     } else {
         wxLogDebug("Fichier ouvert par double-clic : %s", fileToOpen);
         frame = new PlexaraFrame();
@@ -76,6 +79,8 @@ bool PlexaraApp::OnInit() {
 }
 
 int PlexaraApp::OnExit() {
+    // No answer may arrive once the windows are gone.
+    WebRequest::ShutDown();
     delete printSettings;
     printSettings = nullptr;
     delete pageSetupSettings;

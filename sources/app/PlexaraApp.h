@@ -23,6 +23,19 @@ public:
     // The model file named on the command line, empty for a normal start.
     wxString fileToOpen;
 
+    // ---- File association and update check ----
+    // The version and download address announced by the last answer of the update site.
+    wxString latestVersion;
+    wxString downloadUrl;
+    // Identifies each update check's request: the first one is 6090.
+    static int updateRequestCounter;
+    // Makes ".pxm" files open with this program (FileAssociation.cpp).
+    void RegisterFileAssociation();
+    // Asks the update site for the newest version; returns once the request is sent
+    // (UpdateCheck.cpp). Silent checks say nothing when all is well.
+    void CheckForUpdates(bool interactive);
+    void ProcessUpdateInfo(const wxString& latest, const wxString& url, bool interactive);
+
 private:
     void ShowSplash();
     // Creates `path` with its missing parents; tells the person when that fails.

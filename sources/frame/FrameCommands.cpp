@@ -53,7 +53,7 @@ void PlexaraFrame::RunCommand(int id) {
         case wxID_ABOUT: ShowAbout(); break;
         case wxID_PREFERENCES:
         case ID_PARAMETERS:
-            // wired when OnPreferences lands: OnPreferences();
+            OnPreferences();
             break;
         case wxID_COPY:
             if (canvas) {
@@ -230,7 +230,8 @@ void PlexaraFrame::RunCommand(int id) {
         case ID_ALIGN_BOTTOM: AlignSelection(id); break;
         case ID_PAGE_SETUP: OnPageSetup(); break;
         case ID_CHECK_UPDATES:
-            // wired when CheckForUpdates lands: CheckForUpdates(true);
+            if (auto* app = dynamic_cast<PlexaraApp*>(wxTheApp))
+                app->CheckForUpdates(true);
             break;
         case ID_LINE_1PX:
         case ID_LINE_2PX:

@@ -3,6 +3,7 @@
 #include "frame/PlexaraFrame.h"
 
 #include "app/PlexaraApp.h"
+#include "canvas/MyPrintout.h"
 #include "canvas/PlexaraCanvas.h"
 #include "dialogs/SaveModelDlg.h"
 #include "frame/CommandIds.h"
@@ -223,7 +224,7 @@ void PlexaraFrame::OnPrint() {
         wxMessageBox("Nothing to print !", "Error", wxOK | wxICON_ERROR);
         return;
     }
-    // wired when MyPrintout lands: PrintModel(new MyPrintout("Plexara Model Print", canvas));
+    PrintModel(new MyPrintout("Plexara Model Print", canvas));
 }
 
 void PlexaraFrame::PrintModel(wxPrintout* printout) {
@@ -245,7 +246,8 @@ void PlexaraFrame::OnPrintPreview() {
         wxMessageBox("Nothing to preview !", "Error", wxOK | wxICON_ERROR);
         return;
     }
-    // wired when MyPrintout lands: PreviewModel(canvas, "print preview", "Printing Plexara model")
+    PreviewModel(canvas, new MyPrintout("print preview", canvas),
+                 new MyPrintout("Printing Plexara model", canvas));
 }
 
 bool PlexaraFrame::PreviewModel(PlexaraCanvas* canvas, wxPrintout* preview, wxPrintout* printing) {

@@ -5,6 +5,7 @@
 #include "app/Resources.h"
 #include "canvas/PlexaraCanvas.h"
 #include "frame/CommandIds.h"
+#include "services/SettingsManager.h"
 
 #include <wx/app.h>
 #include <wx/artprov.h>
@@ -50,6 +51,8 @@ PlexaraFrame::PlexaraFrame() {
             icons.AddIcon(icon.GetIcon(wxSize(size, size)));
         SetIcons(icons);
     }
+    // The ribbon's pickers and the first model start from what was kept.
+    LoadSettings();
 
     if (!BuildRibbon()) {
         wxLogMessage("Failed building ribbon");
@@ -85,7 +88,9 @@ PlexaraFrame::PlexaraFrame() {
         iconsBar->ToggleButton(ID_SHOW_ICONS, true);
 }
 
-PlexaraFrame::~PlexaraFrame() = default;
+PlexaraFrame::~PlexaraFrame() {
+    SaveSettings();
+}
 
 bool PlexaraFrame::BuildStatusBar() {
     statusBar =

@@ -58,15 +58,15 @@ public:
     int lastCommand = 0;
     bool solidColor = false;
     wxColour shapeFillColour{0, 255, 255};
-    wxColour clusterFillColour{89, 226, 133};
+    wxColour clusterFillColour{147, 112, 219};
     wxColour textColour{0, 0, 0};
     wxColour lineColour{0, 0, 0};
-    int clusterShape = 4;
+    int clusterShape = 2;
     int pictureType = wxBITMAP_TYPE_JPEG;
     int shapeFontSize = 12, clusterFontSize = 16, titleFontSize = 18, numberFontSize = 12;
     int lineWidth = 2;
     wxAuiNotebook* notebook = nullptr;
-    SettingsManager* settings = nullptr;
+    std::unique_ptr<SettingsManager> settings;
     int modelCounter = 1;
 
     PlexaraFrame();
@@ -131,6 +131,15 @@ public:
     std::function<bool(const wxString& url)> openUrl;
     // Enabled states of the ribbon and menus for the selected model.
     void UpdateCommandStates(wxUpdateUIEvent& event);
+
+    // ---- Settings and preferences (FrameSettings.cpp) ----
+    // Reads the defaults and keys kept from the last run; the table defaults where none are.
+    void LoadSettings();
+    // Writes them back: at exit, and after the preferences and AI dialogs.
+    void SaveSettings();
+    // The "Default parameters" dialog (5022, 6077).
+    void OnPreferences();
+    bool keysNotKeptTold = false;  // the person was told that keys cannot be kept
 
     // ---- File commands (FrameFile.cpp) ----
     void OnNewCommand();

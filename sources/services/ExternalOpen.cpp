@@ -25,6 +25,10 @@ bool IsWebAddress(const wxString& url) {
     return !uri.GetServer().empty();
 }
 
+bool IsSecureWebAddress(const wxString& url) {
+    return IsWebAddress(url) && wxString(url).Trim(false).Lower().StartsWith("https://");
+}
+
 bool IsOpenableDocument(const wxString& path) {
     if (path.empty())
         return false;
@@ -41,6 +45,10 @@ bool OpenWebAddress(const wxString& url) {
     if (!IsWebAddress(url))
         return false;
     return launcher && launcher(wxString(url).Trim(true).Trim(false), true);
+}
+
+bool OpenSecureWebAddress(const wxString& url) {
+    return IsSecureWebAddress(url) && OpenWebAddress(url);
 }
 
 bool OpenDocument(const wxString& path) {

@@ -10,9 +10,9 @@
 
 #include <wx/checkbox.h>
 #include <wx/clrpicker.h>
+#include <wx/dcmemory.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
-#include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/spinctrl.h>
@@ -122,25 +122,29 @@ TEST_F(ContextMenuTest, TheMenuActsOnTheShapeRightClickedAfterTheTypingIsKept) {
     EXPECT_FALSE(canvas->editingText);
     EXPECT_EQ(b->text, "edited");
     EXPECT_NE(a->text, "edited");
-    EXPECT_EQ(labels, (std::vector<wxString>{"Copy", "Cut", "Delete", "-", "Add a link",
-                                             "Break a link", "Add a note", "Erase a note", "-",
-                                             "Edit properties..."}));
+    EXPECT_EQ(labels,
+              (std::vector<wxString>{"Copy", "Cut", "Delete", "-", "Add a link", "Break a link",
+                                     "Add a note", "Erase a note", "-", "Edit properties..."}));
     EXPECT_EQ(canvas->mode, ID_SELECTION);
 
-    // On empty canvas: only Paste, which does nothing with an empty clipboard.
+    // On empty canvas: only Paste, which pastes what the clipboard holds (maybe nothing).
     choose = wxID_PASTE;
-    const size_t shapes = canvas->shapes.size();
     RightClick(wxPoint(900, 700));
     EXPECT_EQ(labels, (std::vector<wxString>{"Paste", "-"}));
-    EXPECT_EQ(canvas->shapes.size(), shapes);
+    EXPECT_EQ(canvas->shapes.size(), 2 + PlexaraCanvas::Clipboard().size());
+    canvas->Edit([&] {
+        canvas->ClearSelection();
+        while (canvas->shapes.size() > 2)
+            canvas->DeleteShape(canvas->shapes.back());
+    });
 
-    // Cut from the menu: gone in one step, and back in the clipboard.
-    canvas->ClearSelection();
+    // Cut from the menu: gone in one step, and then in the clipboard.
     choose = wxID_CUT;
     RightClick(Centre(a));
     EXPECT_EQ(canvas->shapes, std::vector<Shape*>{b});
     canvas->Undo();
     EXPECT_EQ(canvas->shapes.size(), 2u);
+    ASSERT_EQ(PlexaraCanvas::Clipboard().size(), 1u);
     choose = wxID_PASTE;
     RightClick(wxPoint(900, 700));
     EXPECT_EQ(canvas->shapes.size(), 3u);

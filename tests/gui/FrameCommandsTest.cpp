@@ -36,9 +36,7 @@ const std::map<int, const char*> helpPages = {
 // Commands whose operation belongs to a part of the program not built here yet: they are
 // accepted quietly and change nothing.
 const std::set<int> waiting = {
-    wxID_PREFERENCES, ID_PARAMETERS,      ID_DISTILL,       ID_BRAINSTORMING,
-    ID_ASK_AI,        ID_NEW_WITH_SHAPES, ID_SAVE_PICTURE,  ID_SAVE_TEXT,
-    ID_PROPERTIES,    ID_IMPORT_TEXT,     ID_CHECK_UPDATES,
+    ID_BRAINSTORMING, ID_ASK_AI, ID_NEW_WITH_SHAPES, ID_SAVE_TEXT, ID_IMPORT_TEXT, ID_CHECK_UPDATES,
 };
 
 }  // namespace
@@ -58,8 +56,10 @@ TEST_F(FrameTest, EveryCommandReachesItsAction) {
             for (int other : {ID_HEXAGON, ID_CIRCLE, ID_SELECTION, ID_DELETE, ID_LINK})
                 EXPECT_EQ(bar->IsButtonPressed(other), other == id && bar->HasButton(id));
     };
+    // The format is kept for the next picture, and the picture is asked for at once.
     auto picture = [&](int id, int type) {
-        frame->RunCommand(id);
+        AddShape(canvas, 700, 500);
+        wxTEST_DIALOG(frame->RunCommand(id), ExpectFile(""));
         EXPECT_EQ(frame->pictureType, type);
     };
     // The outline is kept for the next cluster, and a cluster is asked for at once: with
@@ -289,7 +289,39 @@ TEST_F(FrameTest, EveryCommandReachesItsAction) {
             EXPECT_EQ(PageCount(), pages);
         };
 
+    // Dialogs of their own, cancelled.
+    for (int id : {static_cast<int>(wxID_PREFERENCES), static_cast<int>(ID_PARAMETERS)})
+        checks[id] = [&](int id) {
+            wxTEST_DIALOG(frame->RunCommand(id), wxExpectAny(wxID_CANCEL));
+        };
+    for (int id : {ID_SAVE_PICTURE, ID_EXPORT_MODEL})
+        checks[id] = [&](int id) {
+            AddShape(canvas, 700, 500);
+            wxTEST_DIALOG(frame->RunCommand(id), ExpectFile(""));
+        };
+    checks[ID_PROPERTIES] = [&](int id) {
+        Shape* s = AddShape(canvas, 500, 500);
+        canvas->Deselect(nullptr);
+        canvas->Select(s);
+        wxTEST_DIALOG(frame->RunCommand(id), wxExpectAny(wxID_CANCEL));
+    };
+    checks[ID_DISTILL] = [&](int id) {
+        // Clusters without a title give nothing to distill.
+        const size_t pages = PageCount();
+        wxTEST_DIALOG(frame->RunCommand(id), wxExpectModal<wxMessageDialog>(wxID_OK));
+        EXPECT_EQ(PageCount(), pages);
+    };
+
     // Editing commands act on the model.
+    checks[wxID_CUT] = [&](int id) {
+        Shape* s = canvas->AddRectangle(300, 300, 0);
+        canvas->Deselect(nullptr);
+        canvas->Select(s);
+        const size_t before = canvas->shapes.size();
+        frame->RunCommand(id);
+        EXPECT_EQ(canvas->shapes.size(), before - 1);
+        ASSERT_EQ(PlexaraCanvas::Clipboard().size(), 1u);
+    };
     checks[wxID_COPY] = [&](int id) {
         Shape* s = canvas->AddRectangle(300, 300, 0);
         canvas->Deselect(nullptr);

@@ -36,6 +36,7 @@ const Menu menus[] = {
       {ID_SAVE, "Save\tCtrl-S"},
       {ID_SAVE_AS, "Save as...\tCtrl+Shift+S"},
       {ID_SAVE_PICTURE, "Save as a picture (*.jpg)"},
+      {ID_EXPORT_MODEL, "Export the whole model (PNG, SVG, PDF)..."},
       {ID_SAVE_TEXT, "Save as a text file (*.txt)"},
       {0, ""},
       {wxID_PRINT, "Print the current model...\tCtrl-P"},
@@ -293,7 +294,8 @@ TEST(Dropdowns, HoldTheirItemsInOrder) {
           {ID_SAVE_GIF, "Save as GIF picture"},
           {ID_SAVE_JPEG, "Save as JPEG picture"},
           {ID_SAVE_XPM, "Save as XPM picture"},
-          {ID_SAVE_TIFF, "Save as TIFF picture"}}},
+          {ID_SAVE_TIFF, "Save as TIFF picture"},
+          {ID_EXPORT_MODEL, "Export the whole model..."}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);

@@ -1,0 +1,233 @@
+// What is kept between runs: defaults in the settings file, keys in the secret store (the test
+// session's own keyring, or a stand-in), the preferences dialog, and what reaches new models.
+
+#include "FrameTestSupport.h"
+
+#include "dialogs/ParamDlg.h"
+#include "frame/CommandIds.h"
+#include "services/SettingsManager.h"
+#include "shapes/Shape.h"
+
+#include <wx/clrpicker.h>
+#include <wx/ffile.h>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/radiobut.h>
+#include <wx/spinctrl.h>
+#include <wx/stopwatch.h>
+
+#include <map>
+#include <thread>
+
+namespace {
+
+// A secret store in memory; `answers` false plays a store that never answers.
+struct FakeSecrets : SecureKeyStore::Backend {
+    std::map<wxString, wxString> stored;
+    bool answers = true;
+    int calls = 0;
+    bool Store(const wxString& target, const wxString& secret) override {
+        ++calls;
+        if (!answers)
+            std::this_thread::sleep_for(std::chrono::seconds(30));
+        stored[target] = secret;
+        return true;
+    }
+    std::optional<wxString> Lookup(const wxString& target) override {
+        ++calls;
+        if (!answers)
+            std::this_thread::sleep_for(std::chrono::seconds(30));
+        auto found = stored.find(target);
+        return found == stored.end() ? wxString() : found->second;
+    }
+};
+
+// A settings file of its own, removed afterwards.
+class SettingsFile {
+public:
+    SettingsFile() : path(wxFileName::CreateTempFileName("plexara-settings")) {}
+    ~SettingsFile() { wxRemoveFile(path); }
+    void Write(const char* text) const { wxFFile(path, "w").Write(wxString::FromUTF8(text)); }
+    wxString Read() const {
+        wxString text;
+        wxFFile(path, "r").ReadAll(&text);
+        return text;
+    }
+    std::unique_ptr<SettingsManager> Manager(std::shared_ptr<FakeSecrets> secrets) const {
+        return std::make_unique<SettingsManager>(
+            std::make_unique<wxFileConfig>("", "", path, "", wxCONFIG_USE_LOCAL_FILE),
+            std::make_unique<SecureKeyStore>("PlexaraPro", secrets));
+    }
+    wxString path;
+};
+
+}  // namespace
+
+class SettingsTest : public FrameTest {
+protected:
+    std::shared_ptr<FakeSecrets> secrets = std::make_shared<FakeSecrets>();
+    SettingsFile file;
+    void SetUp() override {
+        FrameTest::SetUp();
+        SecureKeyStore::ResetAvailability();
+    }
+    void TearDown() override {
+        // The window saves at its end: into this test's own file and stand-in store.
+        if (frame)
+            frame->settings = file.Manager(secrets);
+        FrameTest::TearDown();
+        SecureKeyStore::ResetAvailability();
+    }
+    void UseFile() {
+        frame->settings = file.Manager(secrets);
+        frame->LoadSettings();
+    }
+};
+
+TEST_F(SettingsTest, AFirstStartTakesTheDefaultsAndTheFirstSaveWritesThem) {
+    UseFile();
+    EXPECT_EQ(frame->shapeFillColour, wxColour(0, 255, 255));
+    EXPECT_EQ(frame->clusterFillColour, wxColour(147, 112, 219));
+    EXPECT_EQ(frame->textColour, *wxBLACK);
+    EXPECT_EQ(frame->clusterShape, 2);
+    EXPECT_EQ(frame->lineWidth, 2);
+    frame->SaveSettings();
+    const wxString text = file.Read();
+    for (const char* line : {"shapefillcolor=cyan", "clusterfillcolor=medium orchid",
+                             "textcolor=black", "clustershape=2", "shapefontsize=12",
+                             "clusterfontsize=16", "titlefontsize=18", "numberfontsize=12"})
+        EXPECT_TRUE(text.Contains(line)) << line << "\n" << text;
+    // Four keys, empty, in the secret store; none in the file.
+    EXPECT_EQ(secrets->stored.size(), 4u);
+    EXPECT_EQ(secrets->stored["PlexaraPro:gptapikey"], "");
+    EXPECT_FALSE(text.Lower().Contains("apikey"));
+}
+
+TEST_F(SettingsTest, HandEditedValuesOutsideTheirRangeReadAsDefaults) {
+    file.Write(
+        "shapefillcolor=rgb(10, 20, 30)\nclusterfillcolor=#0A141E\ntextcolor=not a colour\n"
+        "clustershape=9\nshapefontsize=-5\nclusterfontsize=100000\ntitlefontsize=0\n"
+        "numberfontsize=abc\nlinewidth=0\n");
+    UseFile();
+    EXPECT_EQ(frame->shapeFillColour, wxColour(10, 20, 30));
+    EXPECT_EQ(frame->clusterFillColour, wxColour(10, 20, 30));
+    EXPECT_EQ(frame->textColour, *wxBLACK);
+    EXPECT_EQ(frame->clusterShape, 2);
+    EXPECT_EQ(frame->shapeFontSize, 12);
+    EXPECT_EQ(frame->clusterFontSize, 16);
+    EXPECT_EQ(frame->titleFontSize, 0) << "0 is what the controls allow";
+    EXPECT_EQ(frame->numberFontSize, 12);
+    EXPECT_EQ(frame->lineWidth, 2);
+    frame->SaveSettings();
+    EXPECT_TRUE(file.Read().Contains("clusterfillcolor=rgb(10, 20, 30)"));
+}
+
+TEST_F(SettingsTest, KeysComeFromTheSecretStoreOrAnOlderInstallationsEntry) {
+    file.Write("[API]\nclaudeapikey=legacy-claude\ngptapikey=legacy-gpt\n");
+    secrets->stored["PlexaraPro:gptapikey"] = "stored-gpt";
+    UseFile();
+    EXPECT_EQ(frame->gptApiKey, "stored-gpt");
+    EXPECT_EQ(frame->claudeApiKey, "legacy-claude");
+    frame->SaveSettings();
+    EXPECT_EQ(secrets->stored["PlexaraPro:claudeapikey"], "legacy-claude");
+    // The old entry stays as it was; nothing new is written beside it.
+    const wxString text = file.Read();
+    EXPECT_TRUE(text.Contains("claudeapikey=legacy-claude"));
+    EXPECT_FALSE(text.Contains("stored-gpt"));
+}
+
+TEST_F(SettingsTest, AStoreThatDoesNotAnswerCostsAFewSecondsOnceAndIsSaidOnce) {
+    secrets->answers = false;
+    const auto saved = SecureKeyStore::timeout;
+    SecureKeyStore::timeout = std::chrono::milliseconds(300);
+    wxStopWatch watch;
+    UseFile();
+    EXPECT_TRUE(frame->gptApiKey.empty());
+    frame->gptApiKey = "sk-secret-value";
+    LogCapture log;
+    frame->SaveSettings();
+    frame->SaveSettings();
+    // One wait for the first question; the store is not asked again this run.
+    EXPECT_LT(watch.Time(), 2000);
+    EXPECT_EQ(secrets->calls, 1);
+    int told = 0;
+    for (const auto& line : log.lines) {
+        told += line.first == wxLOG_Error;
+        EXPECT_FALSE(line.second.Contains("sk-secret-value"));
+    }
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(file.Read().Contains("sk-secret-value"));
+    SecureKeyStore::timeout = saved;
+    frame->gptApiKey.clear();
+}
+
+TEST(SecretService, AKeyStoredInTheSessionKeyringLoadsBack) {
+    SecureKeyStore::ResetAvailability();
+    SecureKeyStore store("PlexaraProTest");
+    const wxString key =
+        wxString::FromUTF8("sk-test-\xC3\xA9-") + wxString::Format("%ld", wxGetUTCTime());
+    if (!store.SaveKey("gptapikey", key) && !store.Available())
+        GTEST_SKIP() << "no Secret Service in this session";
+    EXPECT_EQ(store.LoadKey("gptapikey"), key);
+    EXPECT_TRUE(store.SaveKey("gptapikey", ""));
+    EXPECT_EQ(store.LoadKey("gptapikey"), "");
+    EXPECT_EQ(store.LoadKey("nosuchkey"), "");
+}
+
+namespace {
+
+// The preferences dialog, its fields checked and changed by `fill`, then OK or Cancel.
+class Preferences : public wxExpectModalBase<ParamDlg, Preferences> {
+public:
+    explicit Preferences(std::function<void(ParamDlg*)> fill, int answer = wxID_OK)
+        : fill(std::move(fill)), answer(answer) {}
+
+protected:
+    int OnInvoked(ParamDlg* dialog) const override {
+        if (fill)
+            fill(dialog);
+        if (answer == wxID_OK) {
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            dialog->OnOK(ok);
+        }
+        return answer;
+    }
+
+private:
+    std::function<void(ParamDlg*)> fill;
+    int answer;
+};
+
+}  // namespace
+
+TEST_F(SettingsTest, PreferencesChangeTheDefaultsOnlyOnOk) {
+    UseFile();
+    const wxString before = file.Read();
+    wxTEST_DIALOG(frame->RunCommand(ID_PARAMETERS),
+                  Preferences([](ParamDlg* d) { d->shapeSpin->SetValue(40); }, wxID_CANCEL));
+    EXPECT_EQ(frame->shapeFontSize, 12);
+    EXPECT_EQ(file.Read(), before) << "Cancel writes nothing";
+
+    wxTEST_DIALOG(frame->RunCommand(wxID_PREFERENCES), Preferences([](ParamDlg* d) {
+                      EXPECT_EQ(d->GetTitle(), "Default parameters");
+                      EXPECT_EQ(d->shapePicker->GetColour(), wxColour(0, 255, 255));
+                      EXPECT_TRUE(d->roundedRadio->GetValue());
+                      EXPECT_EQ(d->rectangleRadio->GetLabel(), "Rectangle        ");
+                      EXPECT_EQ(d->ellipseRadio->GetLabel(), "Ellipse          ");
+                      EXPECT_EQ(d->titleSpin->GetValue(), 18);
+                      d->shapePicker->SetColour(wxColour(250, 240, 10));
+                      d->ellipseRadio->SetValue(true);
+                      d->shapeSpin->SetValue(0);
+                      d->titleSpin->SetValue(30);
+                  }));
+    EXPECT_EQ(frame->shapeFillColour, wxColour(250, 240, 10));
+    EXPECT_EQ(frame->clusterShape, 4);
+    EXPECT_EQ(frame->shapeFontSize, 0);
+    EXPECT_TRUE(file.Read().Contains("clustershape=4"));
+    // The model shown takes the sizes; a new one takes everything.
+    EXPECT_EQ(Canvas()->titleFontSize, 30);
+    EXPECT_NE(Canvas()->defaultFillColour, wxColour(250, 240, 10));
+    frame->RunCommand(ID_NEW);
+    EXPECT_EQ(Canvas()->defaultFillColour, wxColour(250, 240, 10));
+    EXPECT_EQ(Canvas()->AddHexagon(100, 100)->fillColor, wxColour(250, 240, 10));
+}

@@ -1,0 +1,321 @@
+// New models from counts and from text files, and models saved as text: the commands as a person
+// runs them, with their dialogs answered.
+
+#include "FrameTestSupport.h"
+
+#include "dialogs/AddShapesDlg.h"
+#include "dialogs/ChooseShapeDlg.h"
+#include "frame/CommandIds.h"
+#include "shapes/Cluster.h"
+#include "shapes/Shape.h"
+
+#include <wx/button.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/radiobut.h>
+#include <wx/spinctrl.h>
+
+#include <array>
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+
+namespace {
+
+class TempFolder {
+public:
+    TempFolder() {
+        path = wxFileName::CreateTempFileName("plexara-text");
+        wxRemoveFile(path);
+        wxFileName::Mkdir(path);
+    }
+    ~TempFolder() { wxFileName::Rmdir(path, wxPATH_RMDIR_RECURSIVE); }
+    wxString File(const wxString& name) const { return path + "/" + name; }
+    wxString Put(const wxString& name, const std::string& bytes) const {
+        std::ofstream(File(name).fn_str(), std::ios::binary) << bytes;
+        return File(name);
+    }
+    // Every entry of the folder, hidden ones included.
+    std::vector<wxString> Entries() const {
+        std::vector<wxString> names;
+        wxDir dir(path);
+        wxString name;
+        for (bool more = dir.GetFirst(&name, "", wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN); more;
+             more = dir.GetNext(&name))
+            names.push_back(name);
+        return names;
+    }
+    wxString path;
+};
+
+std::string Bytes(const wxString& path) {
+    std::ifstream in(path.fn_str(), std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void Click(wxDialog* d, int id) {
+    auto* button = dynamic_cast<wxButton*>(d->FindWindow(id));
+    ASSERT_NE(button, nullptr) << id;
+    wxCommandEvent e(wxEVT_BUTTON, id);
+    e.SetEventObject(button);
+    button->ProcessWindowEvent(e);
+}
+
+// The shape kind chooser answered with kind 1 to 5 and "Ok", or cancelled with 0.
+class PickShape : public wxExpectModalBase<ChooseShapeDlg, PickShape> {
+public:
+    explicit PickShape(int kind) : kind(kind) {}
+
+protected:
+    int OnInvoked(ChooseShapeDlg* d) const override {
+        EXPECT_EQ(d->GetTitle(), "Choose a shapes :");
+        EXPECT_EQ(d->choice, 0);
+        EXPECT_TRUE(d->radios[0]->GetValue());
+        if (kind == 0)
+            return wxID_CANCEL;
+        d->radios[kind - 1]->SetValue(true);
+        Click(d, wxID_OK);
+        return d->GetReturnCode();
+    }
+    wxString GetDefaultDescription() const override { return "the shape chooser"; }
+
+private:
+    int kind;
+};
+
+// The counts of "New with shapes", confirmed; or the dialog cancelled when `ok` is false.
+class CountShapes : public wxExpectModalBase<AddShapesDlg, CountShapes> {
+public:
+    CountShapes(std::array<int, 5> counts, bool ok = true) : counts(counts), ok(ok) {}
+
+protected:
+    int OnInvoked(AddShapesDlg* d) const override {
+        EXPECT_EQ(d->GetTitle(), "Create a new Model with the following shapes :");
+        for (int i = 0; i < 5; ++i) {
+            auto* counter = dynamic_cast<wxSpinCtrl*>(d->FindWindow(6062 + i));
+            if (!counter) {
+                ADD_FAILURE() << "no counter " << 6062 + i;
+                return wxID_CANCEL;
+            }
+            EXPECT_EQ(counter->GetValue(), 0);
+            EXPECT_EQ(counter->GetMin(), 0);
+            EXPECT_EQ(counter->GetMax(), 100);
+            counter->SetValue(counts[i]);
+        }
+        return ok ? wxID_OK : wxID_CANCEL;
+    }
+    wxString GetDefaultDescription() const override { return "the shape counts"; }
+
+private:
+    std::array<int, 5> counts;
+    bool ok;
+};
+
+std::vector<wxString> Texts(const PlexaraCanvas* canvas) {
+    std::vector<wxString> texts;
+    for (const Shape* s : canvas->shapes)
+        texts.push_back(s->text);
+    return texts;
+}
+
+}  // namespace
+
+TEST_F(FrameTest, NewWithShapesFillsANewNumberedModelInBands) {
+    // Cancelled: no page, and no model number used up.
+    wxTEST_DIALOG(frame->RunCommand(ID_NEW_WITH_SHAPES), CountShapes({1, 1, 1, 1, 1}, false));
+    ASSERT_EQ(PageCount(), 1u);
+
+    Canvas()->SetMode(ID_HEXAGON);
+    wxTEST_DIALOG(frame->RunCommand(ID_NEW_WITH_SHAPES), CountShapes({11, 1, 1, 1, 2}));
+    ASSERT_EQ(PageCount(), 2u);
+    EXPECT_EQ(frame->notebook->GetSelection(), 1);
+    EXPECT_EQ(Caption(1), "Plexara Model  2");
+    PlexaraCanvas* canvas = Canvas();
+    EXPECT_EQ(canvas->mode, ID_SELECTION);
+    std::vector<wxString> kinds;
+    for (const Shape* s : canvas->shapes)
+        kinds.push_back(s->ObjName + wxString::Format("%d", s->style));
+    std::vector<wxString> expected(11, "HEX0");
+    expected.insert(expected.end(), {"FLATHEX1", "RECTANGLE0", "RECTANGLE2", "CIRCLE0", "CIRCLE0"});
+    EXPECT_EQ(kinds, expected);
+    // Hexagons sit on their centres: a row of ten, then one shifted by half a step.
+    const int d100 = frame->FromDIP(100);
+    EXPECT_EQ(canvas->shapes[0]->origin, wxPoint(d100, d100));
+    EXPECT_EQ(canvas->shapes[9]->origin, wxPoint(d100 + 9 * 180, d100));
+    EXPECT_EQ(canvas->shapes[10]->origin, wxPoint(d100 + 90, d100 + 160));
+    for (size_t i = 1; i < canvas->shapes.size(); ++i)
+        EXPECT_EQ(canvas->shapes[i]->number, canvas->shapes[i - 1]->number + 1);
+    EXPECT_TRUE(canvas->modified);
+    EXPECT_EQ(canvas->ModelFault(), "");
+    // The whole filling is one step back.
+    canvas->Undo();
+    EXPECT_TRUE(canvas->shapes.empty());
+
+    // All counts 0: an empty, unchanged model that still takes its number.
+    wxTEST_DIALOG(frame->RunCommand(ID_NEW_WITH_SHAPES), CountShapes({0, 0, 0, 0, 0}));
+    ASSERT_EQ(PageCount(), 3u);
+    EXPECT_EQ(Caption(2), "Plexara Model  3");
+    EXPECT_TRUE(Canvas()->shapes.empty());
+    EXPECT_FALSE(Canvas()->modified);
+}
+
+TEST_F(FrameTest, ImportTextMakesOneShapePerNonEmptyLine) {
+    TempFolder folder;
+    struct Case {
+        const char* file;
+        std::string bytes;
+        int pick;  // 0: the chooser is cancelled
+        const char* kind;
+        std::vector<wxString> texts;
+        const char* caption;
+    } cases[] = {
+        // Blank lines are skipped; a line of spaces is an idea like any other.
+        {"ideas.v2.txt",
+         "first\n\nsecond\n   \nthird\n",
+         3,
+         "RECTANGLE",
+         {"first", "second", "   ", "third"},
+         "ideas.v2"},
+        {"latin.txt",
+         "caf\xE9\r\nth\xE9",
+         0,
+         "HEX",
+         {wxString::FromUTF8("café"), wxString::FromUTF8("thé")},
+         "latin"},
+        {"utf16.txt",
+         std::string("\xFF\xFE"
+                     "u\0n\0\r\0\n\0d\0e\0u\0x\0",
+                     18),
+         5,
+         "CIRCLE",
+         {"un", "deux"},
+         "utf16"},
+        {"mac.txt", "a\rb\rc", 2, "FLATHEX", {"a", "b", "c"}, "mac"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const size_t pages = PageCount();
+        auto check = [](wxFileDialog* dialog) {
+            EXPECT_EQ(dialog->GetMessage(), "Open a text file");
+            EXPECT_EQ(dialog->GetWildcard(), "Text files (*.txt)|*.txt");
+            EXPECT_TRUE(dialog->HasFlag(wxFD_OPEN));
+            EXPECT_TRUE(dialog->HasFlag(wxFD_FILE_MUST_EXIST));
+        };
+        wxTEST_DIALOG(frame->RunCommand(ID_IMPORT_TEXT),
+                      ExpectFile(folder.Put(c.file, c.bytes), check), PickShape(c.pick));
+        ASSERT_EQ(PageCount(), pages + 1);
+        EXPECT_EQ(frame->notebook->GetSelection(), static_cast<int>(pages));
+        EXPECT_EQ(Caption(pages), c.caption);
+        PlexaraCanvas* canvas = Canvas();
+        EXPECT_EQ(Texts(canvas), c.texts);
+        for (const Shape* s : canvas->shapes) {
+            EXPECT_EQ(s->ObjName, c.kind);
+            EXPECT_FALSE(s->selected);
+        }
+        // A new model: Save asks where to.
+        EXPECT_TRUE(canvas->fileName.empty());
+        EXPECT_TRUE(canvas->modified);
+        EXPECT_EQ(canvas->ModelFault(), "");
+    }
+    // Cancelled: nothing happens.
+    const size_t pages = PageCount();
+    wxTEST_DIALOG(frame->RunCommand(ID_IMPORT_TEXT), ExpectFile(""));
+    EXPECT_EQ(PageCount(), pages);
+}
+
+TEST_F(FrameTest, ImportTextOfAFileThatCannotBeReadLeavesAnEmptyPage) {
+    TempFolder folder;
+    const wxString path = folder.Put("gone.txt", "idea\n");
+    // The file goes between the choice and the reading.
+    wxTEST_DIALOG(frame->RunCommand(ID_IMPORT_TEXT),
+                  ExpectFile(path, nullptr, [&] { wxRemoveFile(path); }), PickShape(1),
+                  ExpectMessage("Failed opening file", "Message", wxOK));
+    ASSERT_EQ(PageCount(), 2u);
+    EXPECT_EQ(Caption(1), "gone");
+    EXPECT_TRUE(Canvas()->shapes.empty());
+    EXPECT_FALSE(Canvas()->modified);
+}
+
+TEST_F(FrameTest, SaveAsTextWritesClustersMembersThenFreeShapesWithTabs) {
+    TempFolder folder;
+    PlexaraCanvas* canvas = Canvas();
+    auto shape = [&](const char* text) {
+        Shape* s = canvas->AddRectangle(300, 300, 0);
+        s->text = wxString::FromUTF8(text);
+        return s;
+    };
+    auto cluster = [&](const char* text, std::vector<Shape*> members) {
+        Cluster* c = new Cluster(wxPoint(0, 0), 2);
+        c->canvas = canvas;
+        c->rect = wxRect(1000, 1000, 600, 600);
+        c->text = text;
+        canvas->clusters.push_back(c);
+        for (Shape* m : members)
+            canvas->AddToCluster(c, m);
+        return c;
+    };
+    cluster("Plan", {shape("étape"), shape("two\nlines")});
+    cluster("Hidden", {shape("inside")})->Collapse();
+    shape("free");
+    canvas->AddTitle("Theme", wxPoint(10, 10));
+    shape("");
+    canvas->modified = false;
+    canvas->fileName = folder.File("model.pxm");
+
+    auto check = [](wxFileDialog* dialog) {
+        EXPECT_EQ(dialog->GetMessage(), "Save the current model as a text file");
+        EXPECT_EQ(dialog->GetWildcard(), "Text files (*.txt)|*.txt");
+        EXPECT_TRUE(dialog->HasFlag(wxFD_SAVE));
+        EXPECT_TRUE(dialog->HasFlag(wxFD_OVERWRITE_PROMPT));
+    };
+    // The typed name gets its extension.
+    wxTEST_DIALOG(frame->RunCommand(ID_SAVE_TEXT), ExpectFile(folder.File("outline"), check));
+    EXPECT_EQ(Bytes(folder.File("outline.txt")),
+              "\tPlan\n\t\t\xC3\xA9tape\n\t\ttwo\nlines\n\tHidden\n\t\tinside\n"
+              "\tfree\n\tTheme\n\t\n");
+    EXPECT_FALSE(wxFileExists(folder.File("outline")));
+    // Writing a copy changes nothing about the model itself.
+    EXPECT_FALSE(canvas->modified);
+    EXPECT_EQ(canvas->fileName, folder.File("model.pxm"));
+}
+
+TEST_F(FrameTest, FailedTextExportLeavesTheOldFileAsItWas) {
+    TempFolder folder;
+    Shape* s = Canvas()->AddHexagon(200, 200);
+    s->text = "an idea longer than the limit";
+    const wxString target = folder.Put("old.txt", "old");
+
+    // Files may grow no longer than a few bytes while the export runs.
+    struct rlimit before;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = before;
+    small.rlim_cur = 8;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    wxTEST_DIALOG(frame->RunCommand(ID_SAVE_TEXT), ExpectFile(target),
+                  ExpectMessage("Failed to write to the text file", "Error", wxOK));
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousSignal);
+    EXPECT_EQ(Bytes(target), "old");
+    EXPECT_EQ(folder.Entries(), std::vector<wxString>{"old.txt"});
+
+    // A folder in the way: the file cannot even be made.
+    wxFileName::Mkdir(folder.File("taken.txt"));
+    wxTEST_DIALOG(frame->RunCommand(ID_SAVE_TEXT), ExpectFile(folder.File("taken.txt")),
+                  ExpectMessage("Failed to create the text file", "Error", wxOK));
+    EXPECT_TRUE(wxDirExists(folder.File("taken.txt")));
+}
+
+TEST_F(FrameTest, SaveAsTextNeedsAModelWithSomethingInIt) {
+    wxTEST_DIALOG(frame->RunCommand(ID_SAVE_TEXT),
+                  ExpectMessage("Nothing to write", "Error", wxOK));
+    // Without a model nothing is asked.
+    frame->notebook->DeleteAllPages();
+    frame->RunCommand(ID_SAVE_TEXT);
+}
