@@ -41,7 +41,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "PlexaraSoft <packages@plexarasoft.invalid>")
 set(CPACK_DEBIAN_PACKAGE_SECTION office)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Desktop editor for idea maps\n Place hexagons, rectangles, circles, titles, lines and arrows on a zoomable\n canvas, group ideas into clusters and generate ideas by brainstorming.")
+    "Place hexagons, rectangles, circles, titles, lines and arrows on a zoomable\n canvas, group ideas into clusters and generate ideas by brainstorming.")
 # The libraries the program links come from dpkg-shlibdeps; the rest is what the desktop uses.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "hicolor-icon-theme")

@@ -7,8 +7,8 @@
 
 #include <wx/config.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
 #include <wx/msgdlg.h>
+#include <wx/mstream.h>
 #include <wx/uri.h>
 #include <wx/xml/xml.h>
 

@@ -284,12 +284,16 @@ std::unique_ptr<Cluster> ReadClusterElement(wxXmlNode* node, PlexaraCanvas* canv
 }
 
 Arrow* ReadArrowElement(wxXmlNode* node, PlexaraCanvas* canvas) {
+    return ReadArrowElement(node, canvas, ArrowEndIndex(*canvas));
+}
+
+Arrow* ReadArrowElement(wxXmlNode* node, PlexaraCanvas* canvas, const ArrowEndIndex& ends) {
     if (ReadText(node, wxS("ObjName")) != wxS("ARROW"))
         return nullptr;
-    Shape* head = FindArrowEnd(
-        *canvas, wxPoint(ReadCoordinate(node, wxS("headX")), ReadCoordinate(node, wxS("headY"))));
-    Shape* tail = FindArrowEnd(
-        *canvas, wxPoint(ReadCoordinate(node, wxS("tailX")), ReadCoordinate(node, wxS("tailY"))));
+    Shape* head =
+        ends.Find(wxPoint(ReadCoordinate(node, wxS("headX")), ReadCoordinate(node, wxS("headY"))));
+    Shape* tail =
+        ends.Find(wxPoint(ReadCoordinate(node, wxS("tailX")), ReadCoordinate(node, wxS("tailY"))));
     // An arrow from an object to itself could never be drawn.
     if (!head || !tail || head == tail)
         return nullptr;
@@ -638,8 +642,10 @@ bool PlexaraCanvas::LoadModel(const wxString& path, bool reportErrors) {
     shapes.reserve(model.shapes.size());
     for (auto& s : model.shapes)
         shapes.push_back(s.release());
+    const ArrowEndIndex ends(*this);
+    arrows.reserve(model.arrows.size());
     for (auto& node : model.arrows)
-        if (Arrow* arrow = ReadArrowElement(node.get(), this))
+        if (Arrow* arrow = ReadArrowElement(node.get(), this, ends))
             arrows.push_back(arrow);
 
     ScrollToStoredViewStart(

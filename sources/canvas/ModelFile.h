@@ -5,6 +5,7 @@
 #include <memory>
 
 class Arrow;
+class ArrowEndIndex;
 class Cluster;
 class PlexaraCanvas;
 class Shape;
@@ -23,3 +24,5 @@ std::unique_ptr<Cluster> ReadClusterElement(wxXmlNode* node, PlexaraCanvas* canv
 // list). Null when it is no arrow, an end finds no object that can carry arrows, or both ends
 // are one object.
 Arrow* ReadArrowElement(wxXmlNode* node, PlexaraCanvas* canvas);
+// The same, finding the ends through an index built once for all of a file's arrows.
+Arrow* ReadArrowElement(wxXmlNode* node, PlexaraCanvas* canvas, const ArrowEndIndex& ends);

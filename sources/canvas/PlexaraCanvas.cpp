@@ -48,6 +48,7 @@ PlexaraCanvas::PlexaraCanvas(wxWindow* parent) {
     Bind(wxEVT_RIGHT_DOWN, &PlexaraCanvas::OnRightDown, this);
     Bind(wxEVT_TEXT_ENTER, &PlexaraCanvas::OnTextEnter, this);
     Bind(wxEVT_TIMER, &PlexaraCanvas::OnZoomTimer, this, zoomTimer->GetId());
+    CreateAnim();
 }
 
 PlexaraCanvas::~PlexaraCanvas() {
@@ -172,6 +173,10 @@ void PlexaraCanvas::AddShapesFromTexts(const wxArrayString& texts, int kind, boo
     if (texts.empty())
         return;
     wxRect added;
+    // Nothing is freed while the shapes go in: once a shape finds no room, none as large will,
+    // and the search, a pass over the whole model, is skipped for them.
+    bool full = false;
+    wxSize fullSize;
     Edit([&] {
         for (const wxString& text : texts) {
             if (text.empty())
@@ -189,9 +194,14 @@ void PlexaraCanvas::AddShapesFromTexts(const wxArrayString& texts, int kind, boo
                 continue;
             const wxRect r = shape->rect;
             // The shape lands on the free place found, clear of its neighbours.
-            const wxPoint spot = FindFreeSpot(r, shape);
-            if (spot != wxPoint(-1, -1))
+            const bool noRoom = full && r.width >= fullSize.x && r.height >= fullSize.y;
+            const wxPoint spot = noRoom ? wxPoint(-1, -1) : FindFreeSpot(r, shape);
+            if (spot != wxPoint(-1, -1)) {
                 shape->Move(spot - r.GetTopLeft());
+            } else if (!noRoom) {
+                full = true;
+                fullSize = r.GetSize();
+            }
             shape->text = text;
             shape->canvas = this;
             if (select)
@@ -227,11 +237,13 @@ Shape* PlexaraCanvas::FindShapeAt(const wxPoint& p) {
 void PlexaraCanvas::Select(Shape* s) {
     auto mark = [this](Shape* shape) {
         shape->penWidth = 4;
-        shape->selected = true;
-        if (std::find(selection.begin(), selection.end(), shape) == selection.end()) {
+        // The mark says whether it is in the selection already: no search, however large the
+        // selection grows.
+        if (!shape->selected) {
             selection.push_back(shape);
             clustersBelow = true;
         }
+        shape->selected = true;
     };
     if (s) {
         mark(s);

@@ -20,7 +20,7 @@ class Hex;
 class NoteFrame;
 class PlexaraFrame;
 class Shape;
-class wxAnimationCtrl;
+class wxGenericAnimationCtrl;
 class wxBitmap;
 class wxDialog;
 class wxMenu;
@@ -74,7 +74,7 @@ public:
     wxPoint animTargetView;
     wxPoint zoomAnchor;
     wxTimer* zoomTimer = nullptr;
-    wxAnimationCtrl* animCtrl = nullptr;
+    wxGenericAnimationCtrl* animCtrl = nullptr;
     wxStaticText* animText = nullptr;
     wxPanel* animPanel = nullptr;
     wxCursor cursors[15];
@@ -302,6 +302,14 @@ public:
     // ---- Model file (ModelFile.cpp) ----
     bool SaveModel(const wxString& path);
     bool LoadModel(const wxString& path, bool reportErrors);
+
+    // ---- Working animation (CanvasAnimation.cpp) ----
+    // Builds the hidden "Working..." panel once; without its picture there is no panel.
+    void CreateAnim();
+    // Shows the panel in the middle of the window and starts the animation.
+    void ShowAnim();
+    // Stops the animation and hides the panel.
+    void HideAnim();
 
 private:
     // ---- private: mouse ----

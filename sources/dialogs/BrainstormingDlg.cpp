@@ -156,9 +156,11 @@ void BrainstormingDlg::OnOK(wxCommandEvent&) {
     // The last ideas and the theme above them are one edit: one step back removes them, and
     // the model counts as changed. With nothing to add the model is left as it is.
     if (canvas && (HasIdeas() || !theme.empty())) {
+        canvas->Edit([&] {
             CreateShapes(false);
             if (!theme.empty())
                 canvas->AddTitle(theme, wxPoint(500, 10));
+        });
     }
     SetReturnCode(wxID_OK);
     EndDialog(wxID_OK);

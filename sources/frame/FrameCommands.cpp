@@ -154,7 +154,7 @@ void PlexaraFrame::RunCommand(int id) {
             OnBrainstormingMode();
             break;
         case ID_ASK_AI:
-            // wired when OnAskYourAI lands: OnAskYourAI();
+            OnAskYourAI();
             break;
         case ID_NEW_WITH_SHAPES:
             OnNewWithShapes();

@@ -3,6 +3,7 @@
 // Declared here once; its member functions live in the Frame*.cpp files, one concern per file.
 
 #include "frame/ButtonBar.h"
+#include "services/WebRequest.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/clrpicker.h>
@@ -16,9 +17,11 @@
 
 #include <wx/statusbr.h>
 #include <wx/tglbtn.h>
+#include <wx/weakref.h>
 #include <vector>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -173,6 +176,43 @@ public:
     void OnImportText();
     // The selected model written as an outline indented with tabs.
     void OnSaveAsText();
+
+    // ---- Ideas from an AI provider (FrameAI.cpp) ----
+    // "Ask your AI" (6027): the dialog, the key kept, the request sent; the answer comes later.
+    void OnAskYourAI();
+    // Cleans a key in place (blanks at both ends, line breaks anywhere). False, after saying why
+    // unless the key is empty, when it cannot be a key of a provider whose keys have at least
+    // `minimumLength` characters.
+    bool CleanApiKey(wxString& key, size_t minimumLength = 50);
+    void AskChatGPT(const wxString& question, const wxString& answerFormat, const wxString& model,
+                    int count);
+    void AskClaude(const wxString& question, const wxString& answerFormat, const wxString& model,
+                   int count);
+    void AskGemini(const wxString& question, const wxString& answerFormat, const wxString& model,
+                   int count);
+    void AskMistral(const wxString& question, const wxString& answerFormat, const wxString& model,
+                    int count);
+    // Every state of every AI request: the final one ends "Working..." and brings the ideas, or
+    // says what went wrong.
+    void OnAnyModelRequestState(WebRequestEvent& event);
+    // Seconds an AI request may take from start to answer; and the largest answer read.
+    long aiTimeout = 120;
+    size_t aiMaxAnswer = 4 * 1024 * 1024;
+    // The requests waiting for their answer, by event identifier.
+    struct AIRequestInfo {
+        int provider = 0;
+        // The model showing "Working..." for the request, if any; it may be closed meanwhile.
+        wxWeakRef<wxWindow> canvas;
+        WebRequest request;
+    };
+    std::map<int, AIRequestInfo> aiRequests;
+    // Sends a request to provider `provider` (0 ChatGPT, 1 Claude, 2 Gemini, 3 Mistral) and
+    // shows "Working..." on the model shown.
+    void SendAIRequest(int provider, const wxString& url,
+                       const std::vector<std::pair<wxString, wxString>>& headers,
+                       const std::string& body);
+    bool aiAnswersBound = false;
+    int aiNextSlot = 0;
 
 private:
     void OnSize(wxSizeEvent& event);

@@ -4,6 +4,7 @@
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/utils.h>
 
 #include <fstream>
@@ -31,14 +32,26 @@ wxString DataHome() {
 }
 
 wxString ExecArgument(const wxString& path) {
-    // Inside double quotes only these four keep a meaning and need a backslash.
-    wxString quoted = "\"";
-    for (wxUniChar c : path) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\')
-            quoted += '\\';
-        quoted += c;
+    // A plain path stays bare: some launchers (xdg-open without a desktop environment) take the
+    // first word of Exec as it stands and cannot read quotes at all.
+    const wxString reserved = " \t\n\r\"'\\><~|&;$*?#()`";
+    bool plain = !path.empty();
+    for (wxUniChar c : path)
+        if (c < 0x20 || c == 0x7f || reserved.Find(c) != wxNOT_FOUND)
+            plain = false;
+    wxString quoted;
+    if (plain) {
+        quoted = path;
+    } else {
+        // Inside double quotes only these four keep a meaning and need a backslash.
+        quoted = "\"";
+        for (wxUniChar c : path) {
+            if (c == '"' || c == '`' || c == '$' || c == '\\')
+                quoted += '\\';
+            quoted += c;
+        }
+        quoted += '"';
     }
-    quoted += '"';
     // "%" starts a field code, even inside quotes.
     quoted.Replace("%", "%%");
     // The Exec value is a string value too, whose escapes are undone before the quotes are read.
@@ -97,8 +110,7 @@ wxString MimePackagePath(const wxString& dataHome) {
 namespace {
 
 // Writes `text` to `path` unless it already holds exactly that. `changed` tells whether it wrote.
-bool WriteIfDifferent(const wxString& path, const wxString& text, bool& changed,
-                      wxString* error) {
+bool WriteIfDifferent(const wxString& path, const wxString& text, bool& changed, wxString* error) {
     changed = false;
     const std::string bytes = text.utf8_string();
     {
@@ -111,6 +123,7 @@ bool WriteIfDifferent(const wxString& path, const wxString& text, bool& changed,
         }
     }
     const wxString folder = wxFileName(path).GetPath();
+    wxLogNull quiet;  // the failure is told by the caller, once
     if (!wxFileName::DirExists(folder) &&
         !wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) {
         if (error)

@@ -16,8 +16,9 @@ extern const char* const mimeType;
 // $XDG_DATA_HOME when it is set to an absolute path, else ~/.local/share.
 wxString DataHome();
 
-// `path` as one argument of a desktop entry's Exec key: quoted, with the characters that are
-// special inside quotes escaped, "%" doubled, and the result escaped as a string value.
+// `path` as one argument of a desktop entry's Exec key: quoted when it holds a character the
+// desktop-entry rules reserve (with the characters special inside quotes escaped), "%" doubled,
+// and the result escaped as a string value.
 wxString ExecArgument(const wxString& path);
 
 // The two files' contents.

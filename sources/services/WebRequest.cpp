@@ -20,8 +20,8 @@
 
 wxDEFINE_EVENT(EVT_WEBREQUEST_STATE, WebRequestEvent);
 
-WebRequestEvent::WebRequestEvent(wxEventType type, int id, State state,
-                                 const WebResponse& response, const wxString& errorDescription)
+WebRequestEvent::WebRequestEvent(wxEventType type, int id, State state, const WebResponse& response,
+                                 const wxString& errorDescription)
     : wxEvent(id, type), state(state), response(response), errorDescription(errorDescription) {}
 
 // The GUI side of a request: only ever touched on the GUI thread.
@@ -205,8 +205,7 @@ Outcome Perform(Transfer& transfer) {
         return outcome;
     }
     if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
-        outcome.error = "The answer is larger than " + std::to_string(transfer.maxBody) +
-                        " bytes.";
+        outcome.error = "The answer is larger than " + std::to_string(transfer.maxBody) + " bytes.";
         return outcome;
     }
     if (result != CURLE_OK || status == 0) {
@@ -218,8 +217,8 @@ Outcome Perform(Transfer& transfer) {
     outcome.body = std::move(transfer.received);
     if (status >= 400) {
         // As the toolkit does: the answer stays attached for whoever wants to read it.
-        outcome.state = (status == 401 || status == 407) ? State::State_Unauthorized
-                                                          : State::State_Failed;
+        outcome.state =
+            (status == 401 || status == 407) ? State::State_Unauthorized : State::State_Failed;
         outcome.error = "Error: " + outcome.statusText + " (" + std::to_string(status) + ")";
     } else {
         outcome.state = State::State_Completed;
@@ -291,7 +290,8 @@ void WebRequest::SetHeader(const wxString& name, const wxString& value) {
     if (!data || name.empty())
         return;
     // A line break in a value would start a header of its own.
-    if (name.find_first_of(":\r\n") != wxString::npos || value.find_first_of("\r\n") != wxString::npos)
+    if (name.find_first_of(":\r\n") != wxString::npos ||
+        value.find_first_of("\r\n") != wxString::npos)
         return;
     const std::string prefix = name.utf8_string() + ":";
     auto& headers = data->headers;

@@ -32,8 +32,14 @@ public:
 
 class WebRequestEvent : public wxEvent {
 public:
-    enum State { State_Idle, State_Active, State_Completed, State_Failed, State_Cancelled,
-                 State_Unauthorized };
+    enum State {
+        State_Idle,
+        State_Active,
+        State_Completed,
+        State_Failed,
+        State_Cancelled,
+        State_Unauthorized
+    };
 
     WebRequestEvent(wxEventType type, int id, State state, const WebResponse& response,
                     const wxString& errorDescription);

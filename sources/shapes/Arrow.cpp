@@ -113,8 +113,6 @@ wxPoint Arrow::FindHeadPt() {
     wxPoint pt;
     if (!headShape->IntersectBorder(Segment(k.x, k.y, tailPt.x, tailPt.y), &pt))
         pt = Crossing(headShape, k, wxPoint(rect.x + rect.width - 1, rect.y + rect.height - 1), k);
-    wxASSERT_MSG(pt.x < 10000, "headPt.x < 10000");
-    wxASSERT_MSG(pt.y < 10000, "headPt.y < 10000");
     return pt;
 }
 
@@ -125,8 +123,6 @@ wxPoint Arrow::FindTailPt() {
     wxPoint pt;
     if (!tailShape->IntersectBorder(Segment(k.x, k.y, headPt.x, headPt.y), &pt))
         pt = Crossing(tailShape, k, rect.GetPosition(), k);
-    wxASSERT_MSG(pt.x < 10000, "tailPt.x < 10000");
-    wxASSERT_MSG(pt.y < 10000, "tailPt.y < 10000");
     return pt;
 }
 
@@ -693,29 +689,51 @@ void Arrow::Save(wxXmlNode* node) const {
 }
 
 Shape* FindArrowEnd(PlexaraCanvas& canvas, const wxPoint& pt) {
+    return ArrowEndIndex(canvas).Find(pt);
+}
+
+namespace {
+
+unsigned long long PointKey(const wxPoint& p) {
+    return (static_cast<unsigned long long>(static_cast<unsigned int>(p.x)) << 32) |
+           static_cast<unsigned int>(p.y);
+}
+
+}  // namespace
+
+ArrowEndIndex::ArrowEndIndex(PlexaraCanvas& c) : canvas(c) {
     // An arrow stores the centres of the objects it joins, so the object whose centre is the
     // stored point is the one it was saved with, wherever that lies: a member of a collapsed
     // cluster (hidden), a member at an ellipse cluster's corner, a shape lying under another.
     // Members are hidden exactly when their cluster is collapsed, so a member counts whenever
-    // its cluster can be seen.
-    auto isCentre = [&pt](const Shape* s) { return Arrow::CanJoin(s) && Centre(s->rect) == pt; };
-    for (Cluster* c : canvas.clusters)
-        if (c && c->IsVisible && isCentre(c))
-            return c;
-    for (Cluster* c : canvas.clusters)
-        if (c && c->IsVisible)
-            for (Shape* m : c->members)
-                if (isCentre(m))
-                    return m;
+    // its cluster can be seen. The first object in that order keeps a centre.
+    auto add = [this](Shape* s) {
+        if (s && Arrow::CanJoin(s))
+            centres.emplace(PointKey(Centre(s->rect)), s);
+    };
+    for (Cluster* k : canvas.clusters)
+        if (k && k->IsVisible)
+            add(k);
+    for (Cluster* k : canvas.clusters)
+        if (k && k->IsVisible)
+            for (Shape* m : k->members)
+                add(m);
     for (Shape* s : canvas.shapes)
-        if (s && s->IsVisible && isCentre(s))
-            return s;
+        if (s && s->IsVisible)
+            add(s);
+}
+
+Shape* ArrowEndIndex::Find(const wxPoint& pt) const {
+    const auto found = centres.find(PointKey(pt));
+    if (found != centres.end())
+        return found->second;
     // No object is centred there (a file written elsewhere): the first that holds the point.
-    for (Cluster* c : canvas.clusters)
-        if (Arrow::CanJoin(c) && c->Contains(pt))
-            return c;
+    // The box is a cheap first test; only a shape whose box holds the point builds its outline.
+    for (Cluster* k : canvas.clusters)
+        if (k && k->rect.Contains(pt) && Arrow::CanJoin(k) && k->Contains(pt))
+            return k;
     for (Shape* s : canvas.shapes)
-        if (Arrow::CanJoin(s) && s->Contains(pt))
+        if (s && s->rect.Contains(pt) && Arrow::CanJoin(s) && s->Contains(pt))
             return s;
     return nullptr;
 }

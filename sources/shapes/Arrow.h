@@ -5,6 +5,7 @@
 #include "shapes/Line.h"
 #include "shapes/Shape.h"
 
+#include <unordered_map>
 #include <vector>
 
 class Arrow : public Shape {
@@ -94,3 +95,15 @@ private:
 // clusters (hidden or not), then visible free shapes; failing that, the first visible cluster and
 // then free shape that contains `pt`. Only objects that may carry arrows count. Null when none.
 Shape* FindArrowEnd(PlexaraCanvas& canvas, const wxPoint& pt);
+
+// The same search for many arrow ends at once (a whole file's arrows): the centres are indexed
+// once, so reading a model takes time in proportion to its size.
+class ArrowEndIndex {
+public:
+    explicit ArrowEndIndex(PlexaraCanvas& canvas);
+    Shape* Find(const wxPoint& pt) const;
+
+private:
+    PlexaraCanvas& canvas;
+    std::unordered_map<unsigned long long, Shape*> centres;
+};

@@ -26,7 +26,7 @@ TEST_F(CanvasWindowTest, TypingANewTitleAndEnterPlacesItAtThePress) {
     // The control goes once its key handler has returned.
     wxTheApp->ProcessPendingEvents();
     for (const wxWindow* child : canvas->GetChildren())
-        EXPECT_EQ(wxDynamicCast(child, wxTextCtrl), nullptr);
+        EXPECT_EQ(dynamic_cast<const wxTextCtrl*>(child), nullptr);
     ASSERT_EQ(canvas->shapes.size(), 1u);
     const Shape* title = canvas->shapes[0];
     EXPECT_EQ(title->ObjName, "TITLE");

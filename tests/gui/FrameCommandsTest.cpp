@@ -36,7 +36,7 @@ const std::map<int, const char*> helpPages = {
 // Commands whose operation belongs to a part of the program not built here yet: they are
 // accepted quietly and change nothing.
 const std::set<int> waiting = {
-    ID_BRAINSTORMING, ID_ASK_AI, ID_NEW_WITH_SHAPES, ID_SAVE_TEXT, ID_IMPORT_TEXT, ID_CHECK_UPDATES,
+    ID_CHECK_UPDATES,
 };
 
 }  // namespace
@@ -310,6 +310,34 @@ TEST_F(FrameTest, EveryCommandReachesItsAction) {
         const size_t pages = PageCount();
         wxTEST_DIALOG(frame->RunCommand(id), wxExpectModal<wxMessageDialog>(wxID_OK));
         EXPECT_EQ(PageCount(), pages);
+    };
+
+    // Ideas by hand and through text: their dialogs, cancelled, add nothing.
+    checks[ID_BRAINSTORMING] = [&](int id) {
+        canvas->SetMode(ID_HEXAGON);
+        wxTEST_DIALOG(frame->RunCommand(id), wxExpectAny(wxID_CANCEL));
+        EXPECT_EQ(Canvas()->mode, ID_SELECTION);
+        EXPECT_TRUE(Canvas()->shapes.empty());
+        frame->notebook->SetSelection(0);
+    };
+    // Ask your AI: its dialog, cancelled, sends nothing.
+    checks[ID_ASK_AI] = [&](int id) {
+        wxTEST_DIALOG(frame->RunCommand(id), wxExpectAny(wxID_CANCEL));
+        EXPECT_TRUE(frame->aiRequests.empty());
+    };
+    checks[ID_NEW_WITH_SHAPES] = [&](int id) {
+        const size_t pages = PageCount();
+        wxTEST_DIALOG(frame->RunCommand(id), wxExpectAny(wxID_CANCEL));
+        EXPECT_EQ(PageCount(), pages);
+    };
+    checks[ID_IMPORT_TEXT] = [&](int id) {
+        const size_t pages = PageCount();
+        wxTEST_DIALOG(frame->RunCommand(id), ExpectFile(""));
+        EXPECT_EQ(PageCount(), pages);
+    };
+    checks[ID_SAVE_TEXT] = [&](int id) {
+        AddShape(canvas, 700, 500);
+        wxTEST_DIALOG(frame->RunCommand(id), ExpectFile(""));
     };
 
     // Editing commands act on the model.

@@ -1,6 +1,7 @@
 // New models from counts and from text files, and models saved as text: the commands as a person
 // runs them, with their dialogs answered.
 
+#include "CanvasTestSupport.h"
 #include "FrameTestSupport.h"
 
 #include "dialogs/AddShapesDlg.h"
@@ -18,6 +19,7 @@
 #include <array>
 #include <csignal>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -318,4 +320,28 @@ TEST_F(FrameTest, SaveAsTextNeedsAModelWithSomethingInIt) {
     // Without a model nothing is asked.
     frame->notebook->DeleteAllPages();
     frame->RunCommand(ID_SAVE_TEXT);
+}
+
+// Many ideas at once land where they would one by one, also once the free area is full and the
+// rest stay where they were made.
+TEST(AddShapesFromTexts, ABatchLandsWhereShapesAddedOneByOneWould) {
+    wxArrayString ideas;
+    for (int i = 0; i < 150; ++i)
+        ideas.push_back(wxString::Format("idea %d", i));
+    for (int kind : {1, 3}) {
+        SCOPED_TRACE(kind);
+        CanvasWindow batch, single;
+        batch.canvas->AddShapesFromTexts(ideas, kind, false);
+        for (const wxString& idea : ideas)
+            single.canvas->AddShapesFromTexts(wxArrayString(1, &idea), kind, false);
+        ASSERT_EQ(batch.canvas->shapes.size(), single.canvas->shapes.size());
+        std::set<std::pair<int, int>> places;
+        for (size_t i = 0; i < ideas.size(); ++i) {
+            EXPECT_EQ(batch.canvas->shapes[i]->rect, single.canvas->shapes[i]->rect) << i;
+            places.insert({batch.canvas->shapes[i]->rect.x, batch.canvas->shapes[i]->rect.y});
+        }
+        // The free area holds fewer than 150: some share the place they were made at.
+        EXPECT_LT(places.size(), ideas.size());
+        EXPECT_GT(places.size(), 20u);
+    }
 }

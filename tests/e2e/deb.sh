@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Unpacks the Debian package (made by scripts/deb.sh) into a temporary root with dpkg-deb -x and
+# checks that every file is where it belongs and the dependencies are declared. Skipped (77) when
+# no package has been built: building one needs a release build of its own.
+set -u
+: "${PLEXARA_SOURCE:?}"
+deb=${PLEXARA_DEB:-$(ls -t "$PLEXARA_SOURCE"/build-deb/plexarapro_*.deb 2>/dev/null | head -n 1)}
+if [ -z "$deb" ] || [ ! -f "$deb" ]; then
+  echo "no package built (bash scripts/deb.sh makes one): skipped"
+  exit 77
+fi
+source "$PLEXARA_SOURCE/tests/e2e/install_layout.sh"
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg-deb -x "$deb" "$root" || exit 1
+bad=0
+check_layout "$root/usr" || bad=1
+[ "$(dpkg-deb -f "$deb" Package)" = plexarapro ] || { echo "wrong package name"; bad=1; }
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libwxgtk3.2 libcurl4 libsecret-1-0 libexpat1 hicolor-icon-theme; do
+  case "$depends" in *"$lib"*) ;; *) echo "Depends lacks $lib: $depends"; bad=1 ;; esac
+done
+[ "$bad" -eq 0 ] || exit 1
+echo "$(basename "$deb") unpacks with every file in place"

@@ -1,0 +1,50 @@
+# Sourced by install.sh and deb.sh: checks that the tree under $1 (a prefix such as /usr) holds
+# every installed file where a freedesktop system looks for it. Prints what is wrong; returns 1
+# when anything is.
+check_layout() {
+  local prefix=$1 bad=0 f size
+  for f in bin/plexarapro \
+           share/applications/plexarapro.desktop \
+           share/mime/packages/plexarapro.xml \
+           share/icons/hicolor/scalable/apps/plexarapro.svg \
+           share/plexarapro/help/usingPlexara.html \
+           share/plexarapro/help/keyboardshortcutsWIN.html \
+           share/plexarapro/help/allfunctionsWIN.html \
+           share/plexarapro/help/howtowin.html; do
+    [ -s "$prefix/$f" ] || { echo "missing: $f"; bad=1; }
+  done
+  [ -x "$prefix/bin/plexarapro" ] || { echo "bin/plexarapro is not executable"; bad=1; }
+  for size in 16 24 32 48 64 128 256; do
+    f="$prefix/share/icons/hicolor/${size}x${size}/apps/plexarapro.png"
+    # The PNG header holds width and height as big-endian words at bytes 16 and 20.
+    if ! python3 - "$f" "$size" <<'PY'
+import struct, sys
+data = open(sys.argv[1], 'rb').read(24)
+ok = data[:8] == b'\x89PNG\r\n\x1a\n' and struct.unpack('>II', data[16:24]) == (int(sys.argv[2]),) * 2
+sys.exit(0 if ok else 1)
+PY
+    then echo "not a ${size}x${size} PNG: ${f#$prefix/}"; bad=1; fi
+  done
+  local entry="$prefix/share/applications/plexarapro.desktop"
+  if [ -f "$entry" ]; then
+    local problems
+    problems=$(desktop-file-validate "$entry" 2>&1) || { echo "desktop-file-validate: $problems"; bad=1; }
+    [ -z "$problems" ] || { echo "desktop-file-validate: $problems"; bad=1; }
+    grep -qx 'Exec=plexarapro %f' "$entry" || { echo "unexpected Exec in the entry"; bad=1; }
+    grep -qx 'MimeType=application/x-plexara-model;' "$entry" || { echo "no MimeType in the entry"; bad=1; }
+  fi
+  # The shipped package, compiled by the desktop's own tool, gives ".pxm" files our type.
+  local mime scratch
+  scratch=$(mktemp -d)
+  mkdir -p "$scratch/share/mime/packages"
+  cp "$prefix/share/mime/packages/plexarapro.xml" "$scratch/share/mime/packages/" 2>/dev/null
+  printf '<?xml version="1.0"?>\n<PlexaraModel/>\n' > "$scratch/model.pxm"
+  if update-mime-database "$scratch/share/mime" >/dev/null 2>&1; then
+    mime=$(XDG_DATA_HOME="$scratch/share" XDG_DATA_DIRS=/usr/share mimetype --brief "$scratch/model.pxm")
+    [ "$mime" = "application/x-plexara-model" ] || { echo "a .pxm file reads as '$mime'"; bad=1; }
+  else
+    echo "update-mime-database refused the package"; bad=1
+  fi
+  rm -rf "$scratch"
+  return $bad
+}
