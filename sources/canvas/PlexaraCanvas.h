@@ -304,12 +304,14 @@ public:
     bool LoadModel(const wxString& path, bool reportErrors);
 
     // ---- Working animation (CanvasAnimation.cpp) ----
-    // Builds the hidden "Working..." panel once; without its picture there is no panel.
+    // Checks once that the "Working..." picture loads; without it there is never a panel.
     void CreateAnim();
-    // Shows the panel in the middle of the window and starts the animation.
+    // Shows the panel (animPanel, animCtrl, animText) in the middle of the window and starts
+    // the animation.
     void ShowAnim();
-    // Stops the animation and hides the panel.
+    // Stops the animation and takes the panel away.
     void HideAnim();
+    bool animLoaded = false;
 
 private:
     // ---- private: mouse ----

@@ -65,8 +65,9 @@ AIDlg::AIDlg(wxWindow* parent)
     wxBoxSizer* agentRow = new wxBoxSizer(wxHORIZONTAL);
     agentRow->AddSpacer(FromDIP(60));
     for (size_t i = 0; i < agents.size(); ++i) {
-        agentRadios[i] = new wxRadioButton(agentBox->GetStaticBox(), wxID_ANY, agents[i],
-                                           wxDefaultPosition, wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
+        agentRadios[i] =
+            new wxRadioButton(agentBox->GetStaticBox(), wxID_ANY, agents[i], wxDefaultPosition,
+                              wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
         agentRadios[i]->Bind(wxEVT_RADIOBUTTON, &AIDlg::OnAgentRadio, this);
         agentRow->Add(agentRadios[i], 0, wxALL | wxALIGN_CENTER_VERTICAL, gap);
     }
@@ -82,14 +83,15 @@ AIDlg::AIDlg(wxWindow* parent)
     keyRow->Add(keyCtrl, 1, wxALL | wxALIGN_CENTER_VERTICAL, gap);
     parameters->Add(keyRow, 0, wxEXPAND);
     wxBoxSizer* modelRow = new wxBoxSizer(wxHORIZONTAL);
-    modelLabel = new wxStaticText(parametersBox, wxID_ANY,
-                                  wxString::Format("Choose a %s model :", agent));
+    modelLabel =
+        new wxStaticText(parametersBox, wxID_ANY, wxString::Format("Choose a %s model :", agent));
     modelRow->Add(modelLabel, 0, wxALL | wxALIGN_CENTER_VERTICAL, gap);
     modelChoice = new wxChoice(parametersBox, wxID_ANY);
     modelRow->Add(modelChoice, 0, wxALL | wxALIGN_CENTER_VERTICAL, gap);
     parameters->Add(modelRow, 0, wxEXPAND);
 
-    wxStaticBoxSizer* questionBox = section("Enter a question or the theme of your brainstorming :");
+    wxStaticBoxSizer* questionBox =
+        section("Enter a question or the theme of your brainstorming :");
     questionCtrl = new wxTextCtrl(questionBox->GetStaticBox(), wxID_ANY, "", wxDefaultPosition,
                                   FromDIP(wxSize(400, 30)), wxTE_CENTRE);
     questionBox->Add(questionCtrl, 0, wxEXPAND | wxALL, gap);
@@ -98,9 +100,9 @@ AIDlg::AIDlg(wxWindow* parent)
     const char* const formats[] = {"A single word", "A short phrase", "A sentence"};
     wxBoxSizer* formatRow = new wxBoxSizer(wxHORIZONTAL);
     for (size_t i = 0; i < formatRadios.size(); ++i) {
-        formatRadios[i] = new wxRadioButton(formatBox->GetStaticBox(), wxID_ANY, formats[i],
-                                            wxDefaultPosition, wxDefaultSize,
-                                            i == 0 ? wxRB_GROUP : 0);
+        formatRadios[i] =
+            new wxRadioButton(formatBox->GetStaticBox(), wxID_ANY, formats[i], wxDefaultPosition,
+                              wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
         formatRadios[i]->Bind(wxEVT_RADIOBUTTON, &AIDlg::OnFormatRadio, this);
         formatRow->Add(formatRadios[i], 0, wxALL, gap);
     }
@@ -108,8 +110,8 @@ AIDlg::AIDlg(wxWindow* parent)
 
     wxStaticBoxSizer* countBox = section("Number of answers (max 50) :");
     const wxString counts[] = {"5", "10", "15", "20", "30", "50"};
-    countChoice = new wxChoice(countBox->GetStaticBox(), wxID_ANY, wxDefaultPosition,
-                               wxDefaultSize, WXSIZEOF(counts), counts);
+    countChoice = new wxChoice(countBox->GetStaticBox(), wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                               WXSIZEOF(counts), counts);
     countChoice->SetStringSelection("15");
     wxBoxSizer* countRow = new wxBoxSizer(wxHORIZONTAL);
     countRow->AddStretchSpacer();

@@ -92,6 +92,12 @@ BrainstormingDlg::BrainstormingDlg(wxWindow* parent)
     createCluster->Bind(wxEVT_BUTTON, &BrainstormingDlg::OnCreateCluster, this);
     ok->Bind(wxEVT_BUTTON, &BrainstormingDlg::OnOK, this);
 
+    // A box is as wide as its caption, which the toolkit would otherwise cut.
+    for (wxStaticBoxSizer* box : {themeBox, shapeBox, ideaBox}) {
+        const int captionWidth =
+            box->GetStaticBox()->GetTextExtent(box->GetStaticBox()->GetLabel()).x + 4 * gap;
+        box->SetMinSize(wxSize(captionWidth, -1));
+    }
     SetSizerAndFit(top);
     SetMinSize(GetSize());
     Centre(wxBOTH);
@@ -158,8 +164,9 @@ void BrainstormingDlg::OnOK(wxCommandEvent&) {
     if (canvas && (HasIdeas() || !theme.empty())) {
         canvas->Edit([&] {
             CreateShapes(false);
+            // Drawn over any cluster made in this session, which may cover its place.
             if (!theme.empty())
-                canvas->AddTitle(theme, wxPoint(500, 10));
+                canvas->BringToFront(canvas->AddTitle(theme, wxPoint(500, 10)));
         });
     }
     SetReturnCode(wxID_OK);

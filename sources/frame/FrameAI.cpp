@@ -68,8 +68,8 @@ wxString FailureMessage(const wxString& provider, const WebRequestEvent& event,
         }
     } else {
         // No answer: refused connection, timeout, broken transfer, an answer too large.
-        text = wxString::Format("The request to %s failed: %s", provider,
-                                event.GetErrorDescription());
+        text =
+            wxString::Format("The request to %s failed: %s", provider, event.GetErrorDescription());
     }
     if (!key.empty())
         text.Replace(key, "***");
@@ -100,8 +100,8 @@ void PlexaraFrame::OnAskYourAI() {
         return;
 
     const wxString question = dialog.questionCtrl->GetValue();
-    const wxString format = dialog.answerFormat.empty() ? wxString("A short phrase")
-                                                        : dialog.answerFormat;
+    const wxString format =
+        dialog.answerFormat.empty() ? wxString("A short phrase") : dialog.answerFormat;
     const wxString model = dialog.model;
     const int count = dialog.ideaCount;
     if (question.empty())
@@ -233,9 +233,10 @@ void PlexaraFrame::SendAIRequest(int provider, const wxString& url,
                                  const std::string& body) {
     // A key travels only encrypted, or to this computer.
     if (!AIRequest::MayCarryKey(url)) {
-        ShowError(wxString::Format("The address %s cannot receive an API key: it must begin with "
-                                   "https:// (http:// is allowed for this computer only).",
-                                   url));
+        ShowError(
+            wxString::Format("The address %s cannot receive an API key: it must begin with "
+                             "https:// (http:// is allowed for this computer only).",
+                             url));
         return;
     }
     int id = wxID_NONE;
@@ -307,8 +308,7 @@ void PlexaraFrame::OnAnyModelRequestState(WebRequestEvent& event) {
         return;
     }
     if (state != WebRequestEvent::State_Completed) {
-        const wxString* const keys[] = {&gptApiKey, &claudeApiKey, &geminiApiKey,
-                                        &mistralApiKey};
+        const wxString* const keys[] = {&gptApiKey, &claudeApiKey, &geminiApiKey, &mistralApiKey};
         ShowError(FailureMessage(provider, event, *keys[info.provider]));
         return;
     }

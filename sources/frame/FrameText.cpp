@@ -20,6 +20,7 @@
 #include <wx/msgdlg.h>
 #include <wx/textbuf.h>
 
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <string>

@@ -161,8 +161,8 @@ std::vector<wxString> Sentences(const wxString& line) {
     size_t start = 0, i = 0;
     while (i < n) {
         const wxUniChar c = line[i];
-        const bool decimalPoint = c == '.' && i > 0 && i + 1 < n && IsDigit(line[i - 1]) &&
-                                  IsDigit(line[i + 1]);
+        const bool decimalPoint =
+            c == '.' && i > 0 && i + 1 < n && IsDigit(line[i - 1]) && IsDigit(line[i + 1]);
         if (!IsSentenceEnd(c) || decimalPoint) {
             ++i;
             continue;

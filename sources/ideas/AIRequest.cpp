@@ -35,7 +35,8 @@ std::string Dump(const Json& body) {
 }
 
 // Looks a dialog name up in a table of (name, identifier), ignoring case.
-wxString MapName(const wxString& name, std::initializer_list<std::pair<const char*, const char*>> table) {
+wxString MapName(const wxString& name,
+                 std::initializer_list<std::pair<const char*, const char*>> table) {
     wxString trimmed = name;
     trimmed.Trim(true).Trim(false);
     for (const auto& entry : table)
@@ -76,9 +77,10 @@ wxString HostOf(const wxString& url) {
 }  // namespace
 
 wxString Prompt(int count, const wxString& question, const wxString& answerFormat) {
-    return wxString::Format("Generate %d original ideas on the theme: %s. Each idea must be "
-                            "expressed as %s.",
-                            count, question, answerFormat);
+    return wxString::Format(
+        "Generate %d original ideas on the theme: %s. Each idea must be "
+        "expressed as %s.",
+        count, question, answerFormat);
 }
 
 int TokenBudget(int count, const wxString& answerFormat) {
@@ -156,10 +158,10 @@ std::string GeminiBody(const wxString& modelId, const wxString& prompt, int maxT
     auto part = [](const std::string& text) { return Json{{"text", text}}; };
     Json body = {
         {"systemInstruction", {{"parts", Json::array({part(kSystemInstruction)})}}},
-        {"contents", Json::array({{{"role", "user"},
-                                   {"parts", Json::array({part(kLanguageInstruction),
-                                                          part(kLayoutInstruction),
-                                                          part(Utf8(prompt))})}}})},
+        {"contents",
+         Json::array({{{"role", "user"},
+                       {"parts", Json::array({part(kLanguageInstruction), part(kLayoutInstruction),
+                                              part(Utf8(prompt))})}}})},
         {"generationConfig",
          {{"maxOutputTokens", maxTokens + thinking},
           {"thinkingConfig", {{"thinkingBudget", thinking}}}}}};
@@ -169,8 +171,7 @@ std::string GeminiBody(const wxString& modelId, const wxString& prompt, int maxT
 std::string MistralBody(const wxString& modelId, const wxString& prompt, int maxTokens) {
     // One user message: the prompt and its instructions together, as the chat template expects
     // turns to alternate.
-    const std::string user =
-        Utf8(prompt) + "\n" + kLanguageInstruction + "\n" + kLayoutInstruction;
+    const std::string user = Utf8(prompt) + "\n" + kLanguageInstruction + "\n" + kLayoutInstruction;
     Json body = {{"model", Utf8(modelId)},
                  {"messages", Json::array({{{"role", "system"}, {"content", kSystemInstruction}},
                                            {{"role", "user"}, {"content", user}}})},

@@ -9,23 +9,24 @@
 #include "services/SettingsManager.h"
 #include "shapes/Shape.h"
 
-#include <nlohmann/json.hpp>
+#include <wx/animate.h>  // before the generic control, which builds on it
 #include <wx/choice.h>
 #include <wx/ffile.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
-#include <wx/animate.h>  // before the generic control, which builds on it
 #include <wx/generic/animate.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/textfile.h>
+#include <nlohmann/json.hpp>
 
-#include <clocale>
-#include <csignal>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <clocale>
+#include <csignal>
 
 extern char** environ;
 
@@ -44,8 +45,14 @@ public:
         const std::string folder = dir.utf8_string();
         char* argv[] = {const_cast<char*>("python3"), const_cast<char*>(script.c_str()),
                         const_cast<char*>(folder.c_str()), nullptr};
-        if (posix_spawnp(&pid, "python3", nullptr, nullptr, argv, environ) != 0)
+        // The server writes nothing of its own to the test's output, and never holds it open.
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&pid, "python3", &quiet, nullptr, argv, environ) != 0)
             pid = 0;
+        posix_spawn_file_actions_destroy(&quiet);
         const wxLongLong until = wxGetLocalTimeMillis() + 10000;
         while (pid && !wxFileExists(dir + "/port") && wxGetLocalTimeMillis() < until)
             wxMilliSleep(20);
@@ -261,9 +268,9 @@ TEST_F(AskAITest, TheDialogOffersEachAgentsModelsAndChecksWhatIsNeeded) {
 
     wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
     dialog.keyCtrl->ChangeValue("");
-    wxTEST_DIALOG(dialog.OnOK(ok),
-                  ExpectMessage("Please enter an API key for the selected AI Agent. ", "Erreur",
-                                wxOK));
+    wxTEST_DIALOG(
+        dialog.OnOK(ok),
+        ExpectMessage("Please enter an API key for the selected AI Agent. ", "Erreur", wxOK));
     dialog.keyCtrl->ChangeValue("  typed key \t ");
     wxTEST_DIALOG(dialog.OnOK(ok),
                   ExpectMessage("Please enter a question or the theme of your brainstorming ! ",
@@ -301,35 +308,35 @@ TEST_F(AskAITest, TheDialogOffersEachAgentsModelsAndChecksWhatIsNeeded) {
 TEST_F(AskAITest, ChatGPTIsAskedExactlyAndItsIdeasBecomeHexagons) {
     PlexaraCanvas* canvas = Canvas();
     ASSERT_NE(canvas, nullptr);
-    ASSERT_NE(canvas->animPanel, nullptr) << "the working animation is built with the model";
-    EXPECT_FALSE(canvas->animPanel->IsShown());
-    EXPECT_EQ(canvas->animCtrl->GetName(), "animationctrl");
-    EXPECT_EQ(canvas->animCtrl->GetAnimation().GetSize(), wxSize(150, 150));
-    EXPECT_GT(canvas->animCtrl->GetAnimation().GetFrameCount(), 1u);
-    EXPECT_EQ(canvas->animText->GetLabel(), "Working...");
+    EXPECT_TRUE(canvas->animLoaded) << "the working animation is checked with the model";
+    EXPECT_EQ(canvas->animPanel, nullptr) << "and only shown when asked for";
 
-    provider->Script({{"body", OpenAIAnswer("Beach trip\nMountain hike\nCity tour")},
-                      {"expect",
-                       {{"method", "POST"},
-                        {"path", "/v1/chat/completions"},
-                        {"headers", {"Content-Type", "Accept", "Authorization"}},
-                        {"key", kGptKey.utf8_string()},
-                        {"body",
-                         R"({"max_tokens":150,"messages":[{"cache_control":{"type":"persist"},)"
-                         R"("content":"You are a helpful assistant. Follow the requested format )"
-                         R"(strictly.","role":"system"},{"content":"Generate 15 original ideas on )"
-                         R"(the theme: Holidays. Each idea must be expressed as A short phrase.",)"
-                         R"("role":"user"},{"content":"Respond in French if the prompt is in )"
-                         R"(French, otherwise respond in English.","role":"user"},{"content":"Do )"
-                         R"(not include any numbering or bullet points in your response.",)"
-                         R"("role":"user"}],"model":"gpt-4.1-nano"})"}}}});
+    provider->Script(
+        {{"body", OpenAIAnswer("Beach trip\nMountain hike\nCity tour")},
+         {"expect",
+          {{"method", "POST"},
+           {"path", "/v1/chat/completions"},
+           {"headers", {"Content-Type", "Accept", "Authorization"}},
+           {"key", kGptKey.utf8_string()},
+           {"body", R"({"max_tokens":150,"messages":[{"cache_control":{"type":"persist"},)"
+                    R"("content":"You are a helpful assistant. Follow the requested format )"
+                    R"(strictly.","role":"system"},{"content":"Generate 15 original ideas on )"
+                    R"(the theme: Holidays. Each idea must be expressed as A short phrase.",)"
+                    R"("role":"user"},{"content":"Respond in French if the prompt is in )"
+                    R"(French, otherwise respond in English.","role":"user"},{"content":"Do )"
+                    R"(not include any numbering or bullet points in your response.",)"
+                    R"("role":"user"}],"model":"gpt-4.1-nano"})"}}}});
     LogCapture log;
     Choice choice;
     choice.key = "  " + kGptKey.Left(30) + "\r\n" + kGptKey.Mid(30) + " ";  // pasted over two lines
     wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice));
 
     // The command has returned; the answer is still to come.
-    EXPECT_TRUE(Working(canvas));
+    ASSERT_TRUE(Working(canvas));
+    EXPECT_EQ(canvas->animCtrl->GetName(), "animationctrl");
+    EXPECT_EQ(canvas->animCtrl->GetAnimation().GetSize(), wxSize(150, 150));
+    EXPECT_GT(canvas->animCtrl->GetAnimation().GetFrameCount(), 1u);
+    EXPECT_EQ(canvas->animText->GetLabel(), "Working...");
     const wxSize client = canvas->GetClientSize(), panel = canvas->animPanel->GetSize();
     EXPECT_EQ(canvas->animPanel->GetPosition(),
               wxPoint((client.x - panel.x) / 2, (client.y - panel.y) / 2));
@@ -357,9 +364,10 @@ TEST_F(AskAITest, ChatGPTIsAskedExactlyAndItsIdeasBecomeHexagons) {
 
 TEST_F(AskAITest, ClaudeIsAskedWithTheDatedModelAndBothTextBlocksCount) {
     provider->Script(
-        {{"body", Json{{"content",
-                        {{{"type", "text"}, {"text", "Sun\nSea"}}, {{"type", "text"}, {"text", "Sand"}}}}}
-                      .dump()},
+        {{"body",
+          Json{{"content",
+                {{{"type", "text"}, {"text", "Sun\nSea"}}, {{"type", "text"}, {"text", "Sand"}}}}}
+              .dump()},
          {"expect",
           {{"path", "/v1/messages"},
            {"headers", {"x-api-key", "anthropic-version", "Content-Type"}},
@@ -390,9 +398,9 @@ TEST_F(AskAITest, ClaudeIsAskedWithTheDatedModelAndBothTextBlocksCount) {
 
 TEST_F(AskAITest, GeminiAndMistralKeysOfTheirRealLengthAreKeptAndAnswered) {
     provider->Script(
-        {{"body",
-          Json{{"candidates", {{{"content", {{"parts", {{{"text", "Kite festival\nNight market"}}}}}}}}}}
-              .dump()},
+        {{"body", Json{{"candidates",
+                        {{{"content", {{"parts", {{{"text", "Kite festival\nNight market"}}}}}}}}}}
+                      .dump()},
          {"expect",
           {{"path", "/v1beta/models/gemini-2.5-flash:generateContent"},
            {"headers", {"Content-Type", "Accept", "x-goog-api-key"}},
@@ -438,7 +446,8 @@ TEST_F(AskAITest, EveryFailureStopsWorkingAndSaysWhatWentWrongOnce) {
         {"refused key",
          {{"status", 401},
           {"reason", "Unauthorized"},
-          {"body", Json{{"error", {{"message", "Incorrect API key provided: " + echoKey}}}}.dump()}},
+          {"body",
+           Json{{"error", {{"message", "Incorrect API key provided: " + echoKey}}}}.dump()}},
          "ChatGPT refused the API key (HTTP 401 Unauthorized)."},
         {"rate limit", {{"status", 429}, {"body", "{}"}}, "Rate limit exceeded (HTTP 429)"},
         {"overloaded", {{"status", 529}, {"body", "{}"}}, "Rate limit exceeded (HTTP 529)"},
@@ -448,11 +457,15 @@ TEST_F(AskAITest, EveryFailureStopsWorkingAndSaysWhatWentWrongOnce) {
           {"body", Json{{"error", {{"message", "Upstream failed for " + echoKey}}}}.dump()}},
          "ChatGPT answered with an error (HTTP 500 Internal Server Error).\nUpstream failed for "
          "***"},
-        {"timeout", {{"delay", 4}, {"body", OpenAIAnswer("late")}}, "The request to ChatGPT failed: "},
-        {"no answer", {{"mode", "drop"}}, "The request to ChatGPT failed: "},
-        {"broken stream", {{"mode", "broken"}, {"body", "{\"choices\":"}},
+        {"timeout",
+         {{"delay", 4}, {"body", OpenAIAnswer("late")}},
          "The request to ChatGPT failed: "},
-        {"huge answer", {{"body", "x"}, {"repeat", 5 * 1024 * 1024}},
+        {"no answer", {{"mode", "drop"}}, "The request to ChatGPT failed: "},
+        {"broken stream",
+         {{"mode", "broken"}, {"body", "{\"choices\":"}},
+         "The request to ChatGPT failed: "},
+        {"huge answer",
+         {{"body", "x"}, {"repeat", 5 * 1024 * 1024}},
          "The request to ChatGPT failed: The answer is larger than 4194304 bytes."},
     };
     frame->aiTimeout = 1;
@@ -516,8 +529,9 @@ TEST_F(AskAITest, AnswersOfAnUnexpectedShapeAddNothingAndEndNothing) {
         EXPECT_TRUE(Canvas()->shapes.empty());
         bool parseError = false;
         for (const auto& line : log.lines)
-            parseError = parseError || (line.first == wxLOG_Error &&
-                                        line.second.StartsWith("JSON parse error: [json.exception."));
+            parseError =
+                parseError || (line.first == wxLOG_Error &&
+                               line.second.StartsWith("JSON parse error: [json.exception."));
         EXPECT_EQ(parseError, c.logged);
     }
 }
@@ -527,7 +541,9 @@ TEST_F(AskAITest, AccentsAndBulletsComeThroughUnderTheCLocale) {
     std::setlocale(LC_ALL, "C");
     const char* theme = "Vacances d'\xC3\xA9t\xC3\xA9 \xE2\x80\xA2 plage";
     provider->Script(
-        {{"body", OpenAIAnswer("Id\xC3\xA9" "e un \xE2\x80\xA2 Id\xC3\xA9" "e deux")},
+        {{"body", OpenAIAnswer("Id\xC3\xA9"
+                               "e un \xE2\x80\xA2 Id\xC3\xA9"
+                               "e deux")},
          {"expect",
           {{"body", std::string(R"({"max_tokens":150,"messages":[{"cache_control":{"type":)"
                                 R"("persist"},"content":"You are a helpful assistant. Follow )"
@@ -545,8 +561,10 @@ TEST_F(AskAITest, AccentsAndBulletsComeThroughUnderTheCLocale) {
     wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice));
     ASSERT_TRUE(WaitForAnswers());
     std::setlocale(LC_ALL, previous.c_str());
-    EXPECT_EQ(Texts(Canvas()), (std::vector<wxString>{wxString::FromUTF8("Id\xC3\xA9" "e un"),
-                                                      wxString::FromUTF8("Id\xC3\xA9" "e deux")}));
+    EXPECT_EQ(Texts(Canvas()), (std::vector<wxString>{wxString::FromUTF8("Id\xC3\xA9"
+                                                                         "e un"),
+                                                      wxString::FromUTF8("Id\xC3\xA9"
+                                                                         "e deux")}));
     const std::vector<Json> requests = NewRequests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0]["problems"], Json::array()) << requests[0].dump(1);
@@ -604,7 +622,9 @@ TEST_F(AskAITest, WithNoModelOpenTheIdeasComeInAMessageBox) {
     wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice));
     wxTEST_DIALOG(EXPECT_TRUE(WaitForAnswers()),
                   ExpectMessage("Beach trip\nMountain hike",
-                                wxString::FromUTF8("Id\xC3\xA9" "es du mod\xC3\xA8le"), wxOK));
+                                wxString::FromUTF8("Id\xC3\xA9"
+                                                   "es du mod\xC3\xA8le"),
+                                wxOK));
     EXPECT_EQ(NewRequests().size(), 1u);
 
     // No ideas: nothing to show.
@@ -657,18 +677,14 @@ TEST_F(AskAITest, KeysGoOnlyOverHttpsOrToThisComputer) {
 }
 
 TEST_F(AskAITest, AProviderWithoutAKeyRefusesToAsk) {
-    const struct {
-        void (PlexaraFrame::*ask)(const wxString&, const wxString&, const wxString&, int);
-        const char* message;
-    } cases[] = {
-        {&PlexaraFrame::AskChatGPT, "No valid OpenAI Key!!"},
-        {&PlexaraFrame::AskClaude, "No valid Anthropic API Key!!"},
-        {&PlexaraFrame::AskGemini, "No valid Gemini API Key!!"},
-        {&PlexaraFrame::AskMistral, "No valid Mistral API Key!!"},
-    };
-    for (const auto& c : cases)
-        wxTEST_DIALOG((frame->*c.ask)("Holidays", "A short phrase", "m", 5),
-                      ExpectMessage(c.message, "Error", wxOK));
+    wxTEST_DIALOG(frame->AskChatGPT("Holidays", "A short phrase", "gpt-4.1", 5),
+                  ExpectMessage("No valid OpenAI Key!!", "Error", wxOK));
+    wxTEST_DIALOG(frame->AskClaude("Holidays", "A short phrase", "claude-3-haiku", 5),
+                  ExpectMessage("No valid Anthropic API Key!!", "Error", wxOK));
+    wxTEST_DIALOG(frame->AskGemini("Holidays", "A short phrase", "Gemini 2.5 Pro", 5),
+                  ExpectMessage("No valid Gemini API Key!!", "Error", wxOK));
+    wxTEST_DIALOG(frame->AskMistral("Holidays", "A short phrase", "Mistral Large (2025)", 5),
+                  ExpectMessage("No valid Mistral API Key!!", "Error", wxOK));
     EXPECT_FALSE(Working(Canvas()));
     EXPECT_TRUE(NewRequests().empty());
 }

@@ -262,3 +262,27 @@ TEST(BrainstormingDialog, WithoutAModelNothingIsMadeAndItStillCloses) {
     EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
     EXPECT_TRUE(window.canvas->shapes.empty());
 }
+
+TEST(BrainstormingDialog, TheThemeShowsOverAClusterCoveringItsPlace) {
+    CanvasWindow window(wxSize(900, 400));
+    PlexaraCanvas* canvas = window.canvas;
+    Cluster* cluster = new Cluster(wxPoint(0, 0), 3);
+    cluster->canvas = canvas;
+    cluster->rect = wxRect(0, 0, 900, 300);
+    canvas->clusters.push_back(cluster);
+    canvas->clustersBelow = false;
+
+    BrainstormingDlg dialog(window.window);
+    dialog.canvas = canvas;
+    dialog.themeCtrl->SetValue("Holidays");
+    Click(&dialog, wxID_OK);
+    ASSERT_EQ(Texts(canvas->shapes, "TITLE"), std::vector<wxString>{"Holidays"});
+    // The title's black letters are drawn, not hidden under the cluster.
+    const wxRect r = canvas->shapes.back()->rect;
+    const wxImage image = window.Render(wxSize(900, 400));
+    int dark = 0;
+    for (int y = r.y; y < r.GetBottom(); ++y)
+        for (int x = r.x; x < r.GetRight(); ++x)
+            dark += Brightness(Pixel(image, x, y)) < 150;
+    EXPECT_GT(dark, 20);
+}

@@ -326,7 +326,7 @@ TEST_F(FrameTest, SaveAsTextNeedsAModelWithSomethingInIt) {
 // rest stay where they were made.
 TEST(AddShapesFromTexts, ABatchLandsWhereShapesAddedOneByOneWould) {
     wxArrayString ideas;
-    for (int i = 0; i < 150; ++i)
+    for (int i = 0; i < 200; ++i)
         ideas.push_back(wxString::Format("idea %d", i));
     for (int kind : {1, 3}) {
         SCOPED_TRACE(kind);
@@ -340,7 +340,7 @@ TEST(AddShapesFromTexts, ABatchLandsWhereShapesAddedOneByOneWould) {
             EXPECT_EQ(batch.canvas->shapes[i]->rect, single.canvas->shapes[i]->rect) << i;
             places.insert({batch.canvas->shapes[i]->rect.x, batch.canvas->shapes[i]->rect.y});
         }
-        // The free area holds fewer than 150: some share the place they were made at.
+        // The free area holds fewer than 200: some share the place they were made at.
         EXPECT_LT(places.size(), ideas.size());
         EXPECT_GT(places.size(), 20u);
     }

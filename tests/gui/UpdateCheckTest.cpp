@@ -192,8 +192,9 @@ TEST_F(UpdateCheckTest, AnswersOfTheSite) {
             EXPECT_EQ(boxes.shown[i].caption, c.boxes[i].second);
             EXPECT_TRUE(boxes.shown[i].style & wxICON_INFORMATION);
         }
-        if (!c.boxes.empty() && c.boxes[0].second == newVersion)
+        if (!c.boxes.empty() && c.boxes[0].second == newVersion) {
             EXPECT_TRUE(boxes.shown[0].style & wxYES_NO);
+        }
         const std::vector<wxString> problems = Problems(log);
         ASSERT_EQ(problems.size(), c.problems.size()) << (problems.empty() ? "" : problems[0]);
         for (size_t i = 0; i < problems.size(); ++i)

@@ -108,7 +108,16 @@ class Handler(BaseHTTPRequestHandler):
     do_GET = handle_any
 
 
+def exit_with_parent():
+    """Ends the server when the test program that started it ends, however it ends."""
+    parent = os.getppid()
+    while os.getppid() == parent:
+        time.sleep(0.5)
+    os._exit(0)
+
+
 def main():
+    threading.Thread(target=exit_with_parent, daemon=True).start()
     server = ThreadingHTTPServer(('127.0.0.1', 0), Handler)
     server.daemon_threads = True
     tmp = os.path.join(DIR, 'port.tmp')

@@ -48,16 +48,17 @@ TEST(AIRequest, OpenAIBodyIsExact) {
 }
 
 TEST(AIRequest, AnthropicBodyIsExactWithTheDatedModel) {
-    EXPECT_EQ(AnthropicBody(ClaudeModelId("claude-3-5-haiku"),
-                            Prompt(5, "Holidays", "A single word"), TokenBudget(5, "A single word")),
-              R"({"max_tokens":15,"messages":[{"content":[{"text":"Respond in French if the )"
-              R"(prompt is in French, otherwise respond in English.","type":"text"}],)"
-              R"("role":"user"},{"content":[{"text":"Do not include any numbering or bullet )"
-              R"(points in your response.","type":"text"}],"role":"user"},{"content":[{"text":)"
-              R"("Generate 5 original ideas on the theme: Holidays. Each idea must be expressed )"
-              R"(as A single word.","type":"text"}],"role":"user"}],)"
-              R"("model":"claude-3-5-haiku-20241022","system":"You are a helpful assistant. )"
-              R"(Follow the requested format strictly."})");
+    EXPECT_EQ(
+        AnthropicBody(ClaudeModelId("claude-3-5-haiku"), Prompt(5, "Holidays", "A single word"),
+                      TokenBudget(5, "A single word")),
+        R"({"max_tokens":15,"messages":[{"content":[{"text":"Respond in French if the )"
+        R"(prompt is in French, otherwise respond in English.","type":"text"}],)"
+        R"("role":"user"},{"content":[{"text":"Do not include any numbering or bullet )"
+        R"(points in your response.","type":"text"}],"role":"user"},{"content":[{"text":)"
+        R"("Generate 5 original ideas on the theme: Holidays. Each idea must be expressed )"
+        R"(as A single word.","type":"text"}],"role":"user"}],)"
+        R"("model":"claude-3-5-haiku-20241022","system":"You are a helpful assistant. )"
+        R"(Follow the requested format strictly."})");
     const struct {
         const char* name;
         const char* id;
@@ -102,7 +103,8 @@ TEST(AIRequest, GeminiAndMistralBodiesCarryTheSamePromptAndBudget) {
 }
 
 TEST(AIRequest, BodiesKeepUtf8AsItIsAndNeverThrow) {
-    const wxString theme = wxString::FromUTF8("Vacances d'\xC3\xA9t\xC3\xA9 \xE2\x80\xA2 \"plage\"\\\t");
+    const wxString theme =
+        wxString::FromUTF8("Vacances d'\xC3\xA9t\xC3\xA9 \xE2\x80\xA2 \"plage\"\\\t");
     const std::string body = OpenAIBody("gpt-4.1", Prompt(5, theme, "A sentence"), 150);
     EXPECT_NE(body.find("Vacances d'\xC3\xA9t\xC3\xA9 \xE2\x80\xA2 \\\"plage\\\"\\\\\\t"),
               std::string::npos)

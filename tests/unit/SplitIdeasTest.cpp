@@ -111,11 +111,14 @@ TEST(AnswerText, ReportsBrokenJsonAndWrongTypesWithTheParserMessage) {
 }
 
 TEST(AnswerText, DecodesUtf8OnceAndKeepsIt) {
-    const AIAnswer::Extracted answer =
-        AIAnswer::ExtractText("{\"choices\":[{\"message\":{\"content\":\"Id\xC3\xA9" "e \\u2022 "
-                              "\xE2\x80\xA2 \\u00e9t\\u00e9\"}}]}");
+    const AIAnswer::Extracted answer = AIAnswer::ExtractText(
+        "{\"choices\":[{\"message\":{\"content\":\"Id\xC3\xA9"
+        "e \\u2022 "
+        "\xE2\x80\xA2 \\u00e9t\\u00e9\"}}]}");
     ASSERT_TRUE(answer.ok);
-    EXPECT_EQ(answer.text, "Id\xC3\xA9" "e \xE2\x80\xA2 \xE2\x80\xA2 \xC3\xA9t\xC3\xA9");
+    EXPECT_EQ(answer.text,
+              "Id\xC3\xA9"
+              "e \xE2\x80\xA2 \xE2\x80\xA2 \xC3\xA9t\xC3\xA9");
 }
 
 TEST(AnswerText, ErrorReasonIsTheProvidersShortExplanation) {
