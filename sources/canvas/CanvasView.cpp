@@ -67,7 +67,11 @@ struct ScrollArea {
 // that any part of the model can be brought to the middle of the window; and it always holds the
 // area a new canvas has, from (0, 0) on.
 ScrollArea AreaOf(const PlexaraCanvas& c, double zoom) {
-    const wxRect model = c.ModelBounds();
+    wxRect model = c.ModelBounds();
+    // A fitted view may reach past the model (a model near (0, 0), centred in the window): the
+    // area holds it too, or the view could not start there.
+    if (!model.IsEmpty() && !c.fittedView.IsEmpty())
+        model.Union(c.fittedView);
     const bool empty = model.width <= 0 && model.height <= 0;
     // The whole window rather than its client area: scroll bars coming and going must not
     // change the area again.
@@ -279,8 +283,12 @@ void PlexaraCanvas::ZoomToFit() {
     const wxSize unit = PixelsPerUnit(*this);
     const double roomX = std::max(cw - unit.x, 1), roomY = std::max(ch - unit.y, 1);
     zoomTarget = std::clamp(std::min(roomY / H, roomX / W), kMinZoom, kMaxZoom);
-    // The view that puts the model's centre in the middle of the window, on the scrollable area
-    // the target zoom will have.
+    // The part of the model the fitted window shows, the model's centre in its middle; then the
+    // view start that shows it, on the scrollable area the target zoom will have.
+    fittedView = wxRect(static_cast<int>(std::floor(b.x + b.width / 2.0 - cw / 2.0 / zoomTarget)),
+                        static_cast<int>(std::floor(b.y + b.height / 2.0 - ch / 2.0 / zoomTarget)),
+                        static_cast<int>(std::ceil(cw / zoomTarget)),
+                        static_cast<int>(std::ceil(ch / zoomTarget)));
     const ScrollArea area = AreaOf(*this, zoomTarget);
     animTargetView =
         wxPoint(ToUnits((b.x + b.width / 2.0 - area.origin.x) * zoomTarget - cw / 2.0, unit.x),

@@ -111,6 +111,7 @@ void PlexaraCanvas::ClearModel() {
     clusters.clear();
     freeSpotArea = wxSize(2000, 2000);
     viewOrigin = wxPoint(0, 0);
+    fittedView = wxRect();
     SetVirtualSize(freeSpotArea);
     SetScrollRate(20, 20);
     dragging = false;

@@ -216,6 +216,8 @@ public:
     // The area FindFreeSpot searches (pixels, as the scrollable area was first set): it stays
     // the same while the scrollable area grows, so that free places do not move.
     wxSize freeSpotArea;
+    // What the last zoom to fit showed (logical units); the scrollable area keeps holding it.
+    wxRect fittedView;
     void DoPrepareDC(wxDC& dc) override;
 
     // ---- Clipboard and undo (CanvasUndo.cpp) ----

@@ -104,6 +104,7 @@ TEST_F(CanvasWindowTest, ZoomToFitCentresTheModelWithItsMargins) {
          {3900, 3100},
          1.0,
          {5, 5}},
+        {"near the origin, centred all the same", {wxRect(20, 30, 400, 200)}, {}, {}, 1.0, {0, 0}},
         {"into negative coordinates",
          {wxRect(-1500, -900, 600, 400), wxRect(200, 300, 300, 300)},
          {},
