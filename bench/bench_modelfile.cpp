@@ -1,6 +1,7 @@
 // Saving and loading a large model: 10,000 shapes with texts (9,000 free shapes of the four kinds
 // and ten clusters of 100 members), written to and read from a real file.
 
+#include "BenchSupport.h"
 #include "canvas/PlexaraCanvas.h"
 #include "services/SafeFile.h"
 #include "shapes/Cluster.h"
@@ -18,20 +19,6 @@
 #include <string>
 
 namespace {
-
-// A benchmark must never stop on a message box.
-class AnswerDialogs : public wxModalDialogHook {
-public:
-    AnswerDialogs() { Register(); }
-    ~AnswerDialogs() override { Unregister(); }
-
-protected:
-    int Enter(wxDialog*) override {
-        std::fprintf(stderr, "unexpected dialog\n");
-        std::abort();
-    }
-    void Exit(wxDialog*) override {}
-};
 
 // A folder of its own for the files written, removed when the program ends.
 wxString ScratchDir() {

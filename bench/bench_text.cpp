@@ -2,6 +2,7 @@
 // 10,000 shapes (9,000 free, ten clusters of 100) written as an outline. Each is the command's
 // work without its dialogs: read, decode, split and place; outline, encode and replace the file.
 
+#include "BenchSupport.h"
 #include "canvas/PlexaraCanvas.h"
 #include "frame/TextFiles.h"
 #include "services/SafeFile.h"
@@ -20,20 +21,6 @@
 #include <string>
 
 namespace {
-
-// A benchmark must never stop on a message box.
-class AnswerDialogs : public wxModalDialogHook {
-public:
-    AnswerDialogs() { Register(); }
-    ~AnswerDialogs() override { Unregister(); }
-
-protected:
-    int Enter(wxDialog*) override {
-        std::fprintf(stderr, "unexpected dialog\n");
-        std::abort();
-    }
-    void Exit(wxDialog*) override {}
-};
 
 // A folder of its own for the files, removed when the program ends.
 std::string ScratchDir() {

@@ -73,21 +73,6 @@ private:
     int close;
 };
 
-class AnswerTitle : public wxExpectModalBase<wxTextEntryDialog, AnswerTitle> {
-public:
-    explicit AnswerTitle(const wxString& title) : title(title) {}
-
-protected:
-    int OnInvoked(wxTextEntryDialog* dialog) const override {
-        EXPECT_EQ(dialog->GetTitle(), "Cluster Title");
-        dialog->SetValue(title);
-        return wxID_OK;
-    }
-
-private:
-    wxString title;
-};
-
 std::vector<wxString> Texts(const std::vector<Shape*>& shapes, const wxString& kind) {
     std::vector<wxString> texts;
     for (const Shape* s : shapes)

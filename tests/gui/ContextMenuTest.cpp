@@ -35,27 +35,7 @@ public:
     wxString path;
 };
 
-// The properties dialog: `fill` changes it, then OK (as its button does) or Cancel.
-class Properties : public wxExpectModalBase<PropertyDlg, Properties> {
-public:
-    explicit Properties(std::function<void(PropertyDlg*)> fill, int answer = wxID_OK)
-        : fill(std::move(fill)), answer(answer) {}
-
-protected:
-    int OnInvoked(PropertyDlg* dialog) const override {
-        if (fill)
-            fill(dialog);
-        if (answer == wxID_OK) {
-            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-            dialog->OnOK(ok);
-        }
-        return answer;
-    }
-
-private:
-    std::function<void(PropertyDlg*)> fill;
-    int answer;
-};
+using Properties = Confirm<PropertyDlg>;
 
 wxString Contents(const wxString& path) {
     wxFFile in(path, "rb");

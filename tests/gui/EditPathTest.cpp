@@ -3,6 +3,7 @@
 // agree, and objects that go leave no pointer behind.
 
 #include "CanvasMouseTestSupport.h"
+#include "FrameTestSupport.h"
 #include "shapes/Arrow.h"
 #include "shapes/Cluster.h"
 #include "shapes/Line.h"
@@ -14,21 +15,6 @@
 #include <algorithm>
 
 namespace {
-
-// The cluster title question, answered with `title`.
-class AnswerTitle : public wxExpectModalBase<wxTextEntryDialog, AnswerTitle> {
-public:
-    explicit AnswerTitle(const wxString& title) : title(title) {}
-
-protected:
-    int OnInvoked(wxTextEntryDialog* dialog) const override {
-        dialog->SetValue(title);
-        return wxID_OK;
-    }
-
-private:
-    wxString title;
-};
 
 bool Holds(const std::vector<Shape*>& list, const Shape* s) {
     return std::find(list.begin(), list.end(), s) != list.end();

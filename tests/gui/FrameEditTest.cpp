@@ -18,20 +18,6 @@
 
 namespace {
 
-class AnswerTitle : public wxExpectModalBase<wxTextEntryDialog, AnswerTitle> {
-public:
-    explicit AnswerTitle(const wxString& title) : title(title) {}
-
-protected:
-    int OnInvoked(wxTextEntryDialog* dialog) const override {
-        dialog->SetValue(title);
-        return wxID_OK;
-    }
-
-private:
-    wxString title;
-};
-
 auto Question(int answer) {
     return ExpectMessage("Do you want to save your modifications ?", "Model has changed", answer);
 }

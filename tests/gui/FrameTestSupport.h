@@ -13,6 +13,7 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
+#include <wx/textdlg.h>
 #include <wx/time.h>
 #include <wx/utils.h>
 
@@ -91,6 +92,46 @@ private:
     wxString path;
     std::function<void(wxFileDialog*)> check;
     std::function<void()> chosen;
+};
+
+// One of our dialogs whose OK button runs its `OnOK` handler: `fill` looks at it and changes it,
+// then OK is pressed as the button does it, or the dialog ends with `answer`.
+template <class Dlg>
+class Confirm : public wxExpectModalBase<Dlg, Confirm<Dlg>> {
+public:
+    explicit Confirm(std::function<void(Dlg*)> fill, int answer = wxID_OK)
+        : fill(std::move(fill)), answer(answer) {}
+
+protected:
+    int OnInvoked(Dlg* dialog) const override {
+        if (fill)
+            fill(dialog);
+        if (answer == wxID_OK) {
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            dialog->OnOK(ok);
+        }
+        return answer;
+    }
+
+private:
+    std::function<void(Dlg*)> fill;
+    int answer;
+};
+
+// The cluster title question, answered with `title` and OK.
+class AnswerTitle : public wxExpectModalBase<wxTextEntryDialog, AnswerTitle> {
+public:
+    explicit AnswerTitle(const wxString& title) : title(title) {}
+
+protected:
+    int OnInvoked(wxTextEntryDialog* dialog) const override {
+        EXPECT_EQ(dialog->GetTitle(), "Cluster Title");
+        dialog->SetValue(title);
+        return wxID_OK;
+    }
+
+private:
+    wxString title;
 };
 
 // Any dialog shown outside wxTEST_DIALOG fails the test and is cancelled.

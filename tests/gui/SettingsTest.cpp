@@ -176,27 +176,7 @@ TEST(SecretService, AKeyStoredInTheSessionKeyringLoadsBack) {
 
 namespace {
 
-// The preferences dialog, its fields checked and changed by `fill`, then OK or Cancel.
-class Preferences : public wxExpectModalBase<ParamDlg, Preferences> {
-public:
-    explicit Preferences(std::function<void(ParamDlg*)> fill, int answer = wxID_OK)
-        : fill(std::move(fill)), answer(answer) {}
-
-protected:
-    int OnInvoked(ParamDlg* dialog) const override {
-        if (fill)
-            fill(dialog);
-        if (answer == wxID_OK) {
-            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-            dialog->OnOK(ok);
-        }
-        return answer;
-    }
-
-private:
-    std::function<void(ParamDlg*)> fill;
-    int answer;
-};
+using Preferences = Confirm<ParamDlg>;
 
 }  // namespace
 
