@@ -28,6 +28,7 @@ PlexaraCanvas::EditScope::~EditScope() {
     if (--canvas.editDepth > 0 || canvas.dying)
         return;
     canvas.modified = true;
+    ++canvas.revision;
     canvas.UpdateScrollArea();
     canvas.Refresh();
 }

@@ -19,9 +19,6 @@
 
 namespace {
 
-// Ten earlier states stay restorable; the newest snapshot is normally the model as it stands.
-const size_t kUndoStates = 11;
-
 // ---------------------------------------------------------------------------------------------
 // Clipboard
 
@@ -448,7 +445,7 @@ void PlexaraCanvas::PushUndo() {
     ModelSnapshot snapshot = CloneObjects(shapes, clusters, arrows);
     snapshot.key = std::move(key);
     snapshot.solidColor = solidColor;
-    if (undoQueue.size() >= kUndoStates)
+    if (undoQueue.size() >= undoDepth + 1)
         undoQueue.pop_front();
     undoQueue.push_back(std::move(snapshot));
     redoQueue.clear();
@@ -477,7 +474,7 @@ void PlexaraCanvas::StepHistory(std::deque<ModelSnapshot>& from, std::deque<Mode
         present.key = now;
         const bool undoing = &from == &undoQueue;
         if (to.empty() || to.back().key != now) {
-            if (!undoing && to.size() >= kUndoStates)
+            if (!undoing && to.size() >= undoDepth + 1)
                 to.pop_front();
             to.push_back(std::move(present));
         }
@@ -488,13 +485,14 @@ void PlexaraCanvas::StepHistory(std::deque<ModelSnapshot>& from, std::deque<Mode
         if (!undoing) {
             // After a redo, as after an undo, the newest undo state is the model as it stands,
             // so that a click that changes nothing leaves the rest of the redo history alone.
-            if (to.size() >= kUndoStates)
+            if (to.size() >= undoDepth + 1)
                 to.pop_front();
             to.push_back(std::move(target));
             from.pop_back();
         }
         PutModel(std::move(restored));
         modified = true;
+        ++revision;
         UpdateScrollArea();
     }
     ClearSelection();

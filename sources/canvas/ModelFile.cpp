@@ -653,6 +653,7 @@ bool PlexaraCanvas::LoadModel(const wxString& path, bool reportErrors) {
 
     fileName = path;
     modified = false;
+    ++revision;
     ShowZoomText();
     Refresh();
     return true;

@@ -109,6 +109,7 @@ void PlexaraCanvas::ClearModel() {
     for (Cluster* c : clusters)
         delete c;
     clusters.clear();
+    ++revision;
     freeSpotArea = wxSize(2000, 2000);
     viewOrigin = wxPoint(0, 0);
     fittedView = wxRect();

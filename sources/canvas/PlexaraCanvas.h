@@ -52,6 +52,9 @@ public:
     bool dragging = false;
     bool panning = false;
     bool modified = false;
+    // Counts the changes to the model: every closed edit, undo, redo, opening or clearing it.
+    // A drag is one edit, counted at the release.
+    unsigned long revision = 0;
     bool magnet = false;
     bool clustersBelow = false;
     bool rubberBand = false;
@@ -69,6 +72,8 @@ public:
     std::vector<Shape*> selection;
     wxString fileName;
     std::deque<ModelSnapshot> undoQueue, redoQueue;
+    // How many earlier states stay restorable (the setting "undodepth", 1 to 500).
+    size_t undoDepth = 10;
     double zoomTarget = 1.0, zoomStart = 1.0;
     int animSteps = 10, animStep = 0;
     wxPoint animTargetView;
