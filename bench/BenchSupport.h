@@ -1,6 +1,9 @@
 #pragma once
 // What the benchmark programs share.
 
+#include "canvas/PlexaraCanvas.h"
+
+#include <wx/dc.h>
 #include <wx/modalhook.h>
 
 #include <cstdio>
@@ -18,4 +21,30 @@ protected:
         std::abort();
     }
     void Exit(wxDialog*) override {}
+};
+
+// The canvas, noting what each event asked to have painted again, as the paint event would get
+// it in its update region.
+class RecordingCanvas : public PlexaraCanvas {
+public:
+    using PlexaraCanvas::PlexaraCanvas;
+    wxRect damage;
+    bool everything = false;
+
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override {
+        if (rect)
+            damage.Union(*rect);
+        else
+            everything = true;
+        PlexaraCanvas::Refresh(eraseBackground, rect);
+    }
+    // Paints what was asked for since the last paint, clipped as a paint event is.
+    void PaintDamage(wxDC& dc) {
+        if (!everything && !damage.IsEmpty())
+            dc.SetDeviceClippingRegion(damage);
+        PaintModel(dc);
+        dc.DestroyClippingRegion();
+        damage = wxRect();
+        everything = false;
+    }
 };

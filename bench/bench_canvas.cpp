@@ -1,63 +1,179 @@
 // Painting a large model and finding free places in it.
 
+#include "BenchSupport.h"
 #include "canvas/PlexaraCanvas.h"
+#include "frame/CommandIds.h"
 #include "shapes/Hex.h"
 #include "shapes/Shape.h"
 
 #include <benchmark/benchmark.h>
+#include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 
+#include <cmath>
+
 namespace {
+
+// A honeycomb of `count` pointy hexagons, each with a two-line idea, `columns` to a row (by
+// default as many rows as columns, so that zoom to fit shows all of it in a window).
+void FillHoneycomb(PlexaraCanvas* canvas, int count, int columns = 0) {
+    if (columns <= 0)
+        columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(count * 151.0 / 173.0))));
+    canvas->shapes.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const int row = i / columns, col = i % columns;
+        // Built directly rather than one edit per shape: only the model's contents matter here.
+        Shape* s = new Hex(wxPoint(100 + col * 173 + (row % 2) * 86, 100 + row * 151), 0, canvas);
+        s->number = ++canvas->lastNumber;
+        s->fontsize = canvas->defaultFontSize;
+        s->text = wxString::Format("Idea number %d with words", i);
+        canvas->shapes.push_back(s);
+    }
+    ++canvas->revision;
+    canvas->UpdateScrollArea();
+}
 
 struct Scene {
     wxFrame* window;
     PlexaraCanvas* canvas;
 
-    explicit Scene(int count) {
+    explicit Scene(int count, int columns = 50) {
         window = new wxFrame(nullptr, wxID_ANY, "bench");
         canvas = new PlexaraCanvas(window);
         canvas->ApplyDefaults();
         window->SetClientSize(1200, 900);
         canvas->SetSize(1200, 900);
         canvas->SetVirtualSize(20000, 20000);
-        // A honeycomb of pointy hexagons, each with a two-line idea.
-        const int columns = 50;
-        for (int i = 0; i < count; ++i) {
-            const int row = i / columns, col = i % columns;
-            Shape* s = canvas->AddHexagon(100 + col * 173 + (row % 2) * 86, 100 + row * 151);
-            s->text = wxString::Format("Idea number %d with words", i);
-        }
+        FillHoneycomb(canvas, count, columns);
     }
     ~Scene() { window->Destroy(); }
+
+    // The view zoom to fit ends on, without its animation.
+    void ZoomToFit() {
+        canvas->ZoomToFit();
+        canvas->zoomTimer->Stop();
+        canvas->SetZoom(canvas->zoomTarget);
+        canvas->Scroll(canvas->animTargetView.x, canvas->animTargetView.y);
+    }
 };
 
 // Kept out of line so that a profiler can collect the steady repaints alone.
 __attribute__((noinline)) void Repaint(PlexaraCanvas* canvas, wxDC& dc) {
+    // Preparing the DC moves its origin by the scroll offset; a paint event's DC starts afresh.
+    dc.SetDeviceOrigin(0, 0);
     canvas->PaintModel(dc);
 }
 
-void PaintAll(benchmark::State& state, double zoom) {
-    Scene scene(static_cast<int>(state.range(0)));
-    scene.canvas->SetZoom(zoom);
+void Label(benchmark::State& state, const PlexaraCanvas* canvas) {
+    state.SetLabel(wxString::Format("%zu shapes, zoom %.3f", canvas->shapes.size(), canvas->zoom)
+                       .ToStdString());
+}
+
+// Every shape in view, as zoom to fit leaves the window: the steady repaint.
+void BM_PaintAllInView(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Scene scene(n, 0);
+    scene.ZoomToFit();
     wxBitmap bitmap(1200, 900, 24);
     wxMemoryDC dc(bitmap);
-    // The first paint after a change measures every text; drags repaint from the caches.
+    // The first paint after a change measures every text; later ones repaint from the caches.
+    Repaint(scene.canvas, dc);
+    for (auto _ : state)
+        Repaint(scene.canvas, dc);
+    Label(state, scene.canvas);
+}
+BENCHMARK(BM_PaintAllInView)->Arg(2000)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// The same view, one shape moved before every paint (a drag step seen from far away).
+void BM_PaintAllInViewOneMoved(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Scene scene(n, 0);
+    scene.ZoomToFit();
+    wxBitmap bitmap(1200, 900, 24);
+    wxMemoryDC dc(bitmap);
+    Repaint(scene.canvas, dc);
+    Shape* moved = scene.canvas->shapes[n / 2];
+    int i = 0;
+    for (auto _ : state) {
+        moved->Move(wxPoint(i++ % 2 ? 40 : -40, 0));
+        Repaint(scene.canvas, dc);
+    }
+    Label(state, scene.canvas);
+}
+BENCHMARK(BM_PaintAllInViewOneMoved)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// The first paint after a zoom: nothing of the last paint can be reused.
+void BM_PaintAllInViewAfterZoom(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Scene scene(n, 0);
+    scene.ZoomToFit();
+    const double fitted = scene.canvas->zoom;
+    wxBitmap bitmap(1200, 900, 24);
+    wxMemoryDC dc(bitmap);
+    Repaint(scene.canvas, dc);
+    int i = 0;
+    for (auto _ : state) {
+        scene.canvas->SetZoom(fitted * (i++ % 2 ? 1.0 : 0.99));
+        Repaint(scene.canvas, dc);
+    }
+    Label(state, scene.canvas);
+}
+BENCHMARK(BM_PaintAllInViewAfterZoom)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// Zoom 1.0: the window (1200 x 900) shows about 40 shapes of 2,000.
+void BM_PaintAtZoomOne(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)));
+    scene.canvas->SetZoom(1.0);
+    wxBitmap bitmap(1200, 900, 24);
+    wxMemoryDC dc(bitmap);
     scene.canvas->PaintModel(dc);
     for (auto _ : state)
         Repaint(scene.canvas, dc);
-    state.SetLabel(
-        wxString::Format("%zu shapes, zoom %.1f", scene.canvas->shapes.size(), zoom).ToStdString());
+    Label(state, scene.canvas);
 }
-
-void BM_PaintAllInView(benchmark::State& state) {
-    PaintAll(state, 0.2);
-}
-void BM_PaintAtZoomOne(benchmark::State& state) {
-    PaintAll(state, 1.0);
-}
-BENCHMARK(BM_PaintAllInView)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintAtZoomOne)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// One drag step of one shape (the motion handler and the repaint it asks for) in a model of
+// `n` hexagons, at zoom 1.0 in a shown window.
+void BM_DragStepLargeModel(benchmark::State& state) {
+    wxFrame* window =
+        new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(1400, 1000));
+    RecordingCanvas* canvas = new RecordingCanvas(window);
+    canvas->ApplyDefaults();
+    canvas->SetMode(ID_SELECTION);
+    window->Show();
+    canvas->SetSize(window->GetClientSize());
+    FillHoneycomb(canvas, static_cast<int>(state.range(0)), 50);
+    const wxSize size = canvas->GetClientSize();
+    wxBitmap buffer(size);
+    wxMemoryDC dc(buffer);
+    auto mouse = [&](wxEventType type, const wxPoint& p, bool leftDown) {
+        wxMouseEvent e(type);
+        e.SetPosition(p);
+        e.SetLeftDown(leftDown);
+        e.SetEventObject(canvas);
+        canvas->ProcessWindowEvent(e);
+    };
+    const wxPoint grip(100, 100);
+    mouse(wxEVT_LEFT_DOWN, grip, true);
+    if (!canvas->dragging)
+        state.SkipWithError("the press did not start a move");
+    canvas->PaintDamage(dc);  // the press repaints everything; it also measures the texts
+    int i = 0;
+    for (auto _ : state) {
+        mouse(wxEVT_MOTION, grip + wxPoint(i % 2 ? 3 : -3, i % 3), true);
+        canvas->PaintDamage(dc);
+        ++i;
+    }
+    mouse(wxEVT_LEFT_UP, grip, false);
+    state.counters["shapes"] = static_cast<double>(canvas->shapes.size());
+    if (canvas->HasCapture())
+        canvas->ReleaseMouse();
+    window->Destroy();
+    wxTheApp->ProcessIdle();
+}
+BENCHMARK(BM_DragStepLargeModel)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 // Free places among n shapes scattered over the area, and in an area with none.
 void BM_FindFreeSpot(benchmark::State& state) {

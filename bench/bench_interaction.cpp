@@ -1,8 +1,13 @@
 // Direct manipulation on a model of 2,000 hexagons: one drag step (the motion handler and the
 // repaint it asks for), and the undo snapshot taken at every release of the button.
 
+#include "BenchModel.h"
+#include "BenchSupport.h"
 #include "canvas/PlexaraCanvas.h"
 #include "frame/CommandIds.h"
+#include "shapes/Arrow.h"
+#include "shapes/Cluster.h"
+#include "shapes/Hex.h"
 #include "shapes/Shape.h"
 
 #include <benchmark/benchmark.h>
@@ -10,33 +15,13 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 
+#include <malloc.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+
 namespace {
-
-// The canvas, noting what each event asked to have painted again, as the paint event would
-// get it in its update region.
-class RecordingCanvas : public PlexaraCanvas {
-public:
-    using PlexaraCanvas::PlexaraCanvas;
-    wxRect damage;
-    bool everything = false;
-
-    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override {
-        if (rect)
-            damage.Union(*rect);
-        else
-            everything = true;
-        PlexaraCanvas::Refresh(eraseBackground, rect);
-    }
-    // Paints what was asked for since the last paint, clipped as a paint event is.
-    void PaintDamage(wxDC& dc) {
-        if (!everything && !damage.IsEmpty())
-            dc.SetDeviceClippingRegion(damage);
-        PaintModel(dc);
-        dc.DestroyClippingRegion();
-        damage = wxRect();
-        everything = false;
-    }
-};
 
 // A shown window holding a canvas with `count` numbered hexagons, each with a text, laid in
 // rows `step` apart (far more than the window shows) at zoom 1.0.
@@ -162,5 +147,166 @@ void BM_UndoRedo(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UndoRedo)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Selecting, deleting and undoing in large models
+
+namespace {
+
+// Random hexagons with two-line ideas, a quarter of them joined by arrows, and some clusters, in
+// a shown window.
+class LargeModel {
+public:
+    wxFrame* window;
+    PlexaraCanvas* canvas;
+
+    explicit LargeModel(int count) {
+        window = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(1400, 1000));
+        canvas = new PlexaraCanvas(window);
+        canvas->ApplyDefaults();
+        window->Show();
+        canvas->SetSize(window->GetClientSize());
+        const int side = static_cast<int>(std::sqrt(count) * 260);
+        AddRandomHexagons(canvas, count, side, 5);
+        JoinPairs(canvas, count / 4);
+        // One cluster of eight for every two thousand shapes.
+        AddClusters(canvas, count / 2000, 8, side + 400);
+        ++canvas->revision;
+        canvas->UpdateScrollArea();
+    }
+    ~LargeModel() {
+        window->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+};
+
+// Memory the program holds from the heap, in megabytes.
+double HeapMegabytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / 1048576.0;
+}
+
+// Selecting everything in a large model, one way or another; the selection is emptied between
+// runs, untimed.
+template <typename SelectEverything>
+void SelectEverythingIn(benchmark::State& state, SelectEverything select) {
+    LargeModel model(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        select(model.canvas);
+        state.PauseTiming();
+        model.canvas->ClearSelection();
+        state.ResumeTiming();
+    }
+}
+
+void BM_SelectAll(benchmark::State& state) {
+    SelectEverythingIn(state, [](PlexaraCanvas* canvas) { canvas->Select(nullptr); });
+}
+BENCHMARK(BM_SelectAll)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+void BM_RubberBandAroundAll(benchmark::State& state) {
+    SelectEverythingIn(state, [](PlexaraCanvas* canvas) {
+        canvas->SelectInRect(canvas->ModelBounds().Inflate(10));
+    });
+}
+BENCHMARK(BM_RubberBandAroundAll)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// Select all, then Delete, as one edit with its undo step.
+void BM_SelectAllDelete(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto model = std::make_unique<LargeModel>(static_cast<int>(state.range(0)));
+        // A model being worked on: its history already holds it.
+        model->canvas->PushUndo();
+        state.ResumeTiming();
+        model->canvas->Select(nullptr);
+        model->canvas->DeleteShape(nullptr);
+        state.PauseTiming();
+        if (!model->canvas->shapes.empty())
+            state.SkipWithError("shapes left");
+        model.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SelectAllDelete)->Arg(20000)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The undo snapshot of a release after one shape moved: the history is full, so every snapshot
+// also lets the oldest state go.
+void BM_UndoSnapshotAfterAMove(benchmark::State& state) {
+    LargeModel model(static_cast<int>(state.range(0)));
+    PlexaraCanvas* canvas = model.canvas;
+    Shape* moved = canvas->shapes[canvas->shapes.size() / 2];
+    for (size_t k = 0; k <= canvas->undoDepth + 1; ++k) {
+        moved->Move(wxPoint(1, 0));
+        canvas->PushUndo();
+    }
+    int i = 0;
+    for (auto _ : state) {
+        moved->Move(wxPoint(i++ % 2 ? 1 : -1, 1));
+        canvas->PushUndo();
+    }
+    state.counters["states"] = static_cast<double>(canvas->undoQueue.size());
+}
+BENCHMARK(BM_UndoSnapshotAfterAMove)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+void BM_UndoRedoLarge(benchmark::State& state) {
+    LargeModel model(static_cast<int>(state.range(0)));
+    PlexaraCanvas* canvas = model.canvas;
+    canvas->PushUndo();
+    canvas->shapes[5]->Move(wxPoint(10, 0));
+    canvas->PushUndo();
+    for (auto _ : state) {
+        canvas->Undo();
+        canvas->Redo();
+    }
+}
+BENCHMARK(BM_UndoRedoLarge)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// What a hundred steps back cost in memory: a hundred edits, each moving a shape, then the
+// resident memory beside the model's own.
+void BM_UndoDepthHundredMemory(benchmark::State& state) {
+    const double before = HeapMegabytes();
+    LargeModel model(static_cast<int>(state.range(0)));
+    PlexaraCanvas* canvas = model.canvas;
+    canvas->undoDepth = 100;
+    const double built = HeapMegabytes();
+    for (auto _ : state) {
+        for (int k = 0; k < 101; ++k)
+            canvas->Edit(
+                [&] { canvas->shapes[(k * 7919) % canvas->shapes.size()]->Move(wxPoint(3, 0)); });
+        canvas->PushUndo();
+    }
+    state.counters["model_MB"] = built - before;
+    state.counters["history_MB"] = HeapMegabytes() - built;
+    state.counters["states"] = static_cast<double>(canvas->undoQueue.size());
+}
+BENCHMARK(BM_UndoDepthHundredMemory)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// A press and a release on a shape in the selection tool, after the model was last changed: the
+// click changes nothing, and the release must not cost a snapshot of the model.
+void BM_ReleaseAfterAClick(benchmark::State& state) {
+    LargeModel model(static_cast<int>(state.range(0)));
+    PlexaraCanvas* canvas = model.canvas;
+    canvas->SetMode(ID_SELECTION);
+    canvas->Edit([&] { canvas->shapes[0]->Move(wxPoint(1, 0)); });
+    canvas->PushUndo();
+    const wxPoint at = canvas->shapes[0]->GetCenter();
+    wxPoint device = at;
+    canvas->LogicalToDevice(device);
+    for (auto _ : state) {
+        wxMouseEvent up(wxEVT_LEFT_UP);
+        up.SetPosition(device);
+        up.SetEventObject(canvas);
+        canvas->ProcessWindowEvent(up);
+    }
+    state.counters["states"] = static_cast<double>(canvas->undoQueue.size());
+}
+BENCHMARK(BM_ReleaseAfterAClick)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

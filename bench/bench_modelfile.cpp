@@ -1,10 +1,14 @@
 // Saving and loading a large model: 10,000 shapes with texts (9,000 free shapes of the four kinds
-// and ten clusters of 100 members), written to and read from a real file.
+// and ten clusters of 100 members), written to and read from a real file; and reading models
+// with many arrows, whose ends are found among the objects read.
 
+#include "BenchModel.h"
 #include "BenchSupport.h"
 #include "canvas/PlexaraCanvas.h"
 #include "services/SafeFile.h"
+#include "shapes/Arrow.h"
 #include "shapes/Cluster.h"
+#include "shapes/Hex.h"
 #include "shapes/Shape.h"
 
 #include <benchmark/benchmark.h>
@@ -13,8 +17,12 @@
 #include <wx/modalhook.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -138,5 +146,110 @@ void BM_LoadModel(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(m.bytes);
 }
 BENCHMARK(BM_LoadModel)->Unit(benchmark::kMillisecond);
+
+// Models of 10,000 random hexagons with two-line texts and five clusters of 20, a quarter of
+// the hexagons joined by n arrows; or, with `nowhere`, the arrows' stored ends moved where no
+// object lies (a file written by something else), so that every end is searched for.
+struct ArrowModel {
+    wxString path;
+    size_t bytes = 0;
+    size_t arrows = 0;  // as read back
+
+    ArrowModel(int n, bool nowhere) {
+        wxFrame* window = new wxFrame(nullptr, wxID_ANY, "bench");
+        PlexaraCanvas* canvas = new PlexaraCanvas(window);
+        canvas->ApplyDefaults();
+        AddRandomHexagons(canvas, 10000, 30000, n);
+        AddClusters(canvas, 5, 20, 32000);
+        std::mt19937 rng(n);
+        std::uniform_int_distribution<int> joined(0, 2499);
+        for (int i = 0; i < n; ++i) {
+            const int tail = joined(rng);
+            int head = joined(rng);
+            if (head == tail)
+                head = (tail + 1) % 2500;
+            Arrow* a = new Arrow(canvas->shapes[tail], canvas->shapes[head], 1 + i % 4);
+            a->canvas = canvas;
+            canvas->arrows.push_back(a);
+        }
+        path = ScratchDir() + wxString::Format("/arrows-%d%s.pxm", n, nowhere ? "-nowhere" : "");
+        if (!canvas->SaveModel(path))
+            std::abort();
+        window->Destroy();
+        if (nowhere)
+            MoveArrowEnds();
+        bytes = static_cast<size_t>(wxFileName::GetSize(path).GetValue());
+    }
+
+    // Every stored arrow end to a place of its own far above and left of every object.
+    void MoveArrowEnds() {
+        std::ifstream in(static_cast<const char*>(path.fn_str()), std::ios::binary);
+        std::ostringstream read;
+        read << in.rdbuf();
+        std::string text = read.str(), out;
+        out.reserve(text.size());
+        int k = 0;
+        for (size_t i = 0; i < text.size();) {
+            bool replaced = false;
+            for (const char* key : {"headX=\"", "headY=\"", "tailX=\"", "tailY=\""}) {
+                const size_t len = std::strlen(key);
+                if (text.compare(i, len, key) != 0)
+                    continue;
+                const size_t end = text.find('"', i + len);
+                out += key;
+                out += std::to_string(-900000 + (k++ % 100000) * 7);
+                i = end;
+                replaced = true;
+                break;
+            }
+            if (!replaced)
+                out += text[i++];
+        }
+        std::ofstream file(static_cast<const char*>(path.fn_str()), std::ios::binary);
+        file << out;
+    }
+};
+
+ArrowModel& ArrowModelOf(int n, bool nowhere) {
+    static std::map<std::pair<int, bool>, std::unique_ptr<ArrowModel>> models;
+    auto& m = models[{n, nowhere}];
+    if (!m)
+        m = std::make_unique<ArrowModel>(n, nowhere);
+    return *m;
+}
+
+void LoadArrows(benchmark::State& state, bool nowhere) {
+    AnswerDialogs dialogs;
+    const int n = static_cast<int>(state.range(0));
+    ArrowModel& m = ArrowModelOf(n, nowhere);
+    wxFrame* window = new wxFrame(nullptr, wxID_ANY, "bench");
+    size_t shapes = 0, arrows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        PlexaraCanvas* fresh = new PlexaraCanvas(window);
+        fresh->ApplyDefaults();
+        state.ResumeTiming();
+        if (!fresh->LoadModel(m.path, true))
+            state.SkipWithError("load failed");
+        state.PauseTiming();
+        shapes = fresh->shapes.size();
+        arrows = fresh->arrows.size();
+        delete fresh;
+        state.ResumeTiming();
+    }
+    window->Destroy();
+    state.counters["bytes"] = static_cast<double>(m.bytes);
+    state.SetLabel(wxString::Format("%zu shapes, %zu arrows read", shapes, arrows).ToStdString());
+}
+
+void BM_LoadModelWithArrows(benchmark::State& state) {
+    LoadArrows(state, false);
+}
+BENCHMARK(BM_LoadModelWithArrows)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_LoadModelArrowEndsInNoObject(benchmark::State& state) {
+    LoadArrows(state, true);
+}
+BENCHMARK(BM_LoadModelArrowEndsInNoObject)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

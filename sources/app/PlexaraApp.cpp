@@ -46,6 +46,7 @@ bool PlexaraApp::OnInit() {
 
     if (fileToOpen.empty()) {
         frame = new PlexaraFrame();
+        frame->ReopenLastSession();
         frame->Layout();
         const wxSize size = frame->GetSize();
         int displayIndex = wxDisplay::GetFromWindow(frame);
@@ -75,6 +76,8 @@ bool PlexaraApp::OnInit() {
         if (PlexaraCanvas* opened = frame->OpenFile(fileToOpen))
             frame->CloseUntouchedNewModels(opened);
     }
+    // Once the window is up: the models a crash left unsaved.
+    frame->CallAfter(&PlexaraFrame::OfferRecovery);
     return true;
 }
 

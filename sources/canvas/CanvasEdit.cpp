@@ -12,6 +12,12 @@
 #include <unordered_map>
 #include <unordered_set>
 
+namespace {
+
+const wxString kClusterKind(wxS("CLUSTER"));
+
+}  // namespace
+
 // ---------------------------------------------------------------------------------------------
 // Edits
 
@@ -62,7 +68,7 @@ void PlexaraCanvas::Forget(const Shape* s) {
     forgetOne(s);
     for (const Arrow* a : s->arrows)
         forgetOne(a);
-    if (s->ObjName == "CLUSTER")
+    if (s->ObjName == kClusterKind)
         for (const Shape* m : static_cast<const Cluster*>(s)->members) {
             forgetOne(m);
             if (m)

@@ -425,7 +425,10 @@ double PlexaraCanvas::SegmentDistance(const wxPoint& a1, const wxPoint& a2, cons
 void PlexaraCanvas::OnLeftUp(wxMouseEvent& event) {
     // A drag's edit ends with the release, the drop into a cluster included.
     const std::unique_ptr<EditScope> drag = std::move(dragEdit);
-    PushUndo();
+    // The newest state is the model after the edit this release ends; a plain click, which
+    // changes nothing, records nothing.
+    if (revision != pushedRevision)
+        PushUndo();
     wxPoint p = event.GetPosition();
     DeviceToLogical(p);
     if (panning) {
@@ -528,20 +531,29 @@ void PlexaraCanvas::SelectInRect(const wxRect& r) {
     for (Shape* s : shapes) {
         if (!s)
             continue;
-        if (const Line* line = s->ObjName == "LINE" ? dynamic_cast<const Line*>(s) : nullptr) {
+        if (const Line* line = dynamic_cast<const Line*>(s)) {
             if (r.Contains(line->start) && r.Contains(line->end))
-                Select(s);
+                MarkSelected(s);
             continue;
         }
         if (r.Contains(s->rect))
-            Select(s);
+            MarkSelected(s);
     }
     for (Cluster* c : clusters)
         if (c && r.Contains(c->rect))
-            Select(c);
-    const std::vector<Shape*> chosen = selection;
-    for (Shape* s : chosen)
-        BringToFront(s);
+            MarkSelected(c);
+    Refresh();
+    // What was chosen comes to the front, in the order it was chosen: the free shapes in their
+    // order, then the clusters, which then come above the shapes.
+    auto chosenLast = [](auto& list) {
+        using T = typename std::decay_t<decltype(list)>::value_type;
+        std::stable_partition(list.begin(), list.end(), [](T s) { return !s || !s->selected; });
+    };
+    chosenLast(shapes);
+    chosenLast(clusters);
+    for (const Cluster* c : clusters)
+        if (c && c->selected)
+            clustersBelow = false;
 }
 
 void PlexaraCanvas::OnLeftDClick(wxMouseEvent& event) {

@@ -1,4 +1,5 @@
-// Undo and redo by whole-model snapshots, the clipboard shared by every open model, and deleting.
+// Undo and redo by states of the whole model that share what did not change, the clipboard
+// shared by every open model, and deleting.
 
 #include "canvas/PlexaraCanvas.h"
 
@@ -15,7 +16,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -61,7 +65,7 @@ void EraseFrom(std::vector<Shape*>& list, const Shape* s) {
 // pen width) and the order of the lists are left out: they are not part of what was made.
 
 const wxString kRectangle(wxS("RECTANGLE")), kHex(wxS("HEX")), kFlatHex(wxS("FLATHEX")),
-    kCircle(wxS("CIRCLE")), kTitle(wxS("TITLE")), kCluster(wxS("CLUSTER"));
+    kCircle(wxS("CIRCLE")), kTitle(wxS("TITLE")), kCluster(wxS("CLUSTER")), kArrow(wxS("ARROW"));
 
 class KeyWriter {
 public:
@@ -152,6 +156,7 @@ private:
         }
     }
 
+public:
     static void WriteObject(KeyWriter& w, const Shape* s, bool withMembers);
     static void WriteArrow(KeyWriter& w, const Arrow* a);
 };
@@ -232,6 +237,261 @@ std::string ModelKeyOf(const std::vector<Shape*>& shapes, const std::vector<Clus
     return key;
 }
 
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Frozen objects
+
+namespace {
+
+using Item = PlexaraCanvas::ModelSnapshot::Item;
+using Run = PlexaraCanvas::ModelSnapshot::Run;
+using Runs = PlexaraCanvas::ModelSnapshot::Runs;
+
+// Objects per run: small enough that one change copies little, large enough that a state of a
+// big model is a short list.
+const size_t kRunLength = 256;
+
+std::uint64_t HashOf(const std::string& key) {
+    return std::hash<std::string>{}(key);
+}
+
+std::string ObjectKey(const Shape* s) {
+    std::string key;
+    KeyWriter w(key);
+    SetWriter::WriteObject(w, s, true);
+    return key;
+}
+
+std::string ArrowKey(const Arrow* a) {
+    std::string key;
+    KeyWriter w(key);
+    SetWriter::WriteArrow(w, a);
+    return key;
+}
+
+bool SameColour(const wxColour& a, const wxColour& b) {
+    // A copy shares its original's data until one of them is given another colour.
+    if (a.GetRefData() == b.GetRefData())
+        return true;
+    if (a.IsOk() != b.IsOk())
+        return false;
+    return !a.IsOk() || a.GetRGBA() == b.GetRGBA();
+}
+
+// Whether `live` still stores all that `frozen` recorded of it, a cluster's members included.
+// It may say no where the model keys agree (a title's measured box), never the other way.
+bool SameStored(const Shape& live, const Shape& frozen) {
+    if (live.number != frozen.number || live.style != frozen.style ||
+        live.rect.x != frozen.rect.x || live.rect.y != frozen.rect.y ||
+        live.fontsize != frozen.fontsize || live.numberfontsize != frozen.numberfontsize ||
+        live.IsClustered != frozen.IsClustered || live.IsVisible != frozen.IsVisible)
+        return false;
+    const wxString& kind = live.ObjName;
+    if (kind != frozen.ObjName)
+        return false;
+    // A title's box is measured again from its text at every drawing.
+    if (kind != kTitle &&
+        (live.rect.width != frozen.rect.width || live.rect.height != frozen.rect.height))
+        return false;
+    if (live.text != frozen.text || live.note != frozen.note || live.fileName != frozen.fileName ||
+        live.URL != frozen.URL)
+        return false;
+    if (!SameColour(live.penColor, frozen.penColor) ||
+        !SameColour(live.fillColor, frozen.fillColor) ||
+        !SameColour(live.textColor, frozen.textColor))
+        return false;
+    if (kind == kHex || kind == kFlatHex)
+        return static_cast<const Hex&>(live).vertices == static_cast<const Hex&>(frozen).vertices;
+    if (kind == kCluster) {
+        const Cluster& a = static_cast<const Cluster&>(live);
+        const Cluster& b = static_cast<const Cluster&>(frozen);
+        if (a.IsExpanded != b.IsExpanded || !a.SameShrink(b) ||
+            a.members.size() != b.members.size())
+            return false;
+        for (size_t i = 0; i < a.members.size(); ++i)
+            if (!a.members[i] || !b.members[i] || !SameStored(*a.members[i], *b.members[i]))
+                return false;
+        return true;
+    }
+    if (kind == kRectangle || kind == kCircle || kind == kTitle)
+        return true;
+    // Any other kind (lines) is compared by what it writes to a model file.
+    return ObjectKey(&live) == ObjectKey(&frozen);
+}
+
+// A frozen copy belongs to no window and shows no selection.
+void Unattached(Shape* s) {
+    s->canvas = nullptr;
+    s->selected = false;
+    s->penWidth = 1;
+    s->noteShown = false;
+}
+
+// Points each member's record at its frozen copy inside the cluster's.
+void RecordMembers(Cluster* c) {
+    const auto& frozen = c->recorded.frozen;
+    const Cluster* copy = static_cast<const Cluster*>(frozen.get());
+    for (size_t i = 0; i < c->members.size() && i < copy->members.size(); ++i) {
+        Shape* m = c->members[i];
+        if (m && m->recorded.frozen.get() != copy->members[i]) {
+            m->recorded.frozen = std::shared_ptr<const Shape>(frozen, copy->members[i]);
+            m->recorded.hash = 0;
+        }
+    }
+}
+
+// Brings the record of a free shape or a cluster up to date.
+void RecordObject(Shape* s) {
+    const Shape* frozen = s->recorded.frozen.get();
+    const bool cluster = s->ObjName == kCluster;
+    if (!frozen || !SameStored(*s, *frozen)) {
+        Shape* copy = CopyObject(s);
+        Unattached(copy);
+        if (cluster)
+            for (Shape* m : static_cast<Cluster*>(copy)->members)
+                Unattached(m);
+        s->recorded.frozen.reset(copy);
+        s->recorded.hash = HashOf(ObjectKey(s));
+    }
+    if (cluster)
+        RecordMembers(static_cast<Cluster*>(s));
+}
+
+// Brings an arrow's record up to date; its ends are recorded first.
+void RecordArrow(Arrow* a) {
+    const Shape* tail = a->tailShape ? a->tailShape->recorded.frozen.get() : nullptr;
+    const Shape* head = a->headShape ? a->headShape->recorded.frozen.get() : nullptr;
+    const Arrow* frozen = static_cast<const Arrow*>(a->recorded.frozen.get());
+    if (frozen && frozen->tailShape == tail && frozen->headShape == head &&
+        frozen->style == a->style && frozen->text == a->text)
+        return;
+    Arrow* copy = new Arrow(*a);
+    copy->arrows.clear();
+    Unattached(copy);
+    copy->tailShape = const_cast<Shape*>(tail);
+    copy->headShape = const_cast<Shape*>(head);
+    copy->dangling = !tail || !head;
+    // The frozen arrow keeps the frozen copies of its ends, which know nothing of it.
+    std::shared_ptr<const Shape> keepTail, keepHead;
+    if (tail)
+        keepTail = a->tailShape->recorded.frozen;
+    if (head)
+        keepHead = a->headShape->recorded.frozen;
+    a->recorded.frozen = std::shared_ptr<const Shape>(copy, [keepTail, keepHead](const Shape* p) {
+        Arrow* arrow = const_cast<Arrow*>(static_cast<const Arrow*>(p));
+        arrow->tailShape = arrow->headShape = nullptr;
+        delete arrow;
+    });
+    a->recorded.hash = HashOf(ArrowKey(a));
+}
+
+// The runs of a list of recorded objects; runs equal to the base's at the same place are
+// shared with it.
+template <typename T>
+Runs FreezeRuns(const std::vector<T*>& list, const Runs& base) {
+    std::vector<const T*> live;
+    live.reserve(list.size());
+    for (const T* o : list)
+        if (o)
+            live.push_back(o);
+    Runs runs;
+    runs.reserve(live.size() / kRunLength + 1);
+    for (size_t begin = 0, index = 0; begin < live.size(); begin += kRunLength, ++index) {
+        const size_t end = std::min(live.size(), begin + kRunLength);
+        if (index < base.size()) {
+            const Run& old = *base[index];
+            bool same = old.items.size() == end - begin;
+            for (size_t i = begin; same && i < end; ++i)
+                same = old.items[i - begin].frozen.get() == live[i]->recorded.frozen.get();
+            if (same) {
+                runs.push_back(base[index]);
+                continue;
+            }
+        }
+        auto run = std::make_shared<Run>();
+        run->items.reserve(end - begin);
+        for (size_t i = begin; i < end; ++i) {
+            run->items.push_back({live[i]->recorded.frozen, live[i]->recorded.hash});
+            run->hash += live[i]->recorded.hash;
+        }
+        runs.push_back(std::move(run));
+    }
+    return runs;
+}
+
+std::uint64_t HashOf(const Runs& runs) {
+    std::uint64_t sum = 0;
+    for (const auto& run : runs)
+        sum += run->hash;
+    return sum;
+}
+
+template <typename T>
+std::vector<T*> Flatten(const Runs& runs) {
+    std::vector<T*> objects;
+    for (const auto& run : runs)
+        for (const Item& item : run->items)
+            objects.push_back(const_cast<T*>(static_cast<const T*>(item.frozen.get())));
+    return objects;
+}
+
+std::string KeyOf(const PlexaraCanvas::ModelSnapshot& s) {
+    return ModelKeyOf(Flatten<Shape>(s.shapes), Flatten<Cluster>(s.clusters),
+                      Flatten<Arrow>(s.arrows));
+}
+
+// Which live objects of a list a state keeps, in the state's order: `order` holds for each of
+// the state's objects the live one recorded as it, or null where it must come back from its
+// frozen copy; `gone` the live objects the state does not hold. Runs the state shares with
+// the present are taken whole.
+template <typename T>
+void MatchRuns(const std::vector<T*>& list, const Runs& present, const Runs& target,
+               std::vector<T*>& order, std::vector<const Item*>& items, std::vector<T*>& gone) {
+    std::vector<T*> live;
+    live.reserve(list.size());
+    for (T* o : list)
+        if (o)
+            live.push_back(o);
+    std::vector<char> kept(live.size(), 0);
+    std::unordered_map<const Shape*, size_t> unshared;  // record → index in `live`
+    std::vector<size_t> presentStart(present.size() + 1, 0);
+    for (size_t r = 0; r < present.size(); ++r)
+        presentStart[r + 1] = presentStart[r] + present[r]->items.size();
+    auto shared = [&](size_t r) { return r < present.size() && present[r] == target[r]; };
+    for (size_t r = 0; r < present.size(); ++r)
+        if (r >= target.size() || present[r] != target[r])
+            for (size_t i = presentStart[r]; i < presentStart[r + 1] && i < live.size(); ++i)
+                unshared.emplace(live[i]->recorded.frozen.get(), i);
+    order.clear();
+    items.clear();
+    for (size_t r = 0; r < target.size(); ++r) {
+        const Run& run = *target[r];
+        for (size_t k = 0; k < run.items.size(); ++k) {
+            items.push_back(&run.items[k]);
+            T* match = nullptr;
+            if (shared(r)) {
+                const size_t i = presentStart[r] + k;
+                if (i < live.size()) {
+                    match = live[i];
+                    kept[i] = 1;
+                }
+            } else {
+                auto it = unshared.find(run.items[k].frozen.get());
+                if (it != unshared.end() && !kept[it->second]) {
+                    match = live[it->second];
+                    kept[it->second] = 1;
+                }
+            }
+            order.push_back(match);
+        }
+    }
+    gone.clear();
+    for (size_t i = 0; i < live.size(); ++i)
+        if (!kept[i])
+            gone.push_back(live[i]);
+}
+
 void Deselected(Shape* s) {
     s->selected = false;
     s->penWidth = 1;
@@ -244,42 +504,89 @@ void Deselected(Shape* s) {
 // ---------------------------------------------------------------------------------------------
 // Snapshots
 
-PlexaraCanvas::ModelSnapshot::ModelSnapshot(ModelSnapshot&& other) noexcept
-    : shapes(std::move(other.shapes)),
-      clusters(std::move(other.clusters)),
-      arrows(std::move(other.arrows)),
-      key(std::move(other.key)),
-      solidColor(other.solidColor) {
-    other.shapes.clear();
-    other.clusters.clear();
-    other.arrows.clear();
+PlexaraCanvas::ModelSnapshot PlexaraCanvas::Freeze() {
+    // Right after a step through the history the model is the state restored, until an edit
+    // changes it.
+    if (restoredRevision == revision && !editingText && HoldsSameObjects(lastFrozen))
+        return lastFrozen;
+    ModelSnapshot now;
+    now.solidColor = solidColor;
+    // The ends first: an arrow's record points at its ends' records.
+    for (Shape* s : shapes)
+        if (s)
+            RecordObject(s);
+    for (Cluster* c : clusters)
+        if (c)
+            RecordObject(c);
+    for (Arrow* a : arrows)
+        if (a)
+            RecordArrow(a);
+    now.shapes = FreezeRuns(shapes, lastFrozen.shapes);
+    now.clusters = FreezeRuns(clusters, lastFrozen.clusters);
+    now.arrows = FreezeRuns(arrows, lastFrozen.arrows);
+    now.hash = HashOf(now.shapes) + HashOf(now.clusters) + HashOf(now.arrows);
+    lastFrozen = now;
+    return now;
 }
 
-PlexaraCanvas::ModelSnapshot& PlexaraCanvas::ModelSnapshot::operator=(
-    ModelSnapshot&& other) noexcept {
-    if (this != &other) {
-        Free();
-        shapes = std::move(other.shapes);
-        clusters = std::move(other.clusters);
-        arrows = std::move(other.arrows);
-        key = std::move(other.key);
-        solidColor = other.solidColor;
-        other.shapes.clear();
-        other.clusters.clear();
-        other.arrows.clear();
-    }
-    return *this;
-}
-
-PlexaraCanvas::ModelSnapshot::~ModelSnapshot() {
-    Free();
-}
-
-void PlexaraCanvas::ModelSnapshot::Free() {
-    // Arrows go first, let go by their ends, so that no shape deletes them a second time.
-    for (Arrow* a : arrows) {
-        if (!a)
+bool PlexaraCanvas::HoldsSameObjects(const ModelSnapshot& state) const {
+    // Each list holds, in order, the objects recorded as the state's, and each cluster the
+    // members recorded as its frozen copy's.
+    auto same = [](const auto& list, const ModelSnapshot::Runs& runs) {
+        size_t i = 0;
+        for (const auto& run : runs)
+            for (const Item& item : run->items) {
+                while (i < list.size() && !list[i])
+                    ++i;
+                if (i == list.size() || list[i]->recorded.frozen.get() != item.frozen.get())
+                    return false;
+                ++i;
+            }
+        while (i < list.size() && !list[i])
+            ++i;
+        return i == list.size();
+    };
+    if (!same(shapes, state.shapes) || !same(clusters, state.clusters) ||
+        !same(arrows, state.arrows) || solidColor != state.solidColor)
+        return false;
+    for (const Cluster* c : clusters) {
+        if (!c)
             continue;
+        const Cluster* frozen = static_cast<const Cluster*>(c->recorded.frozen.get());
+        if (frozen->members.size() != c->members.size())
+            return false;
+        for (size_t m = 0; m < c->members.size(); ++m)
+            if (!c->members[m] || c->members[m]->recorded.frozen.get() != frozen->members[m])
+                return false;
+    }
+    return true;
+}
+
+bool PlexaraCanvas::SameState(const ModelSnapshot& a, const ModelSnapshot& b) {
+    if (a.solidColor != b.solidColor || a.hash != b.hash)
+        return false;
+    if (a.shapes == b.shapes && a.clusters == b.clusters && a.arrows == b.arrows)
+        return true;
+    // The same hashes from different copies: most likely a change made and then unmade by
+    // hand. The keys decide.
+    return KeyOf(a) == KeyOf(b);
+}
+
+void PlexaraCanvas::Restore(const ModelSnapshot& target, const ModelSnapshot& present) {
+    // The pop-up may show an object about to go.
+    CloseNote();
+    std::vector<Shape*> shapeOrder, goneShapes;
+    std::vector<Cluster*> clusterOrder, goneClusters;
+    std::vector<Arrow*> arrowOrder, goneArrows;
+    std::vector<const Item*> shapeItems, clusterItems, arrowItems;
+    std::vector<Shape*> comeBack;
+    MatchRuns(shapes, present.shapes, target.shapes, shapeOrder, shapeItems, goneShapes);
+    MatchRuns(clusters, present.clusters, target.clusters, clusterOrder, clusterItems,
+              goneClusters);
+    MatchRuns(arrows, present.arrows, target.arrows, arrowOrder, arrowItems, goneArrows);
+
+    // What the state does not hold goes, arrows first, let go by their ends.
+    for (Arrow* a : goneArrows) {
         for (Shape* end : {a->tailShape, a->headShape}) {
             if (!end)
                 continue;
@@ -290,126 +597,124 @@ void PlexaraCanvas::ModelSnapshot::Free() {
         a->destroyed = true;
         delete a;
     }
-    arrows.clear();
-    for (Cluster* c : clusters) {
-        if (c) {
-            c->destroyed = true;
-            delete c;
+    // An arrow the state keeps never ends on an object it drops; were it to, it would be left
+    // dangling rather than deleted with it.
+    auto letGoOfArrows = [](Shape* s) {
+        for (Arrow* a : s->arrows) {
+            if (a->tailShape == s)
+                a->tailShape = nullptr;
+            if (a->headShape == s)
+                a->headShape = nullptr;
+            a->dangling = true;
         }
+        s->arrows.clear();
+    };
+    for (Cluster* c : goneClusters) {
+        letGoOfArrows(c);
+        for (Shape* m : c->members)
+            if (m)
+                letGoOfArrows(m);
+        c->destroyed = true;
+        delete c;
     }
-    clusters.clear();
-    for (Shape* s : shapes) {
-        if (s) {
-            s->destroyed = true;
-            delete s;
-        }
+    for (Shape* s : goneShapes) {
+        letGoOfArrows(s);
+        s->destroyed = true;
+        delete s;
     }
-    shapes.clear();
-}
 
-PlexaraCanvas::ModelSnapshot PlexaraCanvas::CloneObjects(const std::vector<Shape*>& shapes,
-                                                         const std::vector<Cluster*>& clusters,
-                                                         const std::vector<Arrow*>& arrows) {
-    ModelSnapshot copy;
-    // Where each original went, to join the arrow copies to the copies of their ends.
-    std::unordered_map<const Shape*, Shape*> copies;
-    const bool joins = !arrows.empty();
-    if (joins)
-        copies.reserve(shapes.size() + clusters.size() * 8);
-    copy.shapes.reserve(shapes.size());
-    for (const Shape* s : shapes) {
-        if (!s)
+    // What the state holds and the model no longer does comes back from its frozen copies.
+    for (size_t i = 0; i < shapeOrder.size(); ++i) {
+        if (shapeOrder[i])
             continue;
-        Shape* c = s->Clone();
-        copy.shapes.push_back(c);
-        if (joins)
-            copies[s] = c;
+        Shape* s = shapeItems[i]->frozen->Clone();
+        s->recorded.frozen = shapeItems[i]->frozen;
+        s->recorded.hash = shapeItems[i]->hash;
+        shapeOrder[i] = s;
+        comeBack.push_back(s);
     }
-    copy.clusters.reserve(clusters.size());
-    for (const Cluster* k : clusters) {
-        if (!k)
+    for (size_t i = 0; i < clusterOrder.size(); ++i) {
+        if (clusterOrder[i])
             continue;
-        Cluster* c = static_cast<Cluster*>(CopyObject(k));
-        copy.clusters.push_back(c);
-        if (!joins)
-            continue;
-        copies[k] = c;
-        for (size_t i = 0; i < k->members.size() && i < c->members.size(); ++i)
-            copies[k->members[i]] = c->members[i];
+        Cluster* c = static_cast<Cluster*>(CopyObject(clusterItems[i]->frozen.get()));
+        c->recorded.frozen = clusterItems[i]->frozen;
+        c->recorded.hash = clusterItems[i]->hash;
+        RecordMembers(c);
+        clusterOrder[i] = c;
+        comeBack.push_back(c);
     }
-    copy.arrows.reserve(arrows.size());
-    for (const Arrow* a : arrows) {
-        if (!a)
-            continue;
-        Arrow* c = new Arrow(*a);
-        c->arrows.clear();
-        auto find = [&](const Shape* end) -> Shape* {
-            auto it = end ? copies.find(end) : copies.end();
-            return it == copies.end() ? nullptr : it->second;
+    shapes = std::move(shapeOrder);
+    clusters = std::move(clusterOrder);
+
+    // Arrows that come back are joined to the objects now recorded as their ends.
+    std::unordered_map<const Shape*, Shape*> ends;
+    for (size_t i = 0; i < arrowOrder.size(); ++i)
+        if (!arrowOrder[i]) {
+            const Arrow* frozen = static_cast<const Arrow*>(arrowItems[i]->frozen.get());
+            for (const Shape* end : {frozen->tailShape, frozen->headShape})
+                if (end)
+                    ends.emplace(end, nullptr);
+        }
+    if (!ends.empty()) {
+        auto note = [&](Shape* s) {
+            auto it = ends.find(s->recorded.frozen.get());
+            if (it != ends.end())
+                it->second = s;
         };
-        c->tailShape = find(a->tailShape);
-        c->headShape = find(a->headShape);
-        if (!c->tailShape || !c->headShape)
-            c->dangling = true;
-        for (Shape* end : {c->tailShape, c->headShape})
-            if (end && std::find(end->arrows.begin(), end->arrows.end(), c) == end->arrows.end())
-                end->arrows.push_back(c);
-        copy.arrows.push_back(c);
+        for (Shape* s : shapes)
+            if (s)
+                note(s);
+        for (Cluster* c : clusters) {
+            if (!c)
+                continue;
+            note(c);
+            for (Shape* m : c->members)
+                if (m)
+                    note(m);
+        }
     }
-    return copy;
-}
+    for (size_t i = 0; i < arrowOrder.size(); ++i) {
+        if (arrowOrder[i])
+            continue;
+        const Arrow* frozen = static_cast<const Arrow*>(arrowItems[i]->frozen.get());
+        Arrow* a = new Arrow(*frozen);
+        a->arrows.clear();
+        auto live = [&](const Shape* end) -> Shape* {
+            auto it = end ? ends.find(end) : ends.end();
+            return it == ends.end() ? nullptr : it->second;
+        };
+        a->tailShape = live(frozen->tailShape);
+        a->headShape = live(frozen->headShape);
+        a->dangling = !a->tailShape || !a->headShape;
+        for (Shape* end : {a->tailShape, a->headShape})
+            if (end && std::find(end->arrows.begin(), end->arrows.end(), a) == end->arrows.end())
+                end->arrows.push_back(a);
+        a->recorded.frozen = arrowItems[i]->frozen;
+        a->recorded.hash = arrowItems[i]->hash;
+        arrowOrder[i] = a;
+        comeBack.push_back(a);
+    }
+    arrows = std::move(arrowOrder);
 
-PlexaraCanvas::ModelSnapshot PlexaraCanvas::TakeModel() {
-    // The pop-up shows an object that is about to leave the model.
-    CloseNote();
-    ModelSnapshot taken;
-    taken.shapes = std::move(shapes);
-    taken.clusters = std::move(clusters);
-    taken.arrows = std::move(arrows);
-    taken.solidColor = solidColor;
-    shapes.clear();
-    clusters.clear();
-    arrows.clear();
-    return taken;
-}
-
-void PlexaraCanvas::PutModel(ModelSnapshot&& snapshot) {
-    shapes = std::move(snapshot.shapes);
-    clusters = std::move(snapshot.clusters);
-    arrows = std::move(snapshot.arrows);
     // The fill style is stored with the model, and the ribbon shows the shown model's.
-    if (solidColor != snapshot.solidColor) {
-        solidColor = snapshot.solidColor;
+    if (solidColor != target.solidColor) {
+        solidColor = target.solidColor;
         if (frame && frame->SelectedCanvas() == this)
             frame->SetSolidColor(solidColor);
     }
-    snapshot.shapes.clear();
-    snapshot.clusters.clear();
-    snapshot.arrows.clear();
-    // A restored state has no selection: selection is not part of what is recorded.
-    for (Shape* s : shapes) {
-        if (!s)
-            continue;
+    // What came back from frozen copies joins this model. A restored state has no selection:
+    // selection is not part of what is recorded, and what stayed was deselected before.
+    for (Shape* s : comeBack) {
         s->canvas = this;
         Deselected(s);
+        if (s->ObjName == kCluster)
+            for (Shape* m : static_cast<Cluster*>(s)->members) {
+                m->canvas = this;
+                m->cluster = static_cast<Cluster*>(s);
+                Deselected(m);
+            }
     }
-    for (Cluster* c : clusters) {
-        if (!c)
-            continue;
-        c->canvas = this;
-        Deselected(c);
-        for (Shape* m : c->members) {
-            m->canvas = this;
-            m->cluster = c;
-            Deselected(m);
-        }
-    }
-    for (Arrow* a : arrows) {
-        if (!a)
-            continue;
-        a->canvas = this;
-        Deselected(a);
-    }
+    lastFrozen = target;
 }
 
 std::string PlexaraCanvas::ModelKey() const {
@@ -439,15 +744,15 @@ void PlexaraCanvas::PushUndo() {
                 shape->text = typedMeanwhile;
         }
     } keep(editingText ? editedShape : nullptr, textBeforeEdit);
-    std::string key = ModelKey();
-    if (!undoQueue.empty() && undoQueue.back().key == key)
+    ModelSnapshot now = Freeze();
+    // From here until the next change the newest state is the model as it stands.
+    if (!editingText)
+        pushedRevision = revision;
+    if (!undoQueue.empty() && SameState(undoQueue.back(), now))
         return;
-    ModelSnapshot snapshot = CloneObjects(shapes, clusters, arrows);
-    snapshot.key = std::move(key);
-    snapshot.solidColor = solidColor;
-    if (undoQueue.size() >= undoDepth + 1)
+    while (undoQueue.size() >= undoDepth + 1)
         undoQueue.pop_front();
-    undoQueue.push_back(std::move(snapshot));
+    undoQueue.push_back(std::move(now));
     redoQueue.clear();
 }
 
@@ -463,42 +768,36 @@ void PlexaraCanvas::StepHistory(std::deque<ModelSnapshot>& from, std::deque<Mode
     EndTextEdit();
     dragEdit.reset();
     keyMoveRun = false;
-    const std::string now = ModelKey();
+    const ModelSnapshot now = Freeze();
     // States the model is already in are no step at all.
-    while (!from.empty() && from.back().key == now)
+    while (!from.empty() && SameState(from.back(), now))
         from.pop_back();
     if (!from.empty()) {
         ClearSelection();
         current = nullptr;
-        ModelSnapshot present = TakeModel();
-        present.key = now;
         const bool undoing = &from == &undoQueue;
-        if (to.empty() || to.back().key != now) {
-            if (!undoing && to.size() >= undoDepth + 1)
+        if (to.empty() || !SameState(to.back(), now)) {
+            while (!undoing && to.size() >= undoDepth + 1)
                 to.pop_front();
-            to.push_back(std::move(present));
+            to.push_back(now);
         }
-        ModelSnapshot& target = from.back();
-        ModelSnapshot restored = CloneObjects(target.shapes, target.clusters, target.arrows);
-        restored.key = target.key;
-        restored.solidColor = target.solidColor;
+        const ModelSnapshot target = from.back();
         if (!undoing) {
             // After a redo, as after an undo, the newest undo state is the model as it stands,
             // so that a click that changes nothing leaves the rest of the redo history alone.
-            if (to.size() >= undoDepth + 1)
+            while (to.size() >= undoDepth + 1)
                 to.pop_front();
-            to.push_back(std::move(target));
+            to.push_back(target);
             from.pop_back();
         }
-        PutModel(std::move(restored));
+        Restore(target, now);
         modified = true;
-        ++revision;
+        restoredRevision = pushedRevision = ++revision;
         UpdateScrollArea();
     }
     ClearSelection();
     Refresh();
 }
-
 // ---------------------------------------------------------------------------------------------
 // Clipboard
 
@@ -587,14 +886,78 @@ void PlexaraCanvas::DeleteShape(Shape* s) {
             DeleteObject(s);
             return;
         }
-        // Deleting one object can take others of the selection with it (a cluster its members,
-        // a shape its arrows): each is deleted only while the model still holds it.
         const std::vector<Shape*> doomed = selection;
-        for (Shape* o : doomed)
-            if (HoldsObject(o))
-                DeleteObject(o);
         ClearSelection();
+        // Free shapes and arrows go together, however many.
+        std::unordered_set<Shape*> freeShapes;
+        std::unordered_set<Arrow*> joins;
+        for (Shape* o : doomed) {
+            if (!o || o->destroyed)
+                continue;
+            if (o->ObjName == kArrow) {
+                joins.insert(static_cast<Arrow*>(o));
+            } else if (o->ObjName != kCluster && !o->IsClustered) {
+                freeShapes.insert(o);
+                joins.insert(o->arrows.begin(), o->arrows.end());
+            }
+        }
+        // Clusters and members one at a time: what one takes with it (a cluster its members,
+        // a shape its arrows) is no longer waiting to be deleted when its turn would come.
+        std::vector<Shape*> rest;
+        std::unordered_set<const Shape*> waiting;
+        for (Shape* o : doomed)
+            if (o && !o->destroyed && !freeShapes.count(o) && o->ObjName != kArrow &&
+                waiting.insert(o).second)
+                rest.push_back(o);
+        DeleteTogether(freeShapes, joins);
+        for (Shape* o : rest) {
+            if (!waiting.count(o))
+                continue;
+            auto leave = [&](const Shape* gone) {
+                waiting.erase(gone);
+                for (const Arrow* a : gone->arrows)
+                    waiting.erase(a);
+            };
+            leave(o);
+            if (o->ObjName == kCluster)
+                for (const Shape* m : static_cast<const Cluster*>(o)->members)
+                    if (m)
+                        leave(m);
+            DeleteObject(o);
+        }
     });
+}
+
+void PlexaraCanvas::DeleteTogether(const std::unordered_set<Shape*>& freeShapes,
+                                   const std::unordered_set<Arrow*>& joins) {
+    for (Arrow* a : joins) {
+        Forget(a);
+        for (Shape* end : {a->tailShape, a->headShape}) {
+            if (!end)
+                continue;
+            auto& list = end->arrows;
+            list.erase(std::remove(list.begin(), list.end(), a), list.end());
+        }
+    }
+    if (!joins.empty())
+        arrows.erase(std::remove_if(arrows.begin(), arrows.end(),
+                                    [&](Arrow* a) { return joins.count(a) > 0; }),
+                     arrows.end());
+    for (Arrow* a : joins) {
+        a->tailShape = a->headShape = nullptr;
+        a->destroyed = true;
+        delete a;
+    }
+    for (Shape* s : freeShapes)
+        Forget(s);
+    if (!freeShapes.empty())
+        shapes.erase(std::remove_if(shapes.begin(), shapes.end(),
+                                    [&](Shape* s) { return freeShapes.count(s) > 0; }),
+                     shapes.end());
+    for (Shape* s : freeShapes) {
+        s->destroyed = true;
+        delete s;
+    }
 }
 
 void PlexaraCanvas::DeleteObject(Shape* s) {

@@ -4,6 +4,7 @@
 #include "canvas/PlexaraCanvas.h"
 
 #include "app/Resources.h"
+#include "canvas/PaintCache.h"
 #include "frame/CommandIds.h"
 #include "frame/PlexaraFrame.h"
 #include "shapes/Arrow.h"
@@ -26,10 +27,6 @@ namespace {
 constexpr double kMinZoom = 0.01, kMaxZoom = 100.0;
 // No scrollable area grows beyond this many pixels, whatever coordinates a model holds.
 constexpr double kMaxAreaPixels = 1 << 28;
-
-struct Interval {
-    int begin, end;  // [begin, end)
-};
 
 // Pixels per scroll unit, each at least 1.
 wxSize PixelsPerUnit(const wxScrolledWindow& w) {
@@ -146,10 +143,12 @@ void PlexaraCanvas::PaintModel(wxDC& dc, bool cull) {
     DoPrepareDC(dc);
 
     const wxPen guide(wxColour(0, 0, 255), 4, wxPENSTYLE_DOT);
+    bool guides = false;
     if (rubberBand) {
         dc.SetPen(guide);
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
         dc.DrawRectangle(wxRect(startPoint, lastPoint));
+        guides = true;
     }
     if (dragging && (mode == ID_LINE || mode == ID_STRAIGHT_ARROW || mode == ID_STAIRS_ARROW ||
                      mode == ID_CURVED_ARROW)) {
@@ -162,13 +161,34 @@ void PlexaraCanvas::PaintModel(wxDC& dc, bool cull) {
         dc.SetPen(guide);
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
         dc.DrawLine(startPoint, lastPoint);
+        guides = true;
     }
 
+    // The window's paints leave out what is too small to be seen; below 100 % only, so that
+    // nothing changes where every pixel shows.
+    struct Simplify {
+        bool& flag;
+        Simplify(bool& f, bool on) : flag(f) { flag = on; }
+        ~Simplify() { flag = false; }
+    } simplify(paintSimplified, zoom < 1.0);
+
+    // Far zoomed out the objects come from the picture kept between paints, unless a guide lies
+    // under them.
+    if (cull && !guides && zoom < kPictureZoom) {
+        if (!paintPicture)
+            paintPicture.reset(new PaintPicture);
+        paintPicture->Paint(*this, dc);
+        return;
+    }
+    if (cull && paintPicture)
+        paintPicture.reset();  // zoomed in: no need to hold the picture's memory
     DrawObjects(dc, cull);
 }
 
-void PlexaraCanvas::DrawObjects(wxDC& dc, bool cull, const std::unordered_set<const Shape*>* only) {
-    // Objects wholly outside the window are not drawn; their bounds hold all they draw.
+namespace {
+
+// The part of the model a prepared DC shows, within its clipping box when it has one.
+wxRect VisibleLogical(wxDC& dc) {
     const wxSize device = dc.GetSize();
     const wxPoint topLeft(dc.DeviceToLogicalX(0), dc.DeviceToLogicalY(0));
     const wxPoint bottomRight(dc.DeviceToLogicalX(device.x), dc.DeviceToLogicalY(device.y));
@@ -178,6 +198,34 @@ void PlexaraCanvas::DrawObjects(wxDC& dc, bool cull, const std::unordered_set<co
     dc.GetClippingBox(clip);
     if (!clip.IsEmpty())
         visible.Intersect(clip);
+    return visible;
+}
+
+}  // namespace
+
+void PlexaraCanvas::DrawIndexed(wxDC& dc, const PaintIndex& index) {
+    const wxRect visible = VisibleLogical(dc);
+    std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::CreateFromUnknownDC(dc));
+    if (!gc)
+        return;
+    for (const PaintIndex::Entry& e : index.Entries())
+        if (e.bounds.Intersects(visible))
+            e.shape->Draw(dc, gc.get());
+}
+
+void PlexaraCanvas::DrawObjects(wxDC& dc, bool cull, const std::unordered_set<const Shape*>* only) {
+    // Objects wholly outside the window are not drawn; their bounds hold all they draw. The
+    // window's paints find them through the index of bounds kept from the last paint.
+    if (cull && !only) {
+        if (!paintIndex)
+            paintIndex.reset(new PaintIndex);
+        std::vector<wxRect> changed;
+        bool everything = false;
+        paintIndex->Update(*this, dc, changed, everything);
+        DrawIndexed(dc, *paintIndex);
+        return;
+    }
+    const wxRect visible = VisibleLogical(dc);
 
     std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::CreateFromUnknownDC(dc));
     if (!gc)
@@ -418,61 +466,6 @@ void PlexaraCanvas::ScrollIntoView(const wxRect& r) {
     const int y = axis(vy, r.y, std::max(r.height, 0), viewOrigin.y, client.y, unit.y);
     if (x != vx || y != vy)
         Scroll(x, y);
-}
-
-wxPoint PlexaraCanvas::FindFreeSpot(const wxRect& rect, const Shape* except) const {
-    // The row-by-row scan's first free place always lies on row 0 or on a row just below a
-    // shape, and in column 0 or just right of a shape: moving a free place up or left keeps it
-    // free until it meets an occupied row or column. So only those rows and columns are tried.
-    std::vector<wxRect> occupied;
-    occupied.reserve(shapes.size() + clusters.size());
-    auto collect = [&](const Shape* s) {
-        if (!s || s == except)
-            return;
-        const wxRect r = s->Footprint();
-        if (r.width > 0 && r.height > 0)
-            occupied.push_back(r);
-    };
-    for (const Shape* s : shapes)
-        collect(s);
-    for (const Cluster* c : clusters)
-        collect(c);
-
-    // A fixed area, not the scrollable one: free places must not move as the model grows.
-    const wxSize virt = freeSpotArea;
-    const int w = rect.width, h = rect.height;
-    if (w <= 0 || h <= 0)
-        return (w <= virt.x && h <= virt.y) ? wxPoint(0, 0) : wxPoint(-1, -1);
-
-    std::vector<int> rows{0};
-    for (const wxRect& r : occupied)
-        rows.push_back(r.y + r.height);
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-
-    std::vector<Interval> spans;
-    for (int y : rows) {
-        if (y < 0)
-            continue;
-        if (y + h > virt.y)
-            break;
-        spans.clear();
-        for (const wxRect& r : occupied)
-            if (r.y < y + h && r.y + r.height > y)
-                spans.push_back({r.x, r.x + r.width});
-        std::sort(spans.begin(), spans.end(),
-                  [](const Interval& a, const Interval& b) { return a.begin < b.begin; });
-        int x = 0;
-        for (const Interval& s : spans) {
-            if (s.begin >= x + w)
-                break;
-            if (s.end > x)
-                x = s.end;
-        }
-        if (x + w <= virt.x)
-            return wxPoint(x, y);
-    }
-    return wxPoint(-1, -1);
 }
 
 // ---------------------------------------------------------------------------------------------

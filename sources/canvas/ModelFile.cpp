@@ -20,6 +20,7 @@
 #include "shapes/ShapeXml.h"
 #include "shapes/Title.h"
 
+#include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/xml/xml.h>
 
@@ -166,7 +167,8 @@ void AppendElement(std::string& out, const wxXmlNode& node, int indent) {
 
 // A cluster: the common attributes, whether it is expanded, and one "Shape" child per member
 // written by the member itself.
-std::string ModelText(PlexaraCanvas& canvas) {
+std::string ModelText(PlexaraCanvas& canvas,
+                      const std::vector<std::pair<wxString, wxString>>& extraHeader) {
     const wxPoint view = canvas.StoredViewStart();
     const int viewX = view.x, viewY = view.y;
     wxXmlNode root(wxXML_ELEMENT_NODE, wxS("PlexaraModel"));
@@ -178,6 +180,8 @@ std::string ModelText(PlexaraCanvas& canvas) {
     root.AddAttribute(wxS("defaultClusterShape"),
                       IntText(canvas.frame ? canvas.frame->clusterShape : 2));
     root.AddAttribute(wxS("lastnumber"), IntText(canvas.lastNumber));
+    for (const auto& attribute : extraHeader)
+        root.AddAttribute(attribute.first, attribute.second);
 
     std::string out;
     // About what an object with a short text takes, so that the text is rarely copied.
@@ -523,8 +527,12 @@ private:
                 }
                 break;
             case Kind::Cluster:
-                if (std::unique_ptr<Cluster> c = ReadClusterElement(node.get(), canvas))
+                if (std::unique_ptr<Cluster> c = ReadClusterElement(node.get(), canvas)) {
+                    // Clusters are never members themselves, whatever the file says.
+                    c->IsClustered = false;
+                    c->cluster = nullptr;
                     model.clusters.push_back(std::move(c));
+                }
                 break;
             case Kind::Arrow:
                 if (ReadText(node.get(), wxS("ObjName")) == wxS("ARROW"))
@@ -592,9 +600,76 @@ int StoredScroll(const wxXmlNode* header, const wchar_t* name) {
 
 }  // namespace
 
+std::string ModelFileText(PlexaraCanvas& canvas,
+                          const std::vector<std::pair<wxString, wxString>>& extraHeader) {
+    return ModelText(canvas, extraHeader);
+}
+
+namespace {
+
+// The least move that brings `box` within the coordinates a file can hold, on one axis.
+int MoveInside(int low, int high) {
+    if (low < -kMaxCoordinate)
+        return -kMaxCoordinate - low;
+    if (high > kMaxCoordinate)
+        return std::max(kMaxCoordinate - high, -kMaxCoordinate - low);
+    return 0;
+}
+
+// Everything of `s` a file stores as coordinates: its box, a hexagon's corners, a line's ends,
+// a cluster's members.
+wxRect StoredBox(const Shape* s) {
+    wxRect box = s->Footprint();
+    if (const auto* hex = dynamic_cast<const Hex*>(s))
+        for (const wxPoint& v : hex->vertices)
+            box.Union(wxRect(v, wxSize(1, 1)));
+    if (const auto* cluster = dynamic_cast<const Cluster*>(s))
+        for (const Shape* m : cluster->members)
+            if (m)
+                box.Union(StoredBox(m));
+    return box;
+}
+
+wxPoint MoveInside(const Shape* s) {
+    const wxRect box = StoredBox(s);
+    // The right and bottom edges as the box's far coordinates (x + width), which a hexagon's
+    // corner or a line's end can reach.
+    return wxPoint(MoveInside(box.x, box.x + box.width), MoveInside(box.y, box.y + box.height));
+}
+
+}  // namespace
+
+bool PlexaraCanvas::KeepInsideCoordinateLimit() {
+    std::vector<std::pair<Shape*, wxPoint>> moves;
+    for (Cluster* c : clusters)
+        if (c)
+            if (const wxPoint d = MoveInside(c); d != wxPoint())
+                moves.emplace_back(c, d);
+    for (Shape* s : shapes)
+        if (s)
+            if (const wxPoint d = MoveInside(s); d != wxPoint())
+                moves.emplace_back(s, d);
+    if (moves.empty())
+        return false;
+    Edit([&] {
+        for (auto& [s, d] : moves)
+            s->Move(d);
+    });
+    return true;
+}
+
 bool PlexaraCanvas::SaveModel(const wxString& path) {
     const wxString target = path.empty() ? fileName : path;
-    const std::string text = ModelText(*this);
+    // Replacing a file its permissions protect is the person's decision, and a refusal is no
+    // failure to report: the model just stays modified.
+    if (SafeFile::IsReadOnly(target) &&
+        wxMessageBox(
+            wxString::Format("%s is read-only. Replace it?", wxFileName(target).GetFullName()),
+            "Read-only file", wxYES_NO | wxICON_QUESTION) != wxYES)
+        return false;
+    // A shape reaching past the limit would read back clamped, a hexagon flattened.
+    KeepInsideCoordinateLimit();
+    const std::string text = ModelText(*this, {});
     wxString error;
     if (!SafeFile::Write(target, text.data(), text.size(), &error)) {
         wxMessageBox(wxString::Format("Error saving : %s\n%s", target, error), "Error",

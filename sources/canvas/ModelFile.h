@@ -3,6 +3,11 @@
 // are PlexaraCanvas::SaveModel and PlexaraCanvas::LoadModel.
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <wx/string.h>
 
 class Arrow;
 class ArrowEndIndex;
@@ -26,3 +31,9 @@ std::unique_ptr<Cluster> ReadClusterElement(wxXmlNode* node, PlexaraCanvas* canv
 Arrow* ReadArrowElement(wxXmlNode* node, PlexaraCanvas* canvas);
 // The same, finding the ends through an index built once for all of a file's arrows.
 Arrow* ReadArrowElement(wxXmlNode* node, PlexaraCanvas* canvas, const ArrowEndIndex& ends);
+
+// The text a model file of the canvas's model holds, as SaveModel writes it. `extraHeader` adds
+// attributes to the root element after the usual ones (readers pass over names they do not
+// know): a recovery copy records there where the model came from.
+std::string ModelFileText(PlexaraCanvas& canvas,
+                          const std::vector<std::pair<wxString, wxString>>& extraHeader = {});

@@ -3,6 +3,7 @@
 
 #include "canvas/PlexaraCanvas.h"
 
+#include "canvas/FreeSpot.h"
 #include "dialogs/SaveModelDlg.h"
 #include "frame/CommandIds.h"
 #include "frame/PlexaraFrame.h"
@@ -175,10 +176,9 @@ void PlexaraCanvas::AddShapesFromTexts(const wxArrayString& texts, int kind, boo
     if (texts.empty())
         return;
     wxRect added;
-    // Nothing is freed while the shapes go in: once a shape finds no room, none as large will,
-    // and the search, a pass over the whole model, is skipped for them.
-    bool full = false;
-    wxSize fullSize;
+    // The model's footprints are gathered once; each shape placed joins them, so every search
+    // sees the shapes before it, as FindFreeSpot would.
+    RectIndex occupied = OccupiedArea(*this, nullptr);
     Edit([&] {
         for (const wxString& text : texts) {
             if (text.empty())
@@ -196,14 +196,10 @@ void PlexaraCanvas::AddShapesFromTexts(const wxArrayString& texts, int kind, boo
                 continue;
             const wxRect r = shape->rect;
             // The shape lands on the free place found, clear of its neighbours.
-            const bool noRoom = full && r.width >= fullSize.x && r.height >= fullSize.y;
-            const wxPoint spot = noRoom ? wxPoint(-1, -1) : FindFreeSpot(r, shape);
-            if (spot != wxPoint(-1, -1)) {
+            const wxPoint spot = occupied.FindFreeSpot(r.GetSize());
+            if (spot != wxPoint(-1, -1))
                 shape->Move(spot - r.GetTopLeft());
-            } else if (!noRoom) {
-                full = true;
-                fullSize = r.GetSize();
-            }
+            occupied.Insert(shape->Footprint());
             shape->text = text;
             shape->canvas = this;
             if (select)
@@ -236,23 +232,24 @@ Shape* PlexaraCanvas::FindShapeAt(const wxPoint& p) {
     return nullptr;
 }
 
+void PlexaraCanvas::MarkSelected(Shape* shape) {
+    shape->penWidth = 4;
+    // The mark says whether it is in the selection already: no search, however large the
+    // selection grows.
+    if (!shape->selected) {
+        selection.push_back(shape);
+        clustersBelow = true;
+    }
+    shape->selected = true;
+}
+
 void PlexaraCanvas::Select(Shape* s) {
-    auto mark = [this](Shape* shape) {
-        shape->penWidth = 4;
-        // The mark says whether it is in the selection already: no search, however large the
-        // selection grows.
-        if (!shape->selected) {
-            selection.push_back(shape);
-            clustersBelow = true;
-        }
-        shape->selected = true;
-    };
     if (s) {
-        mark(s);
+        MarkSelected(s);
     } else {
         for (Shape* shape : shapes)
             if (shape)
-                mark(shape);
+                MarkSelected(shape);
     }
     Refresh();
 }

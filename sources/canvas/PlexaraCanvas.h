@@ -7,6 +7,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -18,6 +19,8 @@ class Arrow;
 class Cluster;
 class Hex;
 class NoteFrame;
+class PaintIndex;
+class PaintPicture;
 class PlexaraFrame;
 class Shape;
 class wxGenericAnimationCtrl;
@@ -29,23 +32,24 @@ class wxPanel;
 
 class PlexaraCanvas : public wxScrolledWindow {
 public:
-    // A whole model as it was: the free shapes, the clusters with their members, and the arrows
-    // joined to the copies of their ends. It owns its objects.
+    // A whole model as it was: frozen copies of the free shapes, of the clusters with their
+    // members and of the arrows, joined to the frozen copies of their ends. Objects that did not
+    // change are shared between states, in runs of up to 256, so a state costs little more than
+    // what changed.
     struct ModelSnapshot {
-        std::vector<Shape*> shapes;
-        std::vector<Cluster*> clusters;
-        std::vector<Arrow*> arrows;
-        std::string key;          // what a model file would store of it (PlexaraCanvas::ModelKey)
+        struct Item {
+            std::shared_ptr<const Shape> frozen;
+            std::uint64_t hash = 0;
+        };
+        struct Run {
+            std::vector<Item> items;
+            std::uint64_t hash = 0;  // the sum of the items' hashes
+        };
+        using Runs = std::vector<std::shared_ptr<const Run>>;
+        Runs shapes, clusters, arrows;
+        // The sum of every object's hash: equal for equal models, whatever the lists' order.
+        std::uint64_t hash = 0;
         bool solidColor = false;  // the model's fill style
-
-        ModelSnapshot() = default;
-        ModelSnapshot(ModelSnapshot&& other) noexcept;
-        ModelSnapshot& operator=(ModelSnapshot&& other) noexcept;
-        ModelSnapshot(const ModelSnapshot&) = delete;
-        ModelSnapshot& operator=(const ModelSnapshot&) = delete;
-        ~ModelSnapshot();
-        // Deletes every object it holds.
-        void Free();
     };
 
     int handleDrag = 0;
@@ -173,6 +177,25 @@ public:
     // handler and the picture export draw through this. `cull` skips objects whose drawing
     // bounds lie wholly outside the DC; the picture is the same either way.
     void PaintModel(wxDC& dc, bool cull = true);
+
+    // ---- Painting from what earlier paints kept (PaintCache.cpp) ----
+    // Set while the window's paints draw (PaintModel): shapes then leave out what is too small
+    // on screen to be seen, text too small to read and gradients over a few pixels. Printing
+    // and exports never set it.
+    bool paintSimplified = false;
+    // Below this zoom the window's paints come from a picture of the objects kept between
+    // paints, redrawn where something changed.
+    static constexpr double kPictureZoom = 0.3;
+    // Draws the objects of `index` that reach into the DC's visible (and clipped) area.
+    void DrawIndexed(wxDC& dc, const PaintIndex& index);
+    // Made at the first paint; deleted where their types are known.
+    struct PaintCacheDeleter {
+        void operator()(PaintIndex* p) const;
+        void operator()(PaintPicture* p) const;
+    };
+    std::unique_ptr<PaintIndex, PaintCacheDeleter> paintIndex;
+    std::unique_ptr<PaintPicture, PaintCacheDeleter> paintPicture;
+    // ---- end of painting from what earlier paints kept ----
 
     // ---- Mouse (CanvasMouse.cpp) ----
     // Whether a modifier key (ALT, SHIFT) is held at this moment. Everything that reads the
@@ -309,6 +332,12 @@ public:
     // ---- Model file (ModelFile.cpp) ----
     bool SaveModel(const wxString& path);
     bool LoadModel(const wxString& path, bool reportErrors);
+    // -- saving safely (ModelFile.cpp) --
+    // Moves every free object and cluster that reaches past the coordinate limit a model file
+    // can hold back inside it, as one edit, so that what is saved reads back the same. False
+    // when nothing had to move.
+    bool KeepInsideCoordinateLimit();
+    // -- end of saving safely --
 
     // ---- Working animation (CanvasAnimation.cpp) ----
     // Checks once that the "Working..." picture loads; without it there is never a panel.
@@ -319,6 +348,21 @@ public:
     // Stops the animation and takes the panel away.
     void HideAnim();
     bool animLoaded = false;
+
+    // ---- Find (CanvasFind.cpp) ----
+    // `text` as finding compares it: case and accents dropped, compatibility forms unified.
+    static wxString FoldForFind(const wxString& text);
+    // Every object whose text or note holds `query` (case and accents ignored): free shapes,
+    // titles, clusters and their members (hidden ones too), lines and arrows, in reading order
+    // (top to bottom, then left to right). None for an empty query.
+    std::vector<Shape*> FindMatches(const wxString& query);
+    // Where the last selected object stands among `matches`, from 1; 0 when it is not one.
+    size_t MatchPosition(const std::vector<Shape*>& matches) const;
+    // Shows the match after (or before) the last selected one, wrapping around, or the first
+    // (last) when none is selected. Its position among the matches, from 1; 0 when none.
+    size_t FindNext(const wxString& query, bool forward);
+    // Opens the collapsed clusters that hide `s` (an edit), selects it alone and scrolls to it.
+    void ShowMatch(Shape* s);
 
 private:
     // ---- private: mouse ----
@@ -365,15 +409,29 @@ private:
     void Forget(const Shape* s);
 
     // ---- private: clipboard and undo ----
-    // Copies the objects and re-attaches each arrow copy to the copies of its ends.
-    static ModelSnapshot CloneObjects(const std::vector<Shape*>& shapes,
-                                      const std::vector<Cluster*>& clusters,
-                                      const std::vector<Arrow*>& arrows);
-    // Moves the model's objects out of the canvas, and back in.
-    ModelSnapshot TakeModel();
-    void PutModel(ModelSnapshot&& snapshot);
+    // The model as it stands, frozen: objects unchanged since they were last recorded keep
+    // their frozen copies, and runs unchanged since the last state frozen are shared with it.
+    ModelSnapshot Freeze();
+    // Makes the model the state `target`: objects recorded in both stay as they are, the
+    // others go or come back from their frozen copies. `present` is the model frozen.
+    void Restore(const ModelSnapshot& target, const ModelSnapshot& present);
+    // Whether the model's lists hold exactly the objects recorded as the state's, in its order.
+    bool HoldsSameObjects(const ModelSnapshot& state) const;
+    // Whether the two states hold the same model (the lists' order left out).
+    static bool SameState(const ModelSnapshot& a, const ModelSnapshot& b);
+    ModelSnapshot lastFrozen;  // the last state frozen or restored: runs to share
+    unsigned long restoredRevision = ~0ul;  // the revision a step through the history made
+    // The revision whose model the newest undo state holds: until the next change, taking a
+    // snapshot would record nothing.
+    unsigned long pushedRevision = ~0ul;
     // One step through the history, from `from` (undo or redo) into the other queue.
     void StepHistory(std::deque<ModelSnapshot>& from, std::deque<ModelSnapshot>& to);
+    // Adds `s` to the selection, marked, without repainting.
+    void MarkSelected(Shape* s);
+    // Deletes free shapes and arrows, all at once, without taking a snapshot: the arrows of the
+    // shapes must be among them.
+    void DeleteTogether(const std::unordered_set<Shape*>& freeShapes,
+                        const std::unordered_set<Arrow*>& joins);
     // Deletes one object of the model without taking a snapshot.
     void DeleteObject(Shape* s);
 

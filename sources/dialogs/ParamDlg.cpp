@@ -1,5 +1,6 @@
 #include "dialogs/ParamDlg.h"
 
+#include <wx/checkbox.h>
 #include <wx/clrpicker.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
@@ -73,6 +74,23 @@ ParamDlg::ParamDlg(wxWindow* parent)
     numberSpin = counter("Numbers : ");
     top->Add(fonts, 0, wxEXPAND | wxALL, FromDIP(5));
     line();
+
+    // Undo and the start of the program.
+    wxStaticBoxSizer* work = new wxStaticBoxSizer(wxVERTICAL, this, "Undo and start-up :");
+    wxWindow* workBox = work->GetStaticBox();
+    wxBoxSizer* undoRow = new wxBoxSizer(wxHORIZONTAL);
+    undoRow->Add(new wxStaticText(workBox, wxID_ANY, "Changes that can be undone : ",
+                                  wxDefaultPosition, wxDefaultSize, 0, "staticText"),
+                 0, wxALIGN_CENTER_VERTICAL | wxALL, FromDIP(5));
+    undoSpin = new wxSpinCtrl(workBox, wxID_ANY, "", wxDefaultPosition, wxDefaultSize,
+                              wxSP_ARROW_KEYS, 1, 500, 10, "undoSpin");
+    undoRow->Add(undoSpin, 0, wxALIGN_CENTER_VERTICAL | wxALL, FromDIP(5));
+    work->Add(undoRow, 0, wxLEFT, FromDIP(10));
+    reopenCheck =
+        new wxCheckBox(workBox, wxID_ANY, "Reopen the models of the last session at start-up",
+                       wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "reopenCheck");
+    work->Add(reopenCheck, 0, wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(15));
+    top->Add(work, 0, wxEXPAND | wxALL, FromDIP(5));
     line();
 
     top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxALIGN_CENTER | wxALL, FromDIP(10));

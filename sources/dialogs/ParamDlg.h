@@ -1,9 +1,11 @@
 #pragma once
-// "Default parameters": the colours, cluster outline and font sizes new shapes start with.
+// "Default parameters": the colours, cluster outline and font sizes new shapes start with,
+// how far back undo goes, and whether the last session's models come back at start-up.
 
 #include <wx/colour.h>
 #include <wx/dialog.h>
 
+class wxCheckBox;
 class wxColourPickerCtrl;
 class wxRadioButton;
 class wxSpinCtrl;
@@ -26,6 +28,10 @@ public:
     wxSpinCtrl* clusterSpin = nullptr;
     wxSpinCtrl* titleSpin = nullptr;
     wxSpinCtrl* numberSpin = nullptr;
+    // How many changes each model can undo, 1 to 500.
+    wxSpinCtrl* undoSpin = nullptr;
+    // Reopen the models of the last session at start-up.
+    wxCheckBox* reopenCheck = nullptr;
 
     bool TransferDataToWindow() override;
     void OnOK(wxCommandEvent& event);

@@ -89,6 +89,7 @@ const std::vector<int>& AllCommandIds() {
         ID_LINE_5PX,
         ID_LINE_10PX,
         ID_EXPORT_MODEL,
+        ID_FIND,
     };
     return ids;
 }

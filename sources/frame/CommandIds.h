@@ -77,6 +77,13 @@ enum CommandId {
     ID_LINE_10PX = 6095,
     // The whole model (or the selection) as PNG, SVG or PDF.
     ID_EXPORT_MODEL = 6096,
+    // The find bar under the models.
+    ID_FIND = 6097,
+    // "Open recent": the submenu, and one identifier per remembered file (not in AllCommandIds:
+    // the recent files have their own handler).
+    ID_RECENT_MENU = 6099,
+    ID_RECENT_FIRST = 6100,
+    ID_RECENT_LAST = 6109,
 };
 
 // Commands that put the canvas into a tool mode.

@@ -31,6 +31,20 @@ void PlexaraFrame::BindCommands() {
             Bind(wxEVT_UPDATE_UI, &PlexaraFrame::OnUpdateUI, this, id);
     }
     Bind(wxEVT_BUTTON, &PlexaraFrame::HandleCommand, this, ID_ALIGN_LEFT, ID_ALIGN_BOTTOM);
+    // The recent files, newest first: what is typed is kept before another model shows.
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent& event) {
+            ModelForCommand();
+            OpenRecentFile(static_cast<size_t>(event.GetId() - ID_RECENT_FIRST));
+        },
+        ID_RECENT_FIRST, ID_RECENT_LAST);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& event) {
+            event.Enable(fileHistory && fileHistory->GetCount() > 0);
+        },
+        ID_RECENT_MENU);
 }
 
 void PlexaraFrame::HandleCommand(wxCommandEvent& event) {
@@ -166,6 +180,7 @@ void PlexaraFrame::RunCommand(int id) {
             if (canvas)
                 canvas->SaveAsPicture(pictureType);
             break;
+        case ID_FIND: ShowFindBar(); break;
         case ID_EXPORT_MODEL:
             if (canvas)
                 canvas->ExportModelDialog();

@@ -84,10 +84,12 @@ PlexaraCanvas* PlexaraFrame::OpenFile(const wxString& path) {
         return nullptr;
     // A file that could not be read leaves an empty model without a name, so that saving it
     // asks where to and never replaces the unreadable file with nothing.
-    if (canvas->LoadModel(path, true))
+    if (canvas->LoadModel(path, true)) {
         canvas->fileName = path;
-    else
+        AddToRecentFiles(path);
+    } else {
         canvas->fileName.clear();
+    }
     AddModelPage(canvas, wxFileName(path).GetName());
     return canvas;
 }
@@ -161,7 +163,11 @@ bool PlexaraFrame::OnSave() {
     if (canvas->fileName.empty())
         return OnSaveAs();
     // On failure the writer has told the person; the model stays modified under its old name.
-    return canvas->SaveModel(canvas->fileName);
+    if (!canvas->SaveModel(canvas->fileName))
+        return false;
+    ForgetRecoveryCopy(canvas);
+    AddToRecentFiles(canvas->fileName);
+    return true;
 }
 
 bool PlexaraFrame::OnSaveAs() {
@@ -170,7 +176,11 @@ bool PlexaraFrame::OnSaveAs() {
     const wxString path = AskModelSavePath(this, ModelsDir());
     if (path.empty() || !canvas)
         return false;
-    return canvas->SaveModel(path);
+    if (!canvas->SaveModel(path))
+        return false;
+    ForgetRecoveryCopy(canvas);
+    AddToRecentFiles(path);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -191,6 +201,7 @@ bool PlexaraFrame::AskToSaveAll() {
             notebook->SetSelection(i);
         if (!canvas->AskToSave())
             return false;
+        ForgetRecoveryCopy(canvas);
     }
     return true;
 }

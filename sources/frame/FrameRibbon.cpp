@@ -561,7 +561,9 @@ void PlexaraFrame::BuildMenus() {
                       {ID_UNDO, "Undo\tCtrl-Z"},
                       {ID_REDO, "Redo\tCtrl+Shift-Z"},
                       separator,
-                      {ID_PROPERTIES, "Edit shapes property\tCtrl-E"}}),
+                      {ID_PROPERTIES, "Edit shapes property\tCtrl-E"},
+                      separator,
+                      {ID_FIND, "Find...\tCtrl+Shift-F"}}),
                 "&Edit");
     bar->Append(menu({{ID_SELECTION, "Selection\tAlt-S"},
                       separator,
@@ -614,5 +616,13 @@ void PlexaraFrame::BuildMenus() {
                       separator,
                       {wxID_ABOUT, "About"}}),
                 "Help");
+
+    // The recent files, under the ways to open a model; the file history fills the submenu.
+    recentMenu = new wxMenu();
+    bar->GetMenu(0)->Insert(3, ID_RECENT_MENU, "Open recent", recentMenu);
+    if (fileHistory) {
+        fileHistory->UseMenu(recentMenu);
+        fileHistory->AddFilesToMenu(recentMenu);
+    }
     SetMenuBar(bar);
 }

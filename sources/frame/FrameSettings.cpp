@@ -1,19 +1,42 @@
 // A person's choices between runs: the defaults and keys read at start, written at exit and
-// after the preferences or AI dialogs, and the preferences dialog itself.
+// after the preferences or AI dialogs, and the preferences dialog itself; the recent files and
+// the models of the last session.
 
 #include "frame/PlexaraFrame.h"
 
 #include "canvas/PlexaraCanvas.h"
 #include "dialogs/ParamDlg.h"
+#include "frame/CommandIds.h"
 #include "services/SettingsManager.h"
 
+#include <wx/checkbox.h>
 #include <wx/config.h>
+#include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/msgdlg.h>
 #include <wx/spinctrl.h>
+
+#include <algorithm>
 
 namespace {
 
 const char* const kKeyNames[] = {"gptapikey", "claudeapikey", "geminiapikey", "mistralapikey"};
+
+// The groups of the settings file that hold the recent files and the last session's files,
+// one entry a file: file1, file2...
+const char* const kRecentGroup = "/RecentFiles";
+const char* const kSessionGroup = "/Session";
+
+constexpr size_t kRecentCount = 10;
+
+// Runs `work` with `config` in `group`, and puts the path back.
+template <typename Work>
+void InGroup(wxConfigBase& config, const wxString& group, Work&& work) {
+    const wxString before = config.GetPath();
+    config.SetPath(group);
+    work();
+    config.SetPath(before.empty() ? wxString("/") : before);
+}
 
 }  // namespace
 
@@ -31,6 +54,15 @@ void PlexaraFrame::LoadSettings() {
     titleFontSize = s.ReadInt("titlefontsize", 18, 0, 100);
     numberFontSize = s.ReadInt("numberfontsize", 12, 0, 100);
     lineWidth = s.ReadChoice("linewidth", 2, {1, 2, 5, 10});
+    undoDepth = s.ReadInt("undodepth", 10, 1, 500);
+    reopenSession = s.ReadChoice("reopensession", 0, {0, 1}) == 1;
+    if (!fileHistory) {
+        fileHistory = std::make_unique<wxFileHistoryBase>(kRecentCount, ID_RECENT_FIRST);
+        // The same label however an entry came: two models of one name stay apart.
+        fileHistory->SetMenuPathStyle(wxFH_PATH_SHOW_ALWAYS);
+    }
+    InGroup(*s.config, kRecentGroup, [&] { fileHistory->Load(*s.config); });
+    ApplyUndoDepth();
     wxString* keys[] = {&gptApiKey, &claudeApiKey, &geminiApiKey, &mistralApiKey};
     for (size_t i = 0; i < 4; ++i)
         *keys[i] = s.LoadApiKey(kKeyNames[i]);
@@ -50,6 +82,17 @@ void PlexaraFrame::SaveSettings() {
     s.config->Write("numberfontsize", static_cast<long>(numberFontSize));
     // The line width chosen on the ribbon is a default like the others: people expect it back.
     s.config->Write("linewidth", static_cast<long>(lineWidth));
+    s.config->Write("undodepth", static_cast<long>(undoDepth));
+    s.config->Write("reopensession", reopenSession ? 1L : 0L);
+    if (fileHistory)
+        InGroup(*s.config, kRecentGroup, [&] { fileHistory->Save(*s.config); });
+    // The models open now are the last session's when the program next starts.
+    s.config->DeleteGroup(kSessionGroup);
+    const std::vector<wxString> session = OpenModelFiles();
+    InGroup(*s.config, kSessionGroup, [&] {
+        for (size_t i = 0; i < session.size(); ++i)
+            s.config->Write(wxString::Format("file%zu", i + 1), session[i]);
+    });
     const wxString keys[] = {gptApiKey, claudeApiKey, geminiApiKey, mistralApiKey};
     bool kept = true;
     for (size_t i = 0; i < 4; ++i)
@@ -77,6 +120,8 @@ void PlexaraFrame::OnPreferences() {
     dialog.clusterSpin->SetValue(clusterFontSize);
     dialog.titleSpin->SetValue(titleFontSize);
     dialog.numberSpin->SetValue(numberFontSize);
+    dialog.undoSpin->SetValue(undoDepth);
+    dialog.reopenCheck->SetValue(reopenSession);
     dialog.TransferDataToWindow();
     if (dialog.ShowModal() != wxID_OK)
         return;
@@ -89,6 +134,9 @@ void PlexaraFrame::OnPreferences() {
     clusterFontSize = dialog.clusterSpin->GetValue();
     titleFontSize = dialog.titleSpin->GetValue();
     numberFontSize = dialog.numberSpin->GetValue();
+    undoDepth = std::clamp(dialog.undoSpin->GetValue(), 1, 500);
+    reopenSession = dialog.reopenCheck->GetValue();
+    ApplyUndoDepth();
     SaveSettings();
     // The model shown takes the new sizes for what is made next; the rest waits for new models.
     if (PlexaraCanvas* canvas = ModelForCommand()) {
@@ -96,4 +144,90 @@ void PlexaraFrame::OnPreferences() {
         canvas->clusterFontSize = clusterFontSize;
         canvas->titleFontSize = titleFontSize;
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Recent files, the last session, the undo depth
+
+void PlexaraFrame::AddToRecentFiles(const wxString& path) {
+    if (!fileHistory || path.empty())
+        return;
+    fileHistory->AddFileToHistory(wxFileName(path).GetAbsolutePath());
+    // Kept at once: a program that dies still leaves the list behind.
+    if (!settings)
+        settings = std::make_unique<SettingsManager>();
+    InGroup(*settings->config, kRecentGroup, [&] { fileHistory->Save(*settings->config); });
+    settings->config->Flush();
+}
+
+void PlexaraFrame::OpenRecentFile(size_t index) {
+    if (!fileHistory || index >= fileHistory->GetCount())
+        return;
+    const wxString path = fileHistory->GetHistoryFile(index);
+    if (!wxFileName::FileExists(path)) {
+        fileHistory->RemoveFileFromHistory(index);
+        if (settings) {
+            InGroup(*settings->config, kRecentGroup, [&] { fileHistory->Save(*settings->config); });
+            settings->config->Flush();
+        }
+        wxMessageBox(wxString::Format("%s no longer exists.\nIt has been removed from the recent "
+                                      "files.",
+                                      path),
+                     "Open recent", wxOK | wxICON_INFORMATION, this);
+        return;
+    }
+    OpenFile(path);
+}
+
+void PlexaraFrame::ApplyUndoDepth() {
+    if (!notebook)
+        return;
+    for (size_t i = 0; i < notebook->GetPageCount(); ++i)
+        if (auto* canvas = dynamic_cast<PlexaraCanvas*>(notebook->GetPage(i)))
+            canvas->undoDepth = static_cast<size_t>(undoDepth);
+}
+
+std::vector<wxString> PlexaraFrame::OpenModelFiles() const {
+    std::vector<wxString> files;
+    if (!notebook)
+        return files;
+    for (size_t i = 0; i < notebook->GetPageCount(); ++i)
+        if (auto* canvas = dynamic_cast<PlexaraCanvas*>(notebook->GetPage(i)))
+            if (!canvas->fileName.empty())
+                files.push_back(wxFileName(canvas->fileName).GetAbsolutePath());
+    return files;
+}
+
+std::vector<wxString> PlexaraFrame::LastSession() const {
+    std::vector<wxString> files;
+    if (!settings)
+        return files;
+    wxConfigBase& config = *settings->config;
+    InGroup(config, kSessionGroup, [&] {
+        wxString path;
+        for (size_t i = 1; config.Read(wxString::Format("file%zu", i), &path) && !path.empty(); ++i)
+            files.push_back(path);
+    });
+    return files;
+}
+
+void PlexaraFrame::ReopenLastSession() {
+    if (!reopenSession)
+        return;
+    PlexaraCanvas* first = nullptr;
+    for (const wxString& path : LastSession()) {
+        // A model that is gone since is simply not there again.
+        if (!wxFileName::FileExists(path))
+            continue;
+        PlexaraCanvas* opened = OpenFile(path);
+        if (!first)
+            first = opened;
+    }
+    if (!first)
+        return;
+    // The session's models replace the empty model a start makes, and the first one shows.
+    CloseUntouchedNewModels(first);
+    const int index = notebook->GetPageIndex(first);
+    if (index != wxNOT_FOUND)
+        notebook->SetSelection(index);
 }

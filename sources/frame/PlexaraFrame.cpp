@@ -5,6 +5,7 @@
 #include "app/Resources.h"
 #include "canvas/PlexaraCanvas.h"
 #include "frame/CommandIds.h"
+#include "services/RecoveryStore.h"
 #include "services/SettingsManager.h"
 
 #include <wx/app.h>
@@ -86,10 +87,17 @@ PlexaraFrame::PlexaraFrame() {
         notebook->SetSelection(0);
     if (iconsBar)
         iconsBar->ToggleButton(ID_SHOW_ICONS, true);
+    // -- recovery --
+    StartRecovery();
+    // -- end of recovery --
 }
 
 PlexaraFrame::~PlexaraFrame() {
     SaveSettings();
+    // -- recovery: a normal end leaves no copy behind --
+    recoveryTimer.Stop();
+    recovery.reset();
+    // -- end of recovery --
 }
 
 bool PlexaraFrame::BuildStatusBar() {
@@ -118,6 +126,7 @@ PlexaraCanvas* PlexaraFrame::CreateCanvas() {
     }
     canvas->frame = this;
     canvas->ApplyDefaults();
+    canvas->undoDepth = static_cast<size_t>(undoDepth);
     // Every model starts in the resting tool; selecting its page presses the button.
     canvas->mode = ID_SELECTION;
     return canvas;
@@ -273,6 +282,8 @@ void PlexaraFrame::OnPageClose(wxAuiNotebookEvent& event) {
         event.Veto();
         return;
     }
+    // Saved or knowingly dropped: its recovery copy is no longer needed.
+    ForgetRecoveryCopy(canvas);
     if (canvas == currentCanvas)
         currentCanvas = nullptr;
 }

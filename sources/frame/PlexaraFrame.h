@@ -7,6 +7,7 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/clrpicker.h>
+#include <wx/filehistory.h>
 #include <wx/frame.h>
 #include <wx/radiobut.h>
 #include <wx/ribbon/bar.h>
@@ -17,6 +18,7 @@
 
 #include <wx/statusbr.h>
 #include <wx/tglbtn.h>
+#include <wx/timer.h>
 #include <wx/weakref.h>
 #include <vector>
 
@@ -25,7 +27,9 @@
 #include <memory>
 #include <vector>
 
+class FindBar;
 class PlexaraCanvas;
+class RecoveryStore;
 class SettingsManager;
 class wxMenu;
 class wxPageSetupDialogData;
@@ -214,6 +218,53 @@ public:
     bool aiAnswersBound = false;
     int aiNextSlot = 0;
 
+    // ---- Recent files, last session, find bar, undo depth ----
+    // (FrameSettings.cpp, FindBar.cpp)
+    // The last models opened or saved, newest first, kept in the settings file; "Open recent"
+    // in the File menu lists them. The toolkit's plain history: its GTK one would also write
+    // the desktop's recent-files list, which a start with a file argument must leave alone.
+    std::unique_ptr<wxFileHistoryBase> fileHistory;
+    wxMenu* recentMenu = nullptr;
+    // Puts `path` at the top of the list and keeps the list at once.
+    void AddToRecentFiles(const wxString& path);
+    // Opens the recent file `index` (0 newest); a file that is gone leaves the list, with a word.
+    void OpenRecentFile(size_t index);
+    // The preference "reopen the models of the last session at start-up".
+    bool reopenSession = false;
+    // How many changes can be undone in each model (the setting "undodepth").
+    int undoDepth = 10;
+    // Gives every open model the undo depth.
+    void ApplyUndoDepth();
+    // The files of the models open now, in tab order; kept at exit as the last session.
+    std::vector<wxString> OpenModelFiles() const;
+    // The files kept as the last session.
+    std::vector<wxString> LastSession() const;
+    // At a start without a file: reopens the last session's models when the preference says
+    // so, skipping the files that are gone.
+    void ReopenLastSession();
+    FindBar* findBar = nullptr;
+    // Ctrl+Shift+F: shows the find bar with the keyboard in it.
+    void ShowFindBar();
+    void HideFindBar();
+
+    // ---- Recovery copies of unsaved models (FrameRecovery.cpp) ----
+    // While a model has unsaved changes, a copy of it goes to the recovery folder once it has
+    // not changed for `recoveryDelayMs`, and at once when the window loses the focus. Saving or
+    // closing the model removes its copy; a normal end leaves none.
+    long recoveryDelayMs = 30000;
+    // Starts the store and the timer; the constructor calls it (the setting "recoverydelay",
+    // seconds, sets the delay).
+    void StartRecovery();
+    // Writes the copies that are due (all of them when `now`) and removes those of models that
+    // are saved or gone.
+    void UpdateRecovery(bool now = false);
+    // Removes the copy of `canvas` (saved, or closed without saving).
+    void ForgetRecoveryCopy(PlexaraCanvas* canvas);
+    // At start-up: offers the models a crash or a kill left unsaved and reopens those chosen.
+    void OfferRecovery();
+    std::unique_ptr<RecoveryStore> recovery;
+    // ---- end of recovery ----
+
 private:
     void OnSize(wxSizeEvent& event);
     void OnRibbonHelp(wxRibbonBarEvent& event);
@@ -254,6 +305,24 @@ private:
     void OnClose(wxCloseEvent& event);
     // Set once every model has been asked about, so that closing does not ask again.
     bool closeConfirmed = false;
+
+    // ---- private: recovery ----
+    struct RecoveryEntry {
+        wxWeakRef<wxWindow> canvas;
+        unsigned id = 0;                // the copy's number in the store
+        unsigned long revision = 0;     // the model's revision when last looked at
+        long long changedAt = 0;        // when that revision was first seen (ms)
+        unsigned long written = 0;      // the revision the copy holds
+        bool hasCopy = false;
+    };
+    std::vector<RecoveryEntry> recoveryEntries;
+    unsigned recoveryNextId = 1;
+    wxTimer recoveryTimer;
+    wxString recoveryErrorShown;
+    void OnRecoveryTimer(wxTimerEvent& event);
+    void OnRecoveryActivate(wxActivateEvent& event);
+    void WriteRecoveryCopy(PlexaraCanvas* canvas, RecoveryEntry& entry);
+    // ---- end of private: recovery ----
 };
 
 // The menu a hybrid button's arrow opens: Line (6076), Cluster (6018) or Save as picture (6034).

@@ -1,11 +1,16 @@
 #include "services/SafeFile.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,6 +56,100 @@ bool ResolveLinks(std::string& path, wxString* error) {
     }
     *error = Describe("cannot follow the link", path, ELOOP);
     return false;
+}
+
+// The path a save really writes: `path` converted for the system, its links followed.
+bool TargetOf(const wxString& path, std::string& target, wxString& err) {
+    if (path.empty()) {
+        err = "no file name given";
+        return false;
+    }
+    const wxScopedCharBuffer converted = path.fn_str();
+    if (converted.length() == 0) {
+        err = wxString::Format("cannot use the file name %s", path);
+        return false;
+    }
+    target.assign(converted.data(), converted.length());
+    return ResolveLinks(target, &err);
+}
+
+bool InGroup(gid_t gid) {
+    if (gid == ::getegid())
+        return true;
+    const int n = ::getgroups(0, nullptr);
+    if (n <= 0)
+        return false;
+    std::vector<gid_t> groups(static_cast<size_t>(n));
+    const int got = ::getgroups(n, groups.data());
+    for (int i = 0; i < got; ++i)
+        if (groups[static_cast<size_t>(i)] == gid)
+            return true;
+    return false;
+}
+
+// The start of every temporary name for a target called `base`: ".<base>." with the name cut
+// to 200 bytes; six letters or digits follow.
+std::string TemporaryPrefix(const std::string& base) {
+    return "." + base.substr(0, 200) + ".";
+}
+
+constexpr size_t kUniqueLength = 6;
+
+bool IsUniquePart(const char* s) {
+    size_t n = 0;
+    for (; s[n]; ++n)
+        if (n >= kUniqueLength || !std::isalnum(static_cast<unsigned char>(s[n])))
+            return false;
+    return n == kUniqueLength;
+}
+
+// Removes the temporary files an interrupted save of the same target left in `dir`: regular
+// files named `prefix` + six letters or digits that no save holds locked. Nothing else is
+// touched; a failure here is no reason to stop the save.
+void RemoveStaleTemporaries(const std::string& dir, const std::string& prefix) {
+    DIR* folder = ::opendir(dir.c_str());
+    if (!folder)
+        return;
+    const int dirFd = ::dirfd(folder);
+    while (const struct dirent* entry = ::readdir(folder)) {
+        const char* name = entry->d_name;
+        if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0 ||
+            !IsUniquePart(name + prefix.size()))
+            continue;
+        const int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened, named;
+        // Still the same file under that name, a plain file, and nobody writing it.
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+            ::unlinkat(dirFd, name, 0);
+        ::close(fd);
+    }
+    ::closedir(folder);
+}
+
+// Gives the unnamed file `fd` a temporary name in `dir` (returned in `temp`); 0 or an errno.
+int LinkUnnamed(int fd, const std::string& dir, const std::string& prefix, std::string& temp) {
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device random;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = dir + "/" + prefix;
+        for (size_t i = 0; i < kUniqueLength; ++i)
+            temp += letters[random() % (sizeof letters - 1)];
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return 0;
+        const int e = errno;
+        if (e != EEXIST) {
+            temp.clear();
+            return e;
+        }
+    }
+    temp.clear();
+    return EEXIST;
 }
 
 // The permission bits a newly created file gets in this process (0666 less the umask), read
@@ -121,17 +220,8 @@ bool Write(const wxString& path, const std::function<bool(wxOutputStream&)>& pro
     wxString ignored;
     wxString& err = error ? *error : ignored;
     err.clear();
-    if (path.empty()) {
-        err = "no file name given";
-        return false;
-    }
-    const wxScopedCharBuffer converted = path.fn_str();
-    if (converted.length() == 0) {
-        err = wxString::Format("cannot use the file name %s", path);
-        return false;
-    }
-    std::string target(converted.data(), converted.length());
-    if (!ResolveLinks(target, &err))
+    std::string target;
+    if (!TargetOf(path, target, err))
         return false;
 
     struct stat old;
@@ -149,17 +239,34 @@ bool Write(const wxString& path, const std::function<bool(wxOutputStream&)>& pro
     const std::string dir = DirName(target);
     // Hidden, next to the target; shortened so that a long name still leaves room for the
     // unique part.
-    std::string temp = dir + "/." + BaseName(target).substr(0, 200) + ".XXXXXX";
-    const int fd = ::mkostemp(&temp[0], O_CLOEXEC);
-    if (fd < 0) {
-        err = Describe("cannot create a temporary file in", dir, errno);
-        return false;
+    const std::string prefix = TemporaryPrefix(BaseName(target));
+    RemoveStaleTemporaries(dir, prefix);
+
+    // Unnamed while it is written where the file system can; a kill then leaves nothing.
+    std::string temp;
+    bool unnamed = false;
+    int fd = -1;
+    if (::access("/proc/self/fd", X_OK) == 0) {
+        fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        unnamed = fd >= 0;
     }
+    if (fd < 0) {
+        temp = dir + "/" + prefix + "XXXXXX";
+        fd = ::mkostemp(&temp[0], O_CLOEXEC);
+        if (fd < 0) {
+            err = Describe("cannot create a temporary file in", dir, errno);
+            return false;
+        }
+    }
+    // Held until the file has its final name: a save of the same target elsewhere recognises
+    // a temporary file still being written and leaves it alone.
+    ::flock(fd, LOCK_EX);
 
     auto fail = [&](const wxString& what, const std::string& where, int e) {
         err = Describe(what, where, e);
         ::close(fd);
-        ::unlink(temp.c_str());
+        if (!temp.empty())
+            ::unlink(temp.c_str());
         return false;
     };
 
@@ -168,9 +275,9 @@ bool Write(const wxString& path, const std::function<bool(wxOutputStream&)>& pro
     if (out.Errno() != 0)
         return fail("cannot write", target, out.Errno());
     if (!produced) {
+        fail("", target, 0);
+        // Not a system error: say what happened instead.
         err = wxString::Format("cannot produce the content of %s", path);
-        ::close(fd);
-        ::unlink(temp.c_str());
         return false;
     }
     if (::fsync(fd) != 0)
@@ -188,16 +295,16 @@ bool Write(const wxString& path, const std::function<bool(wxOutputStream&)>& pro
     } else if (::fchmod(fd, NewFileMode()) != 0) {
         return fail("cannot set the permissions of", target, errno);
     }
-    if (::close(fd) != 0) {
-        err = Describe("cannot write", target, errno);
-        ::unlink(temp.c_str());
-        return false;
+    if (unnamed) {
+        const int e = LinkUnnamed(fd, dir, prefix, temp);
+        if (e != 0)
+            return fail("cannot create a temporary file in", dir, e);
     }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        err = Describe("cannot replace", target, errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
+    if (::rename(temp.c_str(), target.c_str()) != 0)
+        return fail("cannot replace", target, errno);
+    // Closed only now, so that the lock covers the temporary name until it is gone. The content
+    // is already synced: a late error here cannot mean lost data.
+    ::close(fd);
     // Make the rename itself durable. Some file systems cannot sync a folder; that is no reason
     // to call a completed save a failure.
     const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -211,6 +318,22 @@ bool Write(const wxString& path, const std::function<bool(wxOutputStream&)>& pro
         }
     }
     return true;
+}
+
+bool IsReadOnly(const wxString& path) {
+    wxString ignored;
+    std::string target;
+    if (!TargetOf(path, target, ignored))
+        return false;
+    struct stat st;
+    if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    mode_t bit = S_IWOTH;
+    if (st.st_uid == ::geteuid())
+        bit = S_IWUSR;
+    else if (InGroup(st.st_gid))
+        bit = S_IWGRP;
+    return (st.st_mode & bit) == 0;
 }
 
 }  // namespace SafeFile

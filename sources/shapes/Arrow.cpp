@@ -92,7 +92,9 @@ Arrow::~Arrow() {
 }
 
 bool Arrow::CanJoin(const Shape* s) {
-    return s && s->ObjName != "LINE" && s->ObjName != "ARROW";
+    // Compared with wide strings made once, not converted from narrow literals at each call.
+    static const wxString line("LINE"), arrow("ARROW");
+    return s && s->ObjName != line && s->ObjName != arrow;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -723,17 +725,71 @@ ArrowEndIndex::ArrowEndIndex(PlexaraCanvas& c) : canvas(c) {
             add(s);
 }
 
+namespace {
+
+constexpr int kCellShift = 8;        // cells of 256 x 256 units
+constexpr long long kMaxCells = 64;  // a box covering more is tried for every point
+
+unsigned long long CellKey(int cx, int cy) {
+    return PointKey(wxPoint(cx, cy));
+}
+
+}  // namespace
+
+void ArrowEndIndex::IndexBoxes() const {
+    boxesIndexed = true;
+    auto add = [this](Shape* s) {
+        // Only a box holding the point can hold it: empty ones never do.
+        if (!s || !Arrow::CanJoin(s) || s->rect.width <= 0 || s->rect.height <= 0)
+            return;
+        const int id = static_cast<int>(holders.size());
+        holders.push_back(s);
+        const wxRect& r = s->rect;
+        const int x0 = r.x >> kCellShift, x1 = (r.x + r.width - 1) >> kCellShift;
+        const int y0 = r.y >> kCellShift, y1 = (r.y + r.height - 1) >> kCellShift;
+        if (static_cast<long long>(x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCells) {
+            large.push_back(id);
+            return;
+        }
+        for (int cy = y0; cy <= y1; ++cy)
+            for (int cx = x0; cx <= x1; ++cx)
+                cells[CellKey(cx, cy)].push_back(id);
+    };
+    for (Cluster* k : canvas.clusters)
+        add(k);
+    for (Shape* s : canvas.shapes)
+        add(s);
+}
+
 Shape* ArrowEndIndex::Find(const wxPoint& pt) const {
     const auto found = centres.find(PointKey(pt));
     if (found != centres.end())
         return found->second;
-    // No object is centred there (a file written elsewhere): the first that holds the point.
-    // The box is a cheap first test; only a shape whose box holds the point builds its outline.
-    for (Cluster* k : canvas.clusters)
-        if (k && k->rect.Contains(pt) && Arrow::CanJoin(k) && k->Contains(pt))
-            return k;
-    for (Shape* s : canvas.shapes)
-        if (s && s->rect.Contains(pt) && Arrow::CanJoin(s) && s->Contains(pt))
-            return s;
-    return nullptr;
+    // No object is centred there (a file written elsewhere): the first cluster, then free shape,
+    // that holds the point. Only the objects whose boxes share its cell are tried, in that order.
+    if (!boxesIndexed)
+        IndexBoxes();
+    auto holds = [&](int id) {
+        Shape* s = holders[id];
+        return s->rect.Contains(pt) && s->Contains(pt);
+    };
+    int first = -1;
+    const auto cell = cells.find(CellKey(pt.x >> kCellShift, pt.y >> kCellShift));
+    if (cell != cells.end()) {
+        for (int id : cell->second) {
+            if (holds(id)) {
+                first = id;
+                break;
+            }
+        }
+    }
+    for (int id : large) {
+        if (first >= 0 && id > first)
+            break;
+        if (holds(id)) {
+            first = id;
+            break;
+        }
+    }
+    return first >= 0 ? holders[first] : nullptr;
 }

@@ -106,4 +106,12 @@ public:
 private:
     PlexaraCanvas& canvas;
     std::unordered_map<unsigned long long, Shape*> centres;
+    // For ends at no centre: the objects that may hold them (clusters, then free shapes, in the
+    // order searched), by the cells of a grid their boxes cover; boxes too large for the cells
+    // are tried for every point. Made at the first such end.
+    void IndexBoxes() const;
+    mutable bool boxesIndexed = false;
+    mutable std::vector<Shape*> holders;
+    mutable std::unordered_map<unsigned long long, std::vector<int>> cells;
+    mutable std::vector<int> large;
 };

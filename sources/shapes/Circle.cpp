@@ -37,12 +37,16 @@ wxRegion Circle::GetRegion() const {
     return wxRegion(points.size(), points.data(), wxODDEVEN_RULE);
 }
 
+bool Circle::OutlineContains(const wxPoint& pt) const {
+    return PolygonRegionContains(EllipsePolygon(rect), pt);
+}
+
 int Circle::GetRadius() const {
     return std::min(rect.width, rect.height) / 2;
 }
 
 bool Circle::IntersectBorder(const Segment& seg, wxPoint* pt) const {
-    const wxRegion r = GetRegion();
+    const std::vector<wxPoint> outline = EllipsePolygon(rect);
     const int sx = static_cast<int>(seg.x1), sy = static_cast<int>(seg.y1);
     const int ex = static_cast<int>(seg.x2), ey = static_cast<int>(seg.y2);
     wxPoint found(sx, sy);
@@ -53,7 +57,7 @@ bool Circle::IntersectBorder(const Segment& seg, wxPoint* pt) const {
         const int mid = (lo + hi) / 2;
         const wxPoint sample(static_cast<int>((ex - sx) * (mid / 50.0) + sx),
                              static_cast<int>((ey - sy) * (mid / 50.0) + sy));
-        if (r.Contains(sample) != wxOutRegion) {
+        if (PolygonRegionContains(outline, sample)) {
             found = sample;
             inside = true;
             lo = mid + 1;
@@ -73,8 +77,7 @@ void Circle::Draw(wxDC& dc, wxGraphicsContext* gc) {
     gc->SetBrush(FillBrush(gc));
     gc->SetPen(OutlinePen(gc));
     gc->DrawEllipse(rect.x, rect.y, rect.width, rect.height);
-    if (!text.empty())
-        DrawText(dc);
+    DrawTextOrBars(dc, gc);
     DrawDecorations(dc);
     gc->SetPen(wxNullGraphicsPen);
     gc->SetBrush(wxNullGraphicsBrush);

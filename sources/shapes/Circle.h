@@ -11,6 +11,7 @@ public:
     Shape* Clone() const override;
     bool SetSize(int size) override;
     wxRegion GetRegion() const override;
+    bool OutlineContains(const wxPoint& pt) const override;
     int GetRadius() const override;
     bool IntersectBorder(const Segment& seg, wxPoint* pt) const override;
     void Draw(wxDC& dc, wxGraphicsContext* gc) override;

@@ -178,6 +178,10 @@ wxRegion Cluster::GetRegion() const {
     return wxRegion(rect);
 }
 
+bool Cluster::OutlineContains(const wxPoint& pt) const {
+    return style == 4 ? PolygonRegionContains(EllipsePolygon(rect), pt) : rect.Contains(pt);
+}
+
 void Cluster::ComputeTextRect() {
     const wxSize ts = CachedTextSize(fontsize);
     const int m = FromDIP(5);
@@ -314,11 +318,13 @@ void Cluster::Load(wxXmlNode* node) {
         members.push_back(m.release());
     }
     // Older files kept a small cluster collapsed to nothing at all, which can be neither seen
-    // nor expanded: it gets a frame around its members again, collapsed as usual.
-    if (!IsExpanded && (rect.width <= 0 || rect.height <= 0)) {
+    // nor expanded, and a damaged file may give an open one no size: either gets a frame around
+    // its members again, collapsed as usual when it was.
+    if (rect.width <= 0 || rect.height <= 0) {
         const wxRect box = MembersBox();
         rect = box.IsEmpty() ? wxRect(rect.GetPosition(), wxSize(0, 0)) : box;
         rect.Inflate(MemberMargin());
-        ShrinkFrame();
+        if (!IsExpanded)
+            ShrinkFrame();
     }
 }

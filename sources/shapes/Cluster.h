@@ -24,10 +24,16 @@ public:
     // every member.
     void Collapse();
     void Expand();
+    // Whether the two remember the same last collapse.
+    bool SameShrink(const Cluster& other) const {
+        return shrinkLeft == other.shrinkLeft && shrinkTop == other.shrinkTop &&
+               shrinkWidth == other.shrinkWidth && shrinkHeight == other.shrinkHeight;
+    }
 
     Shape* Clone() const override;
     void SetDefaults() override;
     wxRegion GetRegion() const override;
+    bool OutlineContains(const wxPoint& pt) const override;
     void ComputeTextRect() override;
     void Draw(wxDC& dc, wxGraphicsContext* gc) override;
     void Print(wxDC& dc) override;

@@ -79,6 +79,10 @@ wxRegion Hex::GetRegion() const {
     return wxRegion(vertices.size(), vertices.data(), wxODDEVEN_RULE);
 }
 
+bool Hex::OutlineContains(const wxPoint& pt) const {
+    return !HasAllVertices() || PolygonRegionContains(vertices, pt);
+}
+
 wxPoint Hex::GetCenter() const {
     if (vertices.empty())
         return Shape::GetCenter();
@@ -132,8 +136,7 @@ void Hex::Draw(wxDC& dc, wxGraphicsContext* gc) {
     gc->FillPath(path, wxODDEVEN_RULE);
     gc->SetPen(OutlinePen(gc));
     gc->StrokePath(path);
-    if (!text.empty())
-        DrawText(dc);
+    DrawTextOrBars(dc, gc);
     DrawDecorations(dc);
     gc->SetPen(wxNullGraphicsPen);
     gc->SetBrush(wxNullGraphicsBrush);

@@ -16,6 +16,7 @@ public:
     const wxRect* GetBoundingRect() override;
     bool SetSize(int size) override;
     wxRegion GetRegion() const override;
+    bool OutlineContains(const wxPoint& pt) const override;
     wxPoint GetCenter() const override;
     int GetRadius() const override;
     void Save(wxXmlNode* node) const override;

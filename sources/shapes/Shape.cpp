@@ -346,11 +346,28 @@ void Shape::SetFontPointSize(int size) {
         font.SetPointSize(size);
 }
 
+namespace {
+
+// Whether two fonts were set up alike. wxFont's own comparison also compares their sizes in
+// pixels, which measures both through Pango: far too slow for every shape of every paint.
+bool SameFontSetting(const wxFont& a, const wxFont& b) {
+    if (a.IsSameAs(b))
+        return true;
+    if (!a.IsOk() || !b.IsOk())
+        return false;
+    return a.GetPointSize() == b.GetPointSize() && a.GetWeight() == b.GetWeight() &&
+           a.GetStyle() == b.GetStyle() && a.GetUnderlined() == b.GetUnderlined() &&
+           a.GetStrikethrough() == b.GetStrikethrough() && a.GetFamily() == b.GetFamily() &&
+           a.GetEncoding() == b.GetEncoding() && a.GetFaceName() == b.GetFaceName();
+}
+
+}  // namespace
+
 void Shape::SelectTextStyle(wxDC& dc, int pointSize, const wxColour& colour) {
     SetFontPointSize(pointSize);
     // Giving a graphics DC a font builds a new native font each time, and neighbours nearly
     // always share theirs: only hand over what changed.
-    if (!(dc.GetFont() == font))
+    if (!SameFontSetting(dc.GetFont(), font))
         dc.SetFont(font);
     if (dc.GetTextForeground() != colour)
         dc.SetTextForeground(colour);
@@ -372,6 +389,52 @@ void Shape::PrintText(wxDC& dc) {
     ComputeTextRect();
     dc.DrawLabel(WrapText(dc, text, textRect.width), wxNullBitmap, textRect,
                  wxALIGN_CENTRE_HORIZONTAL | wxALIGN_CENTRE_VERTICAL);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Painting far zoomed out
+
+namespace {
+
+// Below this size on screen (points) a text cannot be read.
+constexpr double kReadablePoints = 4.0;
+// Over fewer pixels than this the light-to-dark gradient shows as one colour.
+constexpr double kGradientPixels = 24.0;
+
+}  // namespace
+
+bool Shape::TextTooSmall(int pointSize) const {
+    return canvas && canvas->paintSimplified &&
+           std::max(pointSize, 1) * canvas->zoom < kReadablePoints;
+}
+
+bool Shape::GradientInvisible() const {
+    return canvas && canvas->paintSimplified &&
+           std::max(rect.width, rect.height) * canvas->zoom < kGradientPixels;
+}
+
+void Shape::DrawTextOrBars(wxDC& dc, wxGraphicsContext* gc) {
+    if (text.empty())
+        return;
+    if (!TextTooSmall(fontsize)) {
+        DrawText(dc);
+        return;
+    }
+    // As many bars as the text would have lines, each as wide as a line of that many
+    // characters would be (half a point size to a character), centred in the box, nothing
+    // measured.
+    const double em = std::max(fontsize, 1) * 96.0 / 72.0;
+    const int m = FromDIP(5);
+    const double room = std::max(rect.width - 3 * m, 1);
+    const double width = text.length() * em * 0.5;
+    const int lines = std::max(1, std::min(static_cast<int>(std::ceil(width / room)),
+                                           static_cast<int>(rect.height / (1.2 * em))));
+    const double barWidth = std::min(width, room), barHeight = em * 0.6, step = em * 1.2;
+    double y = rect.y + rect.height / 2.0 - lines * step / 2 + (step - barHeight) / 2;
+    gc->SetPen(wxNullGraphicsPen);
+    gc->SetBrush(gc->CreateBrush(wxBrush(wxColour(150, 150, 150))));
+    for (int i = 0; i < lines; ++i, y += step)
+        gc->DrawRectangle(rect.x + (rect.width - barWidth) / 2, y, barWidth, barHeight);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -404,7 +467,7 @@ void Shape::DrawNoteIcon(wxDC& dc) {
 void Shape::DrawDecorations(wxDC& dc) {
     if (!canvas)
         return;
-    if (canvas->showNumbers)
+    if (canvas->showNumbers && !TextTooSmall(numberfontsize))
         DrawNumber(dc);
     if (canvas->showIcons) {
         if (HasLink() && showIcons)
@@ -466,6 +529,8 @@ wxRect Shape::GetDrawBounds(wxDC& dc) {
 wxGraphicsBrush Shape::FillBrush(wxGraphicsContext* gc) const {
     if (canvas && canvas->solidColor)
         return gc->CreateBrush(wxBrush(fillColor, wxBRUSHSTYLE_SOLID));
+    if (GradientInvisible())
+        return gc->CreateBrush(wxBrush(fillColor.ChangeLightness(145), wxBRUSHSTYLE_SOLID));
     const wxColour light = fillColor.ChangeLightness(200);
     const wxColour dark = fillColor.ChangeLightness(90);
     return gc->CreateLinearGradientBrush(rect.x, rect.y, rect.x + rect.width - 1,
@@ -489,8 +554,7 @@ void Shape::Draw(wxDC& dc, wxGraphicsContext* gc) {
         gc->DrawRectangle(rect.x, rect.y, rect.width, rect.height);
     else if (style == 2)
         gc->DrawRoundedRectangle(rect.x, rect.y, rect.width, rect.height, 40.0);
-    if (!text.empty())
-        DrawText(dc);
+    DrawTextOrBars(dc, gc);
     DrawDecorations(dc);
     gc->SetPen(wxNullGraphicsPen);
     gc->SetBrush(wxNullGraphicsBrush);
@@ -510,11 +574,68 @@ void Shape::Print(wxDC& dc) {
 // ---------------------------------------------------------------------------------------------
 // Hit testing, borders, moves
 
+namespace {
+
+// Division rounding towards minus infinity.
+long long FloorDiv(long long a, long long b) {
+    const long long q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+}  // namespace
+
+bool PolygonRegionContains(const std::vector<wxPoint>& polygon, const wxPoint& pt) {
+    // The region is what a non-antialiased fill of the polygon covers, and that fill works in
+    // fixed point of 1/256 unit: each row of pixels is sampled just above its middle (127/256),
+    // an edge crosses the row at the fixed-point x rounded down, and a crossing counts from the
+    // pixel column its x rounds to (halves down). Between crossings the fill is inside or
+    // outside by turns, and a gap of at most one column between two inside runs is filled.
+    constexpr long long kOne = 256, kHalf = 127;
+    const long long sample = kOne * pt.y + kHalf;
+    std::vector<long long> crossings;
+    for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+        long long x1 = kOne * polygon[j].x, y1 = kOne * polygon[j].y;
+        long long x2 = kOne * polygon[i].x, y2 = kOne * polygon[i].y;
+        if (y1 == y2)
+            continue;
+        if (y1 > y2) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+        }
+        if (sample < y1 || sample >= y2)
+            continue;
+        crossings.push_back(x1 + FloorDiv((sample - y1) * (x2 - x1), y2 - y1));
+    }
+    std::sort(crossings.begin(), crossings.end());
+    auto column = [&](long long x) { return FloorDiv(x + kHalf, kOne); };
+    bool inside = false;
+    bool open = false;
+    long long start = 0;
+    for (size_t k = 0; k < crossings.size(); ++k) {
+        const long long end = column(crossings[k]);
+        inside = !inside;
+        if (inside) {
+            if (!open) {
+                open = true;
+                start = end;
+            }
+        } else if (k + 1 == crossings.size() || column(crossings[k + 1]) > end + 1) {
+            if (pt.x >= start && pt.x < end)
+                return true;
+            open = false;
+        }
+    }
+    return false;
+}
+
+bool Shape::OutlineContains(const wxPoint& pt) const {
+    return rect.Contains(pt);
+}
+
 bool Shape::Contains(const wxPoint& pt) const {
     if (!IsVisible || !rect.Contains(pt))
         return false;
-    const wxRegion r = GetRegion();
-    return !(r.IsOk() && r.Contains(pt) == wxOutRegion);
+    return OutlineContains(pt);
 }
 
 bool Shape::IsOnLinkIcon(const wxPoint& pt) const {

@@ -12,11 +12,14 @@
 #include <wx/region.h>
 #include <wx/string.h>
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 class Arrow;
 class Cluster;
 class PlexaraCanvas;
+class Shape;
 class wxXmlNode;
 
 // A segment from (x1, y1) to (x2, y2), used to find where an arrow meets a shape's outline.
@@ -41,6 +44,10 @@ wxString WrapText(wxDC& dc, const wxString& text, int width);
 // The rectangle with a negative width or height turned the right way round.
 wxRect Normalised(wxRect r);
 
+// Whether the pixel at `pt` belongs to the region the toolkit fills from `polygon` with the
+// even-odd rule: the same answer, on edges and corners too, without building the region.
+bool PolygonRegionContains(const std::vector<wxPoint>& polygon, const wxPoint& pt);
+
 // What laying out a label costs is measuring: the wrapped lines and their extents are kept here
 // and measured again only when the text, the box size, the font size or the scale change.
 struct TextLayout {
@@ -63,6 +70,22 @@ struct TextLayout {
     wxPoint Origin(const wxRect& box) const;
     // Draws the measured lines, each centred, as wxDC::DrawLabel draws them into `box`.
     void Draw(wxDC& dc, const wxRect& box) const;
+};
+
+// What the undo history last recorded of a model object: a frozen copy shared by every state
+// that holds it, and a hash of what a model file stores of it. A copy of an object starts
+// unrecorded.
+struct UndoRecord {
+    std::shared_ptr<const Shape> frozen;
+    std::uint64_t hash = 0;
+
+    UndoRecord() = default;
+    UndoRecord(const UndoRecord&) {}
+    UndoRecord& operator=(const UndoRecord&) {
+        frozen.reset();
+        hash = 0;
+        return *this;
+    }
 };
 
 class Shape : public wxObject {
@@ -93,6 +116,7 @@ public:
     unsigned int penWidth = 0;
     wxString text;
     wxString note;
+    UndoRecord recorded;
 
     Shape(const wxPoint& pos, int style, PlexaraCanvas* canvas);
     Shape(const Shape& other);
@@ -103,6 +127,8 @@ public:
     virtual const wxRect* GetBoundingRect();
     virtual bool SetSize(int size);
     virtual wxRegion GetRegion() const;
+    // Whether GetRegion's region holds `pt` (true when it gives none), without building it.
+    virtual bool OutlineContains(const wxPoint& pt) const;
     virtual wxPoint GetCenter() const;
     virtual int GetRadius() const;
     virtual void Save(wxXmlNode* node) const;
@@ -178,4 +204,14 @@ protected:
     void SetFontPointSize(int size);
     // Gives the DC the shape's font at `pointSize`, the text colour and the transparent brush.
     void SelectTextStyle(wxDC& dc, int pointSize, const wxColour& colour);
+
+    // ---- Painting far zoomed out ----
+    // While the canvas paints its window simplified (below 100 %): text smaller on screen than
+    // can be read shows as grey bars, and a gradient spread over a few pixels as its middle
+    // colour. Never while printing or exporting.
+    bool TextTooSmall(int pointSize) const;
+    bool GradientInvisible() const;
+    // The text, or the grey bars standing for it.
+    void DrawTextOrBars(wxDC& dc, wxGraphicsContext* gc);
+    // ---- end of painting far zoomed out ----
 };

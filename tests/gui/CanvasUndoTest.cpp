@@ -4,6 +4,7 @@
 
 #include "shapes/Arrow.h"
 #include "shapes/Cluster.h"
+#include "shapes/Hex.h"
 
 #include <map>
 
@@ -310,4 +311,106 @@ TEST_F(CanvasWindowTest, ACopiedClusterMemberIsPastedAsAFreeShape) {
     canvas->DeleteShape(canvas->shapes[0]);
     EXPECT_TRUE(canvas->shapes.empty());
     EXPECT_EQ(canvas->clusters[0]->members.size(), 2u);
+}
+
+// A random walk of edits of every kind over free shapes, clusters, members and arrows; then
+// all the way back and forth again: each step gives back exactly the model it was.
+TEST_F(CanvasWindowTest, UndoAndRedoGiveBackEveryStateOfARandomWalk) {
+    canvas->undoDepth = 60;
+    for (int i = 0; i < 12; ++i)
+        canvas->AddHexagon(150 + 200 * (i % 4), 150 + 200 * (i / 4));
+    Cluster* group =
+        GroupByHand(canvas, {canvas->shapes[9], canvas->shapes[10], canvas->shapes[11]});
+    Join(canvas, canvas->shapes[0], canvas->shapes[1]);
+    Join(canvas, canvas->shapes[2], group->members[1]);
+    canvas->undoQueue.clear();
+    canvas->PushUndo();
+
+    std::vector<std::string> states{canvas->ModelKey()};
+    unsigned seed = 12345;
+    auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int step = 0; step < 40; ++step) {
+        canvas->Edit([&] {
+            std::vector<Shape*> all(canvas->shapes.begin(), canvas->shapes.end());
+            for (Cluster* c : canvas->clusters)
+                all.insert(all.end(), c->members.begin(), c->members.end());
+            Shape* s = all.empty() ? nullptr : all[next(all.size())];
+            switch (next(7)) {
+                case 0:
+                    if (s)
+                        s->Move(wxPoint(5, 3));
+                    break;
+                case 1:
+                    if (s)
+                        s->text += "x";
+                    break;
+                case 2:
+                    if (s)
+                        s->fillColor = wxColour(next(256), 40, 90);
+                    break;
+                case 3: canvas->AddHexagon(100 + 37 * step, 900); break;
+                case 4:
+                    if (Shape* t = canvas->shapes[next(canvas->shapes.size())]; s && t != s)
+                        Join(canvas, t, s);
+                    break;
+                case 5:
+                    if (!canvas->clusters.empty())
+                        canvas->clusters[0]->IsExpanded ? canvas->clusters[0]->Collapse()
+                                                        : canvas->clusters[0]->Expand();
+                    break;
+                default:
+                    if (s && canvas->shapes.size() > 4)
+                        canvas->DeleteShape(s);
+                    break;
+            }
+        });
+        ASSERT_EQ(canvas->ModelFault(), "");
+        if (canvas->ModelKey() != states.back())
+            states.push_back(canvas->ModelKey());
+    }
+    canvas->PushUndo();
+    ASSERT_GT(states.size(), 30u);
+    for (size_t k = states.size() - 1; k-- > 0;) {
+        canvas->Undo();
+        ASSERT_EQ(canvas->ModelKey(), states[k]) << "undo to state " << k;
+        ASSERT_EQ(canvas->ModelFault(), "");
+    }
+    for (size_t k = 1; k < states.size(); ++k) {
+        canvas->Redo();
+        ASSERT_EQ(canvas->ModelKey(), states[k]) << "redo to state " << k;
+        ASSERT_EQ(canvas->ModelFault(), "");
+    }
+}
+
+// A state shares with the one before all the objects an edit did not touch: undoing one move in
+// a large model gives back the moved shape and leaves every other object as it was.
+TEST_F(CanvasWindowTest, AStepBackReplacesOnlyWhatChanged) {
+    for (int i = 0; i < 2000; ++i) {
+        Shape* s = new Hex(wxPoint(100 + 180 * (i % 50), 100 + 200 * (i / 50)), 0, canvas);
+        s->number = ++canvas->lastNumber;
+        canvas->shapes.push_back(s);
+    }
+    const std::vector<Shape*> before = canvas->shapes;
+    Shape* moved = canvas->shapes[1234];
+    const int x = moved->rect.x;
+    canvas->Edit([&] { moved->Move(wxPoint(40, 0)); });
+    const auto older = canvas->undoQueue.back();
+    canvas->PushUndo();
+    const auto newer = canvas->undoQueue.back();
+    size_t sharedRuns = 0;
+    for (size_t r = 0; r < newer.shapes.size() && r < older.shapes.size(); ++r)
+        sharedRuns += newer.shapes[r] == older.shapes[r];
+    EXPECT_EQ(sharedRuns + 1, newer.shapes.size()) << "only the run of the moved shape is new";
+
+    canvas->Undo();
+    ASSERT_EQ(canvas->shapes.size(), before.size());
+    size_t same = 0;
+    for (size_t i = 0; i < before.size(); ++i)
+        same += canvas->shapes[i] == before[i];
+    EXPECT_EQ(same, before.size() - 1);
+    EXPECT_NE(canvas->shapes[1234], moved);
+    EXPECT_EQ(canvas->shapes[1234]->rect.x, x);
 }

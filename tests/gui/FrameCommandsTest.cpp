@@ -5,6 +5,7 @@
 
 #include "app/Resources.h"
 #include "frame/CommandIds.h"
+#include "frame/FindBar.h"
 #include "shapes/Cluster.h"
 #include "shapes/Shape.h"
 
@@ -387,6 +388,13 @@ TEST_F(FrameTest, EveryCommandReachesItsAction) {
             canvas->clusters.push_back(k);
         }
         return canvas->clusters.front();
+    };
+    // The find bar opens under the models, with the keyboard in its field.
+    checks[ID_FIND] = [&](int id) {
+        frame->RunCommand(id);
+        ASSERT_NE(frame->findBar, nullptr);
+        EXPECT_TRUE(frame->findBar->IsShown());
+        frame->HideFindBar();
     };
     checks[ID_COLLAPSE] = [&](int id) {
         Cluster* k = clusterOf();

@@ -30,6 +30,7 @@ const Menu menus[] = {
      {{ID_NEW, "Create a new model\tCtrl-N"},
       {ID_OPEN, "Open a saved model...\tCtrl-O"},
       {ID_OPEN_TEMPLATE, "Open a template...\tCtrl-T"},
+      {ID_RECENT_MENU, "Open recent"},
       {0, ""},
       {ID_IMPORT_TEXT, "Import a text file...\tCtrl-I"},
       {0, ""},
@@ -50,7 +51,9 @@ const Menu menus[] = {
       {ID_UNDO, "Undo\tCtrl-Z"},
       {ID_REDO, "Redo\tCtrl+Shift-Z"},
       {0, ""},
-      {ID_PROPERTIES, "Edit shapes property\tCtrl-E"}}},
+      {ID_PROPERTIES, "Edit shapes property\tCtrl-E"},
+      {0, ""},
+      {ID_FIND, "Find...\tCtrl+Shift-F"}}},
     {"Shapes",
      {{ID_SELECTION, "Selection\tAlt-S"},
       {0, ""},
@@ -161,6 +164,10 @@ TEST_F(FrameTest, MenusHoldEveryItemWithItsExactTextAndKeys) {
     EXPECT_EQ(AccelOf(bar, ID_PAGE_SETUP), (Accel{wxACCEL_CTRL | wxACCEL_ALT, 'P'}));
     EXPECT_EQ(AccelOf(bar, ID_FLAT_HEXAGON), (Accel{wxACCEL_ALT | wxACCEL_SHIFT, 'H'}));
     EXPECT_EQ(AccelOf(bar, ID_ZOOM_TO_FIT), (Accel{wxACCEL_CTRL, 'F'}));
+    EXPECT_EQ(AccelOf(bar, ID_FIND), (Accel{wxACCEL_CTRL | wxACCEL_SHIFT, 'F'}));
+    // The recent files' submenu.
+    ASSERT_NE(bar->FindItem(ID_RECENT_MENU), nullptr);
+    EXPECT_EQ(bar->FindItem(ID_RECENT_MENU)->GetSubMenu(), frame->recentMenu);
 
     // Commands reached only from the ribbon.
     for (int id :

@@ -13,6 +13,8 @@
 #include <sstream>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -191,6 +193,81 @@ TEST_F(SafeFileTest, WriteFailingHalfWayLeavesTheOldFile) {
     EXPECT_TRUE(error.Contains("cannot write")) << error;
     EXPECT_EQ(Read(target), "old content");
     EXPECT_EQ(Entries(dir), std::set<std::string>{"model.pxm"});
+}
+
+}  // namespace
+
+namespace {
+
+// Where the file system can create unnamed files, the temporary file has no name while the
+// content is produced: a kill at that moment leaves nothing in the folder.
+TEST_F(SafeFileTest, TemporaryFileHasNoNameWhileItIsWritten) {
+    const int probe = open(dir.c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (probe < 0)
+        GTEST_SKIP() << "no unnamed files on this file system";
+    close(probe);
+    Put(dir / "model.pxm", "old");
+    std::set<std::string> during;
+    ASSERT_TRUE(SafeFile::Write(wxString((dir / "model.pxm").string()), [&](wxOutputStream& out) {
+        during = Entries(dir);
+        out.Write("new", 3);
+        return true;
+    }));
+    EXPECT_EQ(during, std::set<std::string>{"model.pxm"});
+    EXPECT_EQ(Read(dir / "model.pxm"), "new");
+    EXPECT_EQ(Entries(dir), std::set<std::string>{"model.pxm"});
+}
+
+// What interrupted saves of the same target left (hidden, the target's name, six letters or
+// digits, a plain file nobody writes) goes at its next save; nothing else is touched.
+TEST_F(SafeFileTest, NextSaveRemovesOnlyItsOwnStaleTemporaryFiles) {
+    const std::string longName(250, 'a');
+    const std::string longStale = "." + longName.substr(0, 200) + ".q1W2e3";
+    const std::set<std::string> stale = {".model.pxm.a1B2c3", ".model.pxm.ZZZZZZ", longStale};
+    const std::set<std::string> others = {
+        ".model.pxm.abc",    ".model.pxm.abcdefg", ".model.pxm.ab-def", ".other.pxm.abcdef",
+        "model.pxm.abcdef",  "..model.pxm.abcdef", ".model.pxm.",       ".model.pxm.held12",
+        ".model.pxm.lnk123", ".model.pxm.dir123",  "keep.txt"};
+    for (const std::string& name : stale)
+        Put(dir / name, std::string(1000, 's'));
+    for (const std::string& name : others)
+        if (name != ".model.pxm.lnk123" && name != ".model.pxm.dir123")
+            Put(dir / name, "other");
+    fs::create_symlink(dir / "keep.txt", dir / ".model.pxm.lnk123");
+    fs::create_directory(dir / ".model.pxm.dir123");
+    // A save of the same target still writing, here or in another program.
+    const int held = open((dir / ".model.pxm.held12").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+
+    wxString error;
+    ASSERT_TRUE(Write(dir / "model.pxm", "model", &error)) << error;
+    ASSERT_TRUE(Write(dir / longName, "long", &error)) << error;
+    close(held);
+
+    std::set<std::string> expected = others;
+    expected.insert("model.pxm");
+    expected.insert(longName);
+    EXPECT_EQ(Entries(dir), expected);
+    EXPECT_EQ(Read(dir / "keep.txt"), "other");
+    EXPECT_EQ(Read(dir / "model.pxm"), "model");
+}
+
+TEST_F(SafeFileTest, ReadOnlyMeansTheWriteBitThatAppliesIsClear) {
+    Put(dir / "file.pxm", "x");
+    fs::create_symlink("file.pxm", dir / "link.pxm");
+    const struct {
+        mode_t mode;
+        bool readOnly;
+    } cases[] = {{0444, true}, {0466, true}, {0644, false}, {0200, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ASSERT_EQ(chmod((dir / "file.pxm").c_str(), c.mode), 0);
+        EXPECT_EQ(SafeFile::IsReadOnly(wxString((dir / "file.pxm").string())), c.readOnly);
+        EXPECT_EQ(SafeFile::IsReadOnly(wxString((dir / "link.pxm").string())), c.readOnly);
+    }
+    EXPECT_FALSE(SafeFile::IsReadOnly(wxString((dir / "missing.pxm").string())));
+    EXPECT_FALSE(SafeFile::IsReadOnly(wxString(dir.string())));
 }
 
 }  // namespace

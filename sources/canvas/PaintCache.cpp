@@ -1,0 +1,329 @@
+#include "canvas/PaintCache.h"
+
+#include "canvas/PlexaraCanvas.h"
+#include "shapes/Arrow.h"
+#include "shapes/Cluster.h"
+#include "shapes/Line.h"
+#include "shapes/Shape.h"
+
+#include <wx/dcmemory.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+enum Kind : unsigned char { kPlain, kArrow, kLine, kCluster };
+
+struct Hash {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    void Add(std::uint64_t v) {
+        h = (h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2))) * 0x100000001b3ull;
+    }
+    void Add(const wxPoint& p) {
+        Add(static_cast<std::uint32_t>(p.x));
+        Add(static_cast<std::uint32_t>(p.y));
+    }
+    void Add(const wxRect& r) {
+        Add(r.GetPosition());
+        Add(wxPoint(r.width, r.height));
+    }
+    void Add(const wxColour& c) { Add(c.IsOk() ? c.GetRGBA() : 0xffffffffull + 1); }
+};
+
+Kind KindOf(const Shape* s) {
+    if (dynamic_cast<const Arrow*>(s))
+        return kArrow;
+    if (dynamic_cast<const Line*>(s))
+        return kLine;
+    if (dynamic_cast<const Cluster*>(s))
+        return kCluster;
+    return kPlain;
+}
+
+// Where an object is and the state that changes without an edit (selection, a text being typed,
+// a drag in progress).
+void AddLook(Hash& h, const Shape* s, Kind kind) {
+    h.Add(s->rect);
+    h.Add((s->selected ? 1u : 0u) | (s->IsVisible ? 2u : 0u) | (s->IsClustered ? 4u : 0u));
+    h.Add(s->text.length());
+    h.Add(static_cast<std::uint32_t>(s->fontsize));
+    switch (kind) {
+        case kArrow: {
+            const Arrow* a = static_cast<const Arrow*>(s);
+            h.Add(a->tailPt);
+            h.Add(a->headPt);
+            for (const wxPoint& p : a->stairs)
+                h.Add(p);
+            h.Add(static_cast<std::uint32_t>(a->style) | (a->dangling ? 0x100u : 0u));
+            break;
+        }
+        case kLine: {
+            const Line* l = static_cast<const Line*>(s);
+            h.Add(l->start);
+            h.Add(l->end);
+            h.Add(static_cast<std::uint32_t>(l->lineWidth));
+            break;
+        }
+        case kCluster: {
+            const Cluster* c = static_cast<const Cluster*>(s);
+            h.Add(c->IsExpanded ? 1u : 0u);
+            h.Add(c->members.size());
+            for (const Shape* m : c->members)
+                if (m)
+                    AddLook(h, m, KindOf(m));
+            break;
+        }
+        default: break;
+    }
+}
+
+// What an object holds that only an edit changes.
+void AddContent(Hash& h, const Shape* s, Kind kind) {
+    h.Add(std::hash<std::wstring>()(s->text.ToStdWstring()));
+    h.Add(s->fillColor);
+    h.Add(s->textColor);
+    h.Add(s->penColor);
+    h.Add(static_cast<std::uint32_t>(s->style));
+    h.Add(s->penWidth);
+    h.Add(static_cast<std::uint32_t>(s->number));
+    h.Add(static_cast<std::uint32_t>(s->numberfontsize));
+    h.Add((s->note.empty() ? 1u : 0u) | (s->HasLink() ? 2u : 0u) | (s->showIcons ? 4u : 0u));
+    h.Add(static_cast<std::uint32_t>(s->font.IsOk() ? s->font.GetPointSize() : -1));
+    if (kind == kCluster)
+        for (const Shape* m : static_cast<const Cluster*>(s)->members)
+            if (m)
+                AddContent(h, m, KindOf(m));
+}
+
+unsigned Flags(const Shape* s) {
+    return (s->selected ? 1u : 0u) | (s->IsVisible ? 2u : 0u) | (s->IsClustered ? 4u : 0u);
+}
+
+// Records how an object looks now; true when that differs from what the entry held.
+bool TakeLook(PaintIndex::Entry& e, const Shape* s) {
+    if (e.kind == kPlain) {
+        const unsigned flags = Flags(s);
+        const std::size_t length = s->text.length();
+        if (e.rect == s->rect && e.flags == flags && e.textLength == length &&
+            e.fontsize == s->fontsize)
+            return false;
+        e.rect = s->rect;
+        e.flags = flags;
+        e.textLength = length;
+        e.fontsize = s->fontsize;
+        return true;
+    }
+    Hash look;
+    AddLook(look, s, static_cast<Kind>(e.kind));
+    if (look.h == e.look)
+        return false;
+    e.look = look.h;
+    return true;
+}
+
+const void* DcKind(wxDC& dc) {
+    return dc.GetImpl() ? dc.GetImpl()->GetClassInfo() : nullptr;
+}
+
+}  // namespace
+
+void PlexaraCanvas::PaintCacheDeleter::operator()(PaintIndex* p) const {
+    delete p;
+}
+
+void PlexaraCanvas::PaintCacheDeleter::operator()(PaintPicture* p) const {
+    delete p;
+}
+
+void PaintIndex::Clear() {
+    entries.clear();
+    key = Key();
+}
+
+void PaintIndex::Update(PlexaraCanvas& canvas, wxDC& dc, std::vector<wxRect>& changed,
+                        bool& everything) {
+    double sx = 1, sy = 1;
+    dc.GetUserScale(&sx, &sy);
+    Key now;
+    now.revision = canvas.revision;
+    now.zoom = canvas.zoom;
+    now.scale = sx;
+    now.dcKind = DcKind(dc);
+    now.showNumbers = canvas.showNumbers;
+    now.showIcons = canvas.showIcons;
+    now.clustersBelow = canvas.clustersBelow;
+    now.solidColor = canvas.solidColor;
+    now.valid = true;
+    // Another scale measures every label anew.
+    bool rebuild = !key.valid || now.zoom != key.zoom || now.scale != key.scale ||
+                   now.dcKind != key.dcKind || now.showNumbers != key.showNumbers ||
+                   now.showIcons != key.showIcons || now.clustersBelow != key.clustersBelow ||
+                   now.solidColor != key.solidColor;
+    const bool edited = now.revision != key.revision;
+    key = now;
+
+    // One pass over the model in drawing order, checking each object against its entry; any
+    // other object, or another order, and the entries are made again.
+    const size_t before = changed.size();
+    size_t i = 0;
+    auto check = [&](Shape* s) {
+        if (rebuild)
+            return;
+        if (i >= entries.size() || entries[i].shape != s ||
+            entries[i].type != &typeid(*s)) {  // another object at a deleted one's address
+            rebuild = true;
+            return;
+        }
+        Entry& e = entries[i++];
+        const bool moved = TakeLook(e, s);
+        std::uint64_t content = e.content;
+        if (edited) {
+            Hash h;
+            AddContent(h, s, static_cast<Kind>(e.kind));
+            content = h.h;
+        }
+        if (!moved && content == e.content)
+            return;
+        e.content = content;
+        changed.push_back(e.bounds);
+        e.bounds = s->GetDrawBounds(dc);
+        changed.push_back(e.bounds);
+    };
+    auto visitShapes = [&](auto&& visit) {
+        const std::vector<Shape*>& list = canvas.shapes;
+        for (size_t j = 0; j < list.size() && !rebuild; ++j) {
+            // The model's objects lie all over memory: ask for the next ones' lines early.
+            if (j + 8 < list.size() && list[j + 8]) {
+                const Shape* next = list[j + 8];
+                __builtin_prefetch(next);
+                __builtin_prefetch(&next->rect);
+                __builtin_prefetch(&next->text);
+            }
+            if (list[j] && !list[j]->IsClustered)
+                visit(list[j]);
+        }
+    };
+    auto visitAll = [&](auto&& visit) {
+        auto clusters = [&] {
+            for (Cluster* c : canvas.clusters)
+                if (c)
+                    visit(c);
+        };
+        if (canvas.clustersBelow)
+            clusters();
+        visitShapes(visit);
+        if (!canvas.clustersBelow)
+            clusters();
+        for (Arrow* a : canvas.arrows)
+            if (a)
+                visit(a);
+    };
+    if (!rebuild) {
+        visitAll(check);
+        rebuild = rebuild || i != entries.size();
+    }
+    if (!rebuild)
+        return;
+
+    changed.resize(before);
+    everything = true;
+    order.clear();
+    rebuild = false;  // the visit stops at nothing now
+    visitAll([&](Shape* s) { order.push_back(s); });
+    entries.resize(order.size());
+    for (size_t k = 0; k < order.size(); ++k) {
+        Entry& e = entries[k];
+        e.shape = order[k];
+        e.kind = KindOf(e.shape);
+        e.type = &typeid(*e.shape);
+        e.rect = wxRect(0, 0, -1, -1);  // so that the look is taken whatever it is
+        e.look = ~std::uint64_t(0);
+        TakeLook(e, e.shape);
+        Hash content;
+        AddContent(content, e.shape, static_cast<Kind>(e.kind));
+        e.content = content.h;
+        e.bounds = e.shape->GetDrawBounds(dc);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void PaintPicture::Clear() {
+    bitmap = wxBitmap();
+    index.Clear();
+    valid = false;
+}
+
+void PaintPicture::Paint(PlexaraCanvas& canvas, wxDC& dc) {
+    const wxSize size = dc.GetSize();
+    if (size.x <= 0 || size.y <= 0)
+        return;
+    if (!bitmap.IsOk() || bitmap.GetSize() != size) {
+        bitmap = wxBitmap(size, 24);
+        valid = false;
+    }
+    double sx = 1, sy = 1;
+    dc.GetUserScale(&sx, &sy);
+    const wxPoint device = dc.GetDeviceOrigin(), logical = dc.GetLogicalOrigin();
+    if (device != deviceOrigin || logical != logicalOrigin || sx != scale)
+        valid = false;
+    deviceOrigin = device;
+    logicalOrigin = logical;
+    scale = sx;
+
+    {
+        wxMemoryDC pdc(bitmap);
+        pdc.SetUserScale(sx, sy);
+        pdc.SetDeviceOrigin(device.x, device.y);
+        pdc.SetLogicalOrigin(logical.x, logical.y);
+        std::vector<wxRect> changed;
+        bool everything = !valid;
+        index.Update(canvas, pdc, changed, everything);
+        if (everything) {
+            pdc.SetBackground(*wxWHITE_BRUSH);
+            pdc.Clear();
+            canvas.DrawIndexed(pdc, index);
+        } else if (!changed.empty()) {
+            // The device pixels the changes touch, two more for rounding and anti-aliased edges.
+            wxRect damage;
+            for (const wxRect& r : changed) {
+                if (r.IsEmpty())
+                    continue;
+                const wxPoint a(pdc.LogicalToDeviceX(r.x), pdc.LogicalToDeviceY(r.y));
+                const wxPoint b(pdc.LogicalToDeviceX(r.GetRight() + 1),
+                                pdc.LogicalToDeviceY(r.GetBottom() + 1));
+                damage.Union(wxRect(a, b).Inflate(2));
+            }
+            damage.Intersect(wxRect(size));
+            if (!damage.IsEmpty()) {
+                // Cleared in device pixels, then drawn again with the view's scroll and zoom.
+                // The white reaches past the clipped area, so that no edge of it is blended.
+                pdc.SetUserScale(1, 1);
+                pdc.SetDeviceOrigin(0, 0);
+                pdc.SetLogicalOrigin(0, 0);
+                pdc.SetDeviceClippingRegion(damage);
+                pdc.SetPen(*wxTRANSPARENT_PEN);
+                pdc.SetBrush(*wxWHITE_BRUSH);
+                pdc.DrawRectangle(wxRect(damage).Inflate(2));
+                pdc.DestroyClippingRegion();
+                pdc.SetUserScale(sx, sy);
+                pdc.SetDeviceOrigin(device.x, device.y);
+                pdc.SetLogicalOrigin(logical.x, logical.y);
+                pdc.SetDeviceClippingRegion(damage);
+                canvas.DrawIndexed(pdc, index);
+                pdc.DestroyClippingRegion();
+            }
+        }
+        valid = true;
+    }
+
+    // The picture is in device pixels: copy it without the DC's scroll and zoom.
+    dc.SetUserScale(1, 1);
+    dc.SetDeviceOrigin(0, 0);
+    dc.SetLogicalOrigin(0, 0);
+    dc.DrawBitmap(bitmap, 0, 0);
+    dc.SetUserScale(sx, sy);
+    dc.SetDeviceOrigin(device.x, device.y);
+    dc.SetLogicalOrigin(logical.x, logical.y);
+}

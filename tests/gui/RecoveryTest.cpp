@@ -1,0 +1,264 @@
+// Recovery copies of unsaved models: written once a model has rested, removed by a save, a close
+// without saving and a normal end, and offered again after a crash as modified tabs under their
+// own names. Each test gives the window a recovery folder of its own.
+
+#include "FrameTestSupport.h"
+
+#include "canvas/ModelFile.h"
+#include "dialogs/RecoveryDlg.h"
+#include "frame/CommandIds.h"
+#include "services/RecoveryStore.h"
+
+#include <wx/checklst.h>
+#include <wx/filename.h>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include <dirent.h>
+
+namespace {
+
+class RecoveryTest : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        char templ[] = "/tmp/plexara-recovery-XXXXXX";
+        ASSERT_NE(mkdtemp(templ), nullptr);
+        folder = templ;
+        frame->recovery = std::make_unique<RecoveryStore>(folder);
+        ASSERT_TRUE(frame->recovery->Ok());
+    }
+    void TearDown() override {
+        FrameTest::TearDown();
+        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+    }
+
+    // The names in the recovery folder, lock files included.
+    std::set<std::string> Entries() const {
+        std::set<std::string> names;
+        if (DIR* d = opendir(folder.fn_str())) {
+            while (const dirent* e = readdir(d))
+                if (e->d_name[0] != '.')
+                    names.insert(e->d_name);
+            closedir(d);
+        }
+        return names;
+    }
+    std::vector<std::string> Copies() const {
+        std::vector<std::string> copies;
+        for (const std::string& name : Entries())
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".pxm") == 0)
+                copies.push_back(name);
+        return copies;
+    }
+    wxString Path(const std::string& name) const { return folder + "/" + wxString(name); }
+
+    // What a program killed while `canvas` had unsaved changes leaves: its copy, and its lock
+    // file that nobody holds any more.
+    void LeaveDeadCopy(PlexaraCanvas* canvas, const std::string& name, const wxString& caption) {
+        const std::string text =
+            ModelFileText(*canvas, {{RecoveryStore::kFileAttribute, canvas->fileName},
+                                    {RecoveryStore::kCaptionAttribute, caption},
+                                    {RecoveryStore::kTimeAttribute, "1765000000"}});
+        std::ofstream(std::string(Path(name).fn_str()), std::ios::binary) << text;
+        std::ofstream(std::string(Path("4242-0badcafe.lock").fn_str()));
+    }
+
+    wxString folder;
+};
+
+// A folder for model files, removed afterwards.
+struct TempDir {
+    TempDir() {
+        char templ[] = "/tmp/plexara-models-XXXXXX";
+        if (mkdtemp(templ))
+            path = templ;
+    }
+    ~TempDir() { wxFileName::Rmdir(path, wxPATH_RMDIR_RECURSIVE); }
+    wxString path;
+};
+
+// Yields to the event loop until `done` or two seconds have gone.
+template <typename Done>
+bool WaitFor(Done done) {
+    const wxLongLong until = wxGetLocalTimeMillis() + 2000;
+    while (!done() && wxGetLocalTimeMillis() < until) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+    return done();
+}
+
+auto SaveQuestion(int answer) {
+    return ExpectMessage("Do you want to save your modifications ?", "Model has changed", answer);
+}
+
+}  // namespace
+
+TEST_F(RecoveryTest, CopyIsWrittenOnceTheModelRestsAndGoesWithASave) {
+    frame->recoveryDelayMs = 150;
+    PlexaraCanvas* canvas = Canvas();
+    canvas->AddRectangle(100, 100, 0);
+    canvas->AddHexagon(400, 300);
+    ASSERT_TRUE(canvas->modified);
+    frame->UpdateRecovery();
+    frame->recovery->Flush();
+    EXPECT_TRUE(Copies().empty()) << "no copy before the model has rested";
+
+    // The window's own timer writes it.
+    ASSERT_TRUE(WaitFor([&] {
+        frame->recovery->Flush();
+        return Copies().size() == 1;
+    }));
+    const RecoveryStore::Copy copy = RecoveryStore::ReadCopy(Path(Copies()[0]));
+    EXPECT_FALSE(copy.damaged);
+    EXPECT_EQ(copy.fileName, "");
+    EXPECT_EQ(copy.caption, "Plexara Model  1");
+    EXPECT_NEAR(static_cast<double>(copy.time), static_cast<double>(time(nullptr)), 5);
+    {
+        // An ordinary model file.
+        PlexaraCanvas* probe = frame->CreateCanvas();
+        ASSERT_TRUE(probe->LoadModel(copy.path, false));
+        EXPECT_EQ(probe->ModelKey(), canvas->ModelKey());
+        probe->Destroy();
+    }
+
+    // Saving removes it; the next change brings it back, with the model's file recorded.
+    TempDir dir;
+    canvas->fileName = dir.path + "/plan.pxm";
+    ASSERT_TRUE(frame->OnSave());
+    frame->recovery->Flush();
+    EXPECT_TRUE(Copies().empty());
+    canvas->AddCircle(800, 300);
+    frame->UpdateRecovery(true);
+    frame->recovery->Flush();
+    ASSERT_EQ(Copies().size(), 1u);
+    EXPECT_EQ(RecoveryStore::ReadCopy(Path(Copies()[0])).fileName, dir.path + "/plan.pxm");
+    // A save by any other way (here the closing question's) is seen at the next look.
+    canvas->SaveModel(wxString());
+    frame->UpdateRecovery();
+    frame->recovery->Flush();
+    EXPECT_TRUE(Copies().empty());
+}
+
+TEST_F(RecoveryTest, ClosingWithoutSavingAndQuittingLeaveNoCopy) {
+    frame->RunCommand(ID_NEW);
+    Page(0)->AddRectangle(100, 100, 0);
+    Page(1)->AddRectangle(100, 100, 0);
+    frame->UpdateRecovery(true);
+    frame->recovery->Flush();
+    ASSERT_EQ(Copies().size(), 2u);
+
+    // The tab closed with "No".
+    wxAuiNotebookEvent event(wxEVT_AUINOTEBOOK_PAGE_CLOSE, frame->notebook->GetId());
+    event.SetSelection(1);
+    event.SetEventObject(frame->notebook);
+    wxTEST_DIALOG(frame->notebook->ProcessWindowEvent(event), SaveQuestion(wxNO));
+    ASSERT_TRUE(event.IsAllowed());
+    frame->notebook->DeletePage(1);
+    frame->recovery->Flush();
+    EXPECT_EQ(Copies().size(), 1u);
+
+    // Quitting normally: nothing left, the lock file neither.
+    wxTEST_DIALOG(frame->RunCommand(wxID_EXIT), SaveQuestion(wxNO));
+    ASSERT_TRUE(Closing());
+    wxTheApp->ProcessIdle();
+    frame = nullptr;
+    EXPECT_TRUE(Entries().empty()) << *Entries().begin();
+}
+
+TEST_F(RecoveryTest, CopiesOfADeadProgramReopenAsModifiedTabsUnderTheirNames) {
+    TempDir dir;
+    // Two models of the dead program, one damaged copy, and a copy of a program still running.
+    // The saved file is open too, unchanged (as the last session reopens it): the recovered
+    // model takes its place.
+    PlexaraCanvas* source = frame->CreateCanvas();
+    source->AddRectangle(100, 100, 0);
+    ASSERT_TRUE(source->SaveModel(dir.path + "/plan.pxm"));
+    frame->OpenFile(dir.path + "/plan.pxm");
+    source->AddHexagon(500, 300);
+    LeaveDeadCopy(source, "4242-0badcafe-1.pxm", "plan");
+    const std::string planKey = source->ModelKey();
+    source->ClearModel();
+    source->fileName.clear();
+    source->AddCircle(300, 300);
+    LeaveDeadCopy(source, "4242-0badcafe-2.pxm", "Plexara Model  7");
+    std::string broken = ModelFileText(*source, {{RecoveryStore::kCaptionAttribute, "Broken"}});
+    broken.resize(broken.size() / 2);
+    std::ofstream(std::string(Path("4242-0badcafe-3.pxm").fn_str())) << broken;
+    source->Destroy();
+    RecoveryStore running(folder);
+    running.Write(1, ModelFileText(*Canvas()));
+    running.Flush();
+    const std::set<std::string> runningFiles = {running.CopyPath(1).AfterLast('/').utf8_string()};
+
+    std::vector<wxString> offered;
+    wxTEST_DIALOG(
+        frame->OfferRecovery(),
+        ExpectMessage("These recovery copies are damaged and cannot be reopened; they were skipped "
+                      "and removed:\nBroken",
+                      "Recover models", wxOK),
+        Confirm<RecoveryDlg>([&](RecoveryDlg* d) {
+            EXPECT_EQ(d->GetTitle(), "Recover models");
+            for (unsigned i = 0; i < d->list->GetCount(); ++i) {
+                offered.push_back(d->list->GetString(i));
+                EXPECT_TRUE(d->list->IsChecked(i));
+            }
+        }));
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_TRUE(offered[0].StartsWith("plan.pxm  (" + dir.path + ")    20")) << offered[0];
+    EXPECT_TRUE(offered[1].StartsWith("Plexara Model  7 (never saved)    20")) << offered[1];
+
+    // The untouched first model and the unchanged file made room for them.
+    ASSERT_EQ(PageCount(), 2u);
+    EXPECT_EQ(Caption(0), "plan");
+    EXPECT_EQ(Page(0)->fileName, dir.path + "/plan.pxm");
+    EXPECT_TRUE(Page(0)->modified);
+    EXPECT_EQ(Page(0)->ModelKey(), planKey);
+    EXPECT_EQ(Caption(1), "Plexara Model  7");
+    EXPECT_TRUE(Page(1)->fileName.empty());
+    EXPECT_TRUE(Page(1)->modified);
+    EXPECT_EQ(Page(1)->shapes.size(), 1u);
+    frame->notebook->SetSelection(0);
+    wxIdleEvent idle;
+    frame->ProcessWindowEvent(idle);
+    EXPECT_TRUE(frame->GetTitle().StartsWith("*plan - ")) << frame->GetTitle();
+
+    // The dead program's files are gone, replaced by this window's own copies of the two models;
+    // the running program's copy and lock are untouched.
+    frame->recovery->Flush();
+    const std::set<std::string> left = Entries();
+    EXPECT_EQ(left.count("4242-0badcafe.lock"), 0u);
+    for (const char* gone : {"4242-0badcafe-1.pxm", "4242-0badcafe-2.pxm", "4242-0badcafe-3.pxm"})
+        EXPECT_EQ(left.count(gone), 0u) << gone;
+    EXPECT_EQ(left.count(*runningFiles.begin()), 1u);
+    EXPECT_EQ(Copies().size(), 3u);
+}
+
+TEST_F(RecoveryTest, LaterKeepsEveryCopyAndRecoverDiscardsTheUncheckedOnes) {
+    PlexaraCanvas* source = frame->CreateCanvas();
+    source->AddRectangle(100, 100, 0);
+    LeaveDeadCopy(source, "4242-0badcafe-1.pxm", "first");
+    LeaveDeadCopy(source, "4242-0badcafe-2.pxm", "second");
+    source->Destroy();
+
+    wxTEST_DIALOG(frame->OfferRecovery(), Confirm<RecoveryDlg>(nullptr, wxID_CANCEL));
+    EXPECT_EQ(PageCount(), 1u);
+    EXPECT_EQ(Copies().size(), 2u);
+
+    // Offered again; only the first is wanted.
+    wxTEST_DIALOG(frame->OfferRecovery(), Confirm<RecoveryDlg>([](RecoveryDlg* d) {
+                      ASSERT_EQ(d->list->GetCount(), 2u);
+                      d->list->Check(1, false);
+                  }));
+    ASSERT_EQ(PageCount(), 1u);
+    EXPECT_EQ(Caption(0), "first");
+    frame->recovery->Flush();
+    // This window's copy of "first" only.
+    ASSERT_EQ(Copies().size(), 1u);
+    EXPECT_EQ(RecoveryStore::ReadCopy(Path(Copies()[0])).caption, "first");
+    EXPECT_EQ(Entries().count("4242-0badcafe.lock"), 0u);
+}
