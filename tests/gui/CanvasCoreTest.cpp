@@ -6,6 +6,7 @@
 #include "shapes/Cluster.h"
 #include "shapes/Hex.h"
 #include "shapes/Shape.h"
+#include "unit/RowScan.h"
 
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
@@ -13,28 +14,6 @@
 #include <random>
 
 namespace {
-
-// The plain row-by-row scan the fast search must agree with.
-wxPoint ReferenceFreeSpot(const std::vector<wxRect>& rects, const wxRect& rect,
-                          const wxSize& virt) {
-    for (int y = 0; y + rect.height <= virt.y; ++y) {
-        int x = 0;
-        while (x + rect.width <= virt.x) {
-            const wxRect candidate(x, y, rect.width, rect.height);
-            bool hit = false;
-            for (const wxRect& r : rects) {
-                if (candidate.Intersects(r)) {
-                    x = r.x + r.width;
-                    hit = true;
-                    break;
-                }
-            }
-            if (!hit)
-                return wxPoint(x, y);
-        }
-    }
-    return wxPoint(-1, -1);
-}
 
 Shape* AddBox(PlexaraCanvas* canvas, const wxRect& r) {
     Shape* s = canvas->AddRectangle(0, 0, 0);
@@ -77,7 +56,7 @@ TEST(CanvasCore, FindFreeSpotMatchesTheRowScanOnRandomLayouts) {
         for (int i = 0; i < n; ++i)
             rects.push_back(AddBox(c, wxRect(pos(rng), pos(rng), size(rng), size(rng)))->rect);
         const wxRect wanted(0, 0, size(rng), size(rng));
-        EXPECT_EQ(c->FindFreeSpot(wanted, nullptr), ReferenceFreeSpot(rects, wanted, virt))
+        EXPECT_EQ(c->FindFreeSpot(wanted, nullptr), RowScan(rects, wanted.GetSize(), virt))
             << "round " << round;
     }
 }
