@@ -120,8 +120,9 @@ void PlexaraFrame::UpdateRecovery(bool now) {
         }
         if (entry->hasCopy && entry->written == canvas->revision)
             continue;
-        // A drag still going on is not yet a change of the model.
-        if (canvas->IsEditing())
+        // A drag still going on is not yet a change of the model, and a shape whose text is
+        // being typed shows none meanwhile: its copy would lose the text.
+        if (canvas->IsEditing() || canvas->editingText)
             continue;
         if (now || t - entry->changedAt >= recoveryDelayMs)
             WriteRecoveryCopy(canvas, *entry);

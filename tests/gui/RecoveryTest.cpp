@@ -8,6 +8,7 @@
 #include "dialogs/RecoveryDlg.h"
 #include "frame/CommandIds.h"
 #include "services/RecoveryStore.h"
+#include "shapes/Shape.h"
 
 #include <wx/checklst.h>
 #include <wx/filename.h>
@@ -142,6 +143,29 @@ TEST_F(RecoveryTest, CopyIsWrittenOnceTheModelRestsAndGoesWithASave) {
     frame->UpdateRecovery();
     frame->recovery->Flush();
     EXPECT_TRUE(Copies().empty());
+}
+
+// While a text is typed the shape shows none: no copy is taken until the typing ends, so that
+// no copy ever holds the shape without its text.
+TEST_F(RecoveryTest, NoCopyIsTakenWhileAShapeIsTyped) {
+    PlexaraCanvas* canvas = Canvas();
+    Shape* s = canvas->AddRectangle(100, 100, 0);
+    canvas->Edit([&] { s->text = "An idea worth keeping"; });
+    canvas->EditShapeText(s);
+    ASSERT_TRUE(canvas->editingText);
+    frame->UpdateRecovery(true);
+    frame->recovery->Flush();
+    EXPECT_TRUE(Copies().empty());
+
+    canvas->EndTextEdit();
+    frame->UpdateRecovery(true);
+    frame->recovery->Flush();
+    ASSERT_EQ(Copies().size(), 1u);
+    PlexaraCanvas* probe = frame->CreateCanvas();
+    ASSERT_TRUE(probe->LoadModel(RecoveryStore::ReadCopy(Path(Copies()[0])).path, false));
+    ASSERT_EQ(probe->shapes.size(), 1u);
+    EXPECT_EQ(probe->shapes[0]->text, "An idea worth keeping");
+    probe->Destroy();
 }
 
 TEST_F(RecoveryTest, ClosingWithoutSavingAndQuittingLeaveNoCopy) {
