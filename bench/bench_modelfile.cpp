@@ -252,4 +252,65 @@ void BM_LoadModelArrowEndsInNoObject(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadModelArrowEndsInNoObject)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// Saving and loading models of 25, 50 and 100 MB (hexagons with notes of 50,000 characters,
+// twenty to a megabyte): the time should grow with the size, no faster.
+struct BigModel {
+    wxFrame* window;
+    PlexaraCanvas* canvas;
+    wxString path;
+    size_t bytes = 0;
+
+    explicit BigModel(int megabytes) {
+        window = new wxFrame(nullptr, wxID_ANY, "bench");
+        canvas = new PlexaraCanvas(window);
+        canvas->ApplyDefaults();
+        const wxString note(wxS('n'), 50000);
+        for (int i = 0; i < megabytes * 20; ++i) {
+            Shape* s = canvas->AddHexagon(100 + (i % 50) * 220, 100 + (i / 50) * 220);
+            s->text = wxString::Format("Idea %d", i);
+            s->note = note;
+        }
+        path = ScratchDir() + wxString::Format("/big-%d.pxm", megabytes);
+        if (!canvas->SaveModel(path))
+            std::abort();
+        bytes = static_cast<size_t>(wxFileName::GetSize(path).GetValue());
+    }
+};
+
+BigModel& TheBigModel(int megabytes) {
+    static std::map<int, std::unique_ptr<BigModel>> models;
+    auto& m = models[megabytes];
+    if (!m)
+        m = std::make_unique<BigModel>(megabytes);
+    return *m;
+}
+
+void BM_SaveBigModel(benchmark::State& state) {
+    AnswerDialogs dialogs;
+    BigModel& m = TheBigModel(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        if (!m.canvas->SaveModel(m.path))
+            state.SkipWithError("save failed");
+    state.counters["MB"] = static_cast<double>(m.bytes) / 1e6;
+}
+BENCHMARK(BM_SaveBigModel)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void BM_LoadBigModel(benchmark::State& state) {
+    AnswerDialogs dialogs;
+    BigModel& m = TheBigModel(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        PlexaraCanvas* fresh = new PlexaraCanvas(m.window);
+        fresh->ApplyDefaults();
+        state.ResumeTiming();
+        if (!fresh->LoadModel(m.path, true) || fresh->shapes.size() != m.canvas->shapes.size())
+            state.SkipWithError("load failed");
+        state.PauseTiming();
+        delete fresh;
+        state.ResumeTiming();
+    }
+    state.counters["MB"] = static_cast<double>(m.bytes) / 1e6;
+}
+BENCHMARK(BM_LoadBigModel)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -14,6 +14,8 @@
 #include <wx/splash.h>
 #include <wx/stdpaths.h>
 
+#include <csignal>
+
 void PlexaraApp::OnInitCmdLine(wxCmdLineParser& parser) {
     wxApp::OnInitCmdLine(parser);
     // One optional model file; anything after it is ignored.
@@ -30,6 +32,9 @@ bool PlexaraApp::OnCmdLineParsed(wxCmdLineParser& parser) {
 }
 
 bool PlexaraApp::OnInit() {
+    // A write past the file size limit then fails with EFBIG and is reported like any other
+    // failed write, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (!wxApp::OnInit())
         return false;
     SetVendorName("PlexaraSoft");

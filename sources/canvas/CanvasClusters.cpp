@@ -226,6 +226,26 @@ wxRect PlexaraCanvas::ArrangeFlatHexagons(const std::vector<Shape*>& selection) 
 // Creating a cluster
 
 void PlexaraCanvas::CreateCluster(int style) {
+    Cluster* made = nullptr;
+    Edit([&] {
+        made = GroupSelection(style);
+        if (made) {
+            const wxString title = wxGetTextFromUser(
+                "Enter a meaningfull title for your newly created cluster :", "Cluster Title",
+                wxEmptyString, nullptr, wxDefaultCoord, wxDefaultCoord, true);
+            if (!title.empty()) {
+                // Room for the title above the members.
+                made->text = title;
+                made->rect.y -= 20;
+            }
+        }
+        current = nullptr;
+    });
+    if (made)
+        ScrollIntoView(made->rect);
+}
+
+Cluster* PlexaraCanvas::GroupSelection(int style) {
     // An outline of no known kind would draw a cluster without a frame.
     if (style < 2 || style > 4)
         style = 2;
@@ -257,20 +277,9 @@ void PlexaraCanvas::CreateCluster(int style) {
             clustersBelow = false;
             Refresh();
             made = cluster;
-
-            const wxString title = wxGetTextFromUser(
-                "Enter a meaningfull title for your newly created cluster :", "Cluster Title",
-                wxEmptyString, nullptr, wxDefaultCoord, wxDefaultCoord, true);
-            if (!title.empty()) {
-                // Room for the title above the members.
-                cluster->text = title;
-                cluster->rect.y -= 20;
-            }
         }
-        current = nullptr;
     });
-    if (made)
-        ScrollIntoView(made->rect);
+    return made;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "dialogs/NoteDlg.h"
 #include "frame/PlexaraFrame.h"
 #include "services/ExternalOpen.h"
+#include "services/TextClean.h"
 #include "shapes/Shape.h"
 
 #include <wx/filename.h>
@@ -82,7 +83,7 @@ void PlexaraCanvas::AddNote() {
     dialog.note = s->note;
     PlaceDialog(dialog, s);
     if (dialog.ShowModal() == wxID_OK && dialog.note != s->note)
-        Edit([&] { s->note = dialog.note; });
+        Edit([&] { s->note = CleanText(dialog.note); });
     ClearSelection();
     Refresh();
 }
@@ -160,6 +161,7 @@ void PlexaraCanvas::OpenLink(Shape* s) {
             CannotOpen();
         return;
     }
-    if (!ExternalOpen::OpenDocument(path))
+    if (!ExternalOpen::OpenDocument(path,
+                                    fileName.empty() ? wxString() : wxFileName(fileName).GetPath()))
         CannotOpen();
 }

@@ -7,6 +7,7 @@
 #include "frame/CommandIds.h"
 #include "frame/PlexaraFrame.h"
 #include "services/SafeFile.h"
+#include "services/TextClean.h"
 #include "shapes/Arrow.h"
 #include "shapes/Cluster.h"
 #include "shapes/Shape.h"
@@ -433,9 +434,9 @@ void PlexaraCanvas::EditProperties() {
     Edit([&] {
         s->fillColor = dialog.fillColour;
         s->textColor = dialog.textColour;
-        s->text = dialog.idea;
+        s->text = CleanText(dialog.idea);
         s->fileName = dialog.link;
-        s->note = dialog.noteText;
+        s->note = CleanText(dialog.noteText);
         s->fontsize = dialog.fontSpin->GetValue();
         s->numberfontsize = dialog.numberSpin->GetValue();
         auto everyShape = [this](const auto& apply) {

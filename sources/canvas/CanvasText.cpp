@@ -4,6 +4,7 @@
 #include "canvas/PlexaraCanvas.h"
 
 #include "frame/CommandIds.h"
+#include "services/TextClean.h"
 #include "shapes/Shape.h"
 #include "shapes/Title.h"
 
@@ -204,7 +205,8 @@ void PlexaraCanvas::EndTextEdit() {
     Edit([&] {
         if (!editingText)
             return;
-        wxString value = textCtrl->GetValue();
+        // Whatever was pasted in: the shape keeps only what a save keeps.
+        wxString value = CleanText(textCtrl->GetValue());
         if (editedShape) {
             if (!value.empty() && value.Last() == '\n')
                 value.RemoveLast();

@@ -46,13 +46,12 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // Limits of what a file may ask of the reader. A real model stays far below all of them (a model
 // of 10,000 shapes with texts is about 4 MiB, 50,000 elements and 4 levels deep); a damaged or
-// hostile file beyond any of them is refused before it can exhaust memory or time. An object
-// takes about 1 KiB once read, so the object limit bounds a model to some 300 MiB.
+// hostile file beyond any of them is refused before it can exhaust memory or time. The reader is
+// streamed and linear, so the limits sit well above what a model held in memory on a desktop can
+// reach (a 1 GiB file takes some seconds to read); the writer refuses to make a file beyond
+// them, since the program could never open it again.
 
-constexpr off_t kMaxFileBytes = 64 << 20;
 constexpr int kMaxDepth = 16;
-constexpr size_t kMaxElements = 4000000;
-constexpr size_t kMaxObjects = 250000;
 constexpr int kMaxAttributes = 64;
 constexpr size_t kMaxPointsKept = 7;  // enough to tell a hexagon of six corners from others
 constexpr double kMinZoom = 0.01, kMaxZoom = 100.0;
@@ -397,7 +396,7 @@ public:
             if (n < 0)
                 return false;
             total += n;
-            if (total > kMaxFileBytes)
+            if (static_cast<size_t>(total) > ModelLimits().maxFileBytes)
                 return false;
             if (XML_ParseBuffer(parser, static_cast<int>(n), n == 0) != XML_STATUS_OK || refused)
                 return false;
@@ -460,7 +459,8 @@ private:
         int attributes = 0;
         for (const char** a = atts; a[0]; a += 2)
             ++attributes;
-        if (depth > kMaxDepth || ++elements > kMaxElements || attributes > kMaxAttributes) {
+        if (depth > kMaxDepth || ++elements > ModelLimits().maxElements ||
+            attributes > kMaxAttributes) {
             Refuse();
             return;
         }
@@ -495,7 +495,7 @@ private:
             return;
         if (kind == Kind::Point && kept[depth - 1] >= kMaxPointsKept)
             return;
-        if (kind == Kind::Shape && ++objects > kMaxObjects) {
+        if (kind == Kind::Shape && ++objects > ModelLimits().maxObjects) {
             Refuse();
             return;
         }
@@ -511,7 +511,7 @@ private:
         if (depth-- != 2 || !object)
             return;
         std::unique_ptr<wxXmlNode> node = std::move(object);
-        if (++objects > kMaxObjects) {
+        if (++objects > ModelLimits().maxObjects) {
             Refuse();
             return;
         }
@@ -572,7 +572,7 @@ ReadResult ReadModelFile(const wxString& path, PlexaraCanvas* canvas, ParsedMode
         ::close(fd);
         return ReadResult::CannotOpen;
     }
-    bool ok = st.st_size <= kMaxFileBytes;
+    bool ok = static_cast<unsigned long long>(st.st_size) <= ModelLimits().maxFileBytes;
     if (ok) {
         ModelParser parser(canvas, model);
         ok = parser.ReadFrom(fd, st.st_size);
@@ -599,6 +599,43 @@ int StoredScroll(const wxXmlNode* header, const wchar_t* name) {
 }
 
 }  // namespace
+
+ModelFileLimits& ModelLimits() {
+    static ModelFileLimits limits;
+    return limits;
+}
+
+wxString TooLargeToRead(const std::string& text) {
+    const ModelFileLimits& limits = ModelLimits();
+    if (text.size() > limits.maxFileBytes)
+        return wxString::Format(
+            "the file would take %llu MiB; a model file can take %llu MiB",
+            static_cast<unsigned long long>((text.size() + (1 << 20) - 1) >> 20),
+            static_cast<unsigned long long>(limits.maxFileBytes >> 20));
+    // Counted as the reader counts: every '<' of the text starts a tag, since values escape it.
+    size_t elements = 0, objects = 0;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while ((p = static_cast<const char*>(std::memchr(p, '<', static_cast<size_t>(end - p))))) {
+        ++p;
+        if (p == end || *p == '/' || *p == '?')
+            continue;
+        ++elements;
+        for (const char* name : {"Shape", "Cluster", "Arrow"}) {
+            const size_t n = std::strlen(name);
+            if (static_cast<size_t>(end - p) > n && std::memcmp(p, name, n) == 0 &&
+                (p[n] == ' ' || p[n] == '/' || p[n] == '>'))
+                ++objects;
+        }
+    }
+    if (objects > limits.maxObjects)
+        return wxString::Format("it holds %zu objects; a model file can hold %zu", objects,
+                                limits.maxObjects);
+    if (elements > limits.maxElements)
+        return wxString::Format("it holds %zu elements; a model file can hold %zu", elements,
+                                limits.maxElements);
+    return wxString();
+}
 
 std::string ModelFileText(PlexaraCanvas& canvas,
                           const std::vector<std::pair<wxString, wxString>>& extraHeader) {
@@ -670,6 +707,12 @@ bool PlexaraCanvas::SaveModel(const wxString& path) {
     // A shape reaching past the limit would read back clamped, a hexagon flattened.
     KeepInsideCoordinateLimit();
     const std::string text = ModelText(*this, {});
+    // Never a file this program would refuse to open: the model stays modified instead.
+    if (const wxString why = TooLargeToRead(text); !why.empty()) {
+        wxMessageBox(wxString::Format("This model is too large to be saved: %s.", why), "Error",
+                     wxOK | wxICON_ERROR);
+        return false;
+    }
     wxString error;
     if (!SafeFile::Write(target, text.data(), text.size(), &error)) {
         wxMessageBox(wxString::Format("Error saving : %s\n%s", target, error), "Error",

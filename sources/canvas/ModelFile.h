@@ -2,6 +2,7 @@
 // Reading the elements of a model file back into objects. The writer and the whole-file reader
 // are PlexaraCanvas::SaveModel and PlexaraCanvas::LoadModel.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
@@ -37,3 +38,15 @@ Arrow* ReadArrowElement(wxXmlNode* node, PlexaraCanvas* canvas, const ArrowEndIn
 // know): a recovery copy records there where the model came from.
 std::string ModelFileText(PlexaraCanvas& canvas,
                           const std::vector<std::pair<wxString, wxString>>& extraHeader = {});
+
+// What the model reader accepts, and so what the writer may make. Tests lower them to try the
+// refusals with small models.
+struct ModelFileLimits {
+    size_t maxFileBytes = size_t{1} << 30;
+    size_t maxElements = 64000000;
+    size_t maxObjects = 4000000;
+};
+ModelFileLimits& ModelLimits();
+
+// Why a model file holding `text` would be refused when read ("" when it would be read).
+wxString TooLargeToRead(const std::string& text);

@@ -7,6 +7,7 @@
 #include "dialogs/SaveModelDlg.h"
 #include "frame/CommandIds.h"
 #include "frame/PlexaraFrame.h"
+#include "services/TextClean.h"
 #include "shapes/Arrow.h"
 #include "shapes/Circle.h"
 #include "shapes/Cluster.h"
@@ -180,7 +181,9 @@ void PlexaraCanvas::AddShapesFromTexts(const wxArrayString& texts, int kind, boo
     // sees the shapes before it, as FindFreeSpot would.
     RectIndex occupied = OccupiedArea(*this, nullptr);
     Edit([&] {
-        for (const wxString& text : texts) {
+        for (const wxString& given : texts) {
+            // Ideas from files, answers and dialogs: the shape keeps only what a save keeps.
+            const wxString text = CleanText(given);
             if (text.empty())
                 continue;
             Shape* shape = nullptr;

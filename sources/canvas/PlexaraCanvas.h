@@ -270,6 +270,8 @@ public:
     // Groups the selection (arranged first when it is of one kind) into a new cluster with the
     // given outline, places it at the first free spot and asks for its title.
     void CreateCluster(int style);
+    // The same without asking: the new cluster, untitled, or null when nothing was grouped.
+    Cluster* GroupSelection(int style);
     // The rectangle around the selection after arranging it; empty when it cannot be grouped.
     wxRect GetSelectionRect();
     // Arranges a group of one kind around its first object; the rectangle around it after,

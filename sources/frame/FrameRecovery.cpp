@@ -71,6 +71,24 @@ void PlexaraFrame::OnRecoveryTimer(wxTimerEvent&) {
         recoveryErrorShown = error;
         SetStatusText("Recovery copy not written: " + error, 0);
     }
+    // Editing on without protection is the person's choice to make: told once when copies stop
+    // being written, and once when they are written again. The timer goes on meanwhile.
+    if (recoveryMessageOpen)
+        return;
+    const bool failing = recovery->Failing();
+    if (failing == recoveryWarned)
+        return;
+    recoveryWarned = failing;
+    recoveryMessageOpen = true;
+    if (failing)
+        wxMessageBox("Recovery copies cannot be written:\n" +
+                         (error.empty() ? recoveryErrorShown : error) +
+                         "\n\nUnsaved work will not survive a crash. Save often.",
+                     "Recovery copies", wxOK | wxICON_WARNING, this);
+    else
+        wxMessageBox("Recovery copies are written again.", "Recovery copies",
+                     wxOK | wxICON_INFORMATION, this);
+    recoveryMessageOpen = false;
 }
 
 void PlexaraFrame::OnRecoveryActivate(wxActivateEvent& event) {
@@ -137,6 +155,14 @@ void PlexaraFrame::WriteRecoveryCopy(PlexaraCanvas* canvas, RecoveryEntry& entry
                   {RecoveryStore::kCaptionAttribute, caption},
                   {RecoveryStore::kTimeAttribute,
                    wxString::Format("%lld", static_cast<long long>(std::time(nullptr)))}});
+    // A copy the reader would refuse could not bring anything back; an older copy, if there is
+    // one, is better than none. Not tried again until the model changes.
+    if (const wxString why = TooLargeToRead(text); !why.empty()) {
+        SetStatusText("Recovery copy not written: the model is too large: " + why, 0);
+        entry.hasCopy = true;
+        entry.written = canvas->revision;
+        return;
+    }
     recovery->Write(entry.id, std::move(text));
     entry.hasCopy = true;
     entry.written = canvas->revision;
@@ -188,6 +214,7 @@ void PlexaraFrame::OfferRecovery() {
     }
     std::vector<PlexaraCanvas*> reopened;
     std::vector<wxString> done;
+    wxString kept, unnamed, changed;
     for (size_t i = 0; i < whole.size(); ++i) {
         const RecoveryStore::Copy& copy = whole[i];
         if (!dialog.chosen[i]) {
@@ -197,23 +224,34 @@ void PlexaraFrame::OfferRecovery() {
         PlexaraCanvas* canvas = CreateCanvas();
         if (!canvas)
             continue;
-        // The reader has said what is wrong when it fails.
+        // The reader has said what is wrong when it fails; the copy stays for another try (or
+        // for the person to discard).
         if (!canvas->LoadModel(copy.path, true)) {
             canvas->Destroy();
-            recovery->RemoveFile(copy.path);
+            kept += "\n" + CopyName(copy);
             continue;
         }
+        // A copy names any file it likes: the model takes back only a name that a save may
+        // replace, and otherwise opens unnamed.
+        wxString fileName = copy.fileName;
+        if (!fileName.empty() && !RecoveryStore::CanKeepFileName(fileName)) {
+            unnamed += "\n" + fileName;
+            fileName.clear();
+        }
+        if (!fileName.empty() && wxFileName::FileExists(fileName) &&
+            wxFileName(fileName).GetModificationTime().GetTicks() > copy.time)
+            changed += "\n" + fileName;
         // The model as it was before the crash: under its own name, with its changes unsaved.
         // It takes the place of the same file opened unchanged (by the last session).
-        for (size_t p = notebook->GetPageCount(); !copy.fileName.empty() && p-- > 0;) {
+        for (size_t p = notebook->GetPageCount(); !fileName.empty() && p-- > 0;) {
             auto* same = dynamic_cast<PlexaraCanvas*>(notebook->GetPage(p));
-            if (same && !same->modified && same->fileName == copy.fileName) {
+            if (same && !same->modified && same->fileName == fileName) {
                 if (same == currentCanvas)
                     currentCanvas = nullptr;
                 notebook->DeletePage(p);
             }
         }
-        canvas->fileName = copy.fileName;
+        canvas->fileName = fileName;
         canvas->modified = true;
         AddModelPage(canvas,
                      copy.fileName.empty() ? copy.caption : wxFileName(copy.fileName).GetName());
@@ -227,4 +265,22 @@ void PlexaraFrame::OfferRecovery() {
     if (!reopened.empty())
         CloseUntouchedNewModels(reopened.front());
     recovery->ReleaseOrphans();
+    wxString notes;
+    if (!kept.empty())
+        notes +=
+            "These recovery copies could not be reopened; they are kept and offered again "
+            "at the next start:" +
+            kept + "\n\n";
+    if (!unnamed.empty())
+        notes +=
+            "These models were reopened without a file name, since their file is not a "
+            "model file in a folder you can write:" +
+            unnamed + "\n\n";
+    if (!changed.empty())
+        notes +=
+            "These files changed after their recovery copy was made; saving the recovered "
+            "model replaces those changes:" +
+            changed + "\n\n";
+    if (!notes.empty())
+        wxMessageBox(notes.Trim(), "Recover models", wxOK | wxICON_WARNING, this);
 }

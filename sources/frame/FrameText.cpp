@@ -12,6 +12,8 @@
 #include "frame/ShapeBands.h"
 #include "frame/TextFiles.h"
 #include "services/SafeFile.h"
+#include "services/TextClean.h"
+#include "shapes/Cluster.h"
 
 #include <wx/artprov.h>
 #include <wx/filedlg.h>
@@ -21,28 +23,8 @@
 #include <wx/textbuf.h>
 
 #include <array>
-#include <cstdio>
 #include <memory>
 #include <string>
-
-namespace {
-
-// The whole file, or false when it cannot be opened or read. Quiet: the caller tells the person.
-bool ReadWholeFile(const wxString& path, std::string& bytes) {
-    const wxScopedCharBuffer name = path.fn_str();
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name.data(), "rb"),
-                                                         &std::fclose);
-    if (!file)
-        return false;
-    bytes.clear();
-    char buffer[64 * 1024];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-        bytes.append(buffer, got);
-    return !std::ferror(file.get());
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Brainstorming
@@ -115,6 +97,20 @@ void PlexaraFrame::OnImportText() {
     if (dialog.ShowModal() == wxID_CANCEL)
         return;
     const wxString path = dialog.GetPath();
+    // Read first: a file that can never be imported gets no page.
+    std::string bytes;
+    const ImportRead read = ReadImportFile(path, bytes);
+    if (read == ImportRead::NotAFile) {
+        wxMessageBox(wxString::Format("%s is not a file that can be imported.", path), "Message",
+                     wxOK | wxICON_INFORMATION);
+        return;
+    }
+    if (read == ImportRead::TooLarge) {
+        wxMessageBox(wxString::Format("%s is too large to import: the limit is %zu MiB.", path,
+                                      maxImportBytes >> 20),
+                     "Message", wxOK | wxICON_INFORMATION);
+        return;
+    }
     PlexaraCanvas* canvas = CreateCanvas();
     if (!canvas)
         return;
@@ -129,12 +125,41 @@ void PlexaraFrame::OnImportText() {
             kind = choose.choice;
     }
 
-    std::string bytes;
-    if (!ReadWholeFile(path, bytes)) {
+    if (read != ImportRead::Read) {
         wxMessageBox("Failed opening file", "Message", wxOK | wxICON_INFORMATION);
         return;
     }
-    canvas->AddShapesFromTexts(SplitLines(DecodeText(bytes.data(), bytes.size())), kind, false);
+    // Cleaned once here: what the shapes show is what the model file keeps.
+    const std::vector<OutlineEntry> outline =
+        ReadOutline(SplitLines(CleanText(DecodeText(bytes.data(), bytes.size()))));
+    std::string().swap(bytes);
+    // One edit: one step back empties the new model again. Runs of free shapes go in together,
+    // so that a long list is placed in one pass.
+    canvas->Edit([&] {
+        wxArrayString loose;
+        auto placeLoose = [&] {
+            canvas->AddShapesFromTexts(loose, kind, false);
+            loose.clear();
+        };
+        for (const OutlineEntry& entry : outline) {
+            if (entry.members.empty()) {
+                loose.Add(entry.text);
+                continue;
+            }
+            placeLoose();
+            canvas->ClearSelection();
+            canvas->AddShapesFromTexts(entry.members, kind, true);
+            if (Cluster* cluster = canvas->GroupSelection(clusterShape)) {
+                cluster->text = entry.text;
+                // Room for the title above the members.
+                cluster->rect.y -= 20;
+            } else {
+                canvas->ClearSelection();
+                loose.Add(entry.text);
+            }
+        }
+        placeLoose();
+    });
 }
 
 // ---------------------------------------------------------------------------------------------

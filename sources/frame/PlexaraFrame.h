@@ -319,6 +319,8 @@ private:
     unsigned recoveryNextId = 1;
     wxTimer recoveryTimer;
     wxString recoveryErrorShown;
+    bool recoveryWarned = false;       // the person was told copies cannot be written
+    bool recoveryMessageOpen = false;  // that message (or the one after it) is showing
     void OnRecoveryTimer(wxTimerEvent& event);
     void OnRecoveryActivate(wxActivateEvent& event);
     void WriteRecoveryCopy(PlexaraCanvas* canvas, RecoveryEntry& entry);

@@ -5,6 +5,13 @@
 #include "shapes/Cluster.h"
 #include "shapes/Shape.h"
 
+#include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr char32_t replacement = 0xFFFD;
@@ -115,6 +122,25 @@ bool StartsWith(const unsigned char* p, size_t size, std::initializer_list<unsig
     return true;
 }
 
+// The byte order of UTF-16 written without a mark, told by its zero bytes: text in any Latin
+// script has a zero in the high byte of most of its characters, and UTF-8 or Latin-1 text has
+// none. 1 big-endian, -1 little-endian, 0 when it does not look like UTF-16.
+int Utf16Order(const unsigned char* p, size_t size) {
+    const size_t pairs = std::min<size_t>(size / 2, 4096);
+    if (pairs == 0)
+        return 0;
+    size_t evenZeros = 0, oddZeros = 0;
+    for (size_t i = 0; i < pairs; ++i) {
+        evenZeros += p[2 * i] == 0;
+        oddZeros += p[2 * i + 1] == 0;
+    }
+    if (oddZeros * 10 >= pairs * 3 && evenZeros * 10 < pairs)
+        return -1;
+    if (evenZeros * 10 >= pairs * 3 && oddZeros * 10 < pairs)
+        return 1;
+    return 0;
+}
+
 }  // namespace
 
 wxString DecodeText(const char* data, size_t size) {
@@ -129,6 +155,8 @@ wxString DecodeText(const char* data, size_t size) {
         text = DecodeUtf16(p + 2, size - 2, false);
     else if (StartsWith(p, size, {0xFE, 0xFF}))
         text = DecodeUtf16(p + 2, size - 2, true);
+    else if (const int order = Utf16Order(p, size); order != 0)
+        text = DecodeUtf16(p, size, order > 0);
     else {
         const size_t skip = StartsWith(p, size, {0xEF, 0xBB, 0xBF}) ? 3 : 0;
         text.reserve(size - skip);
@@ -198,4 +226,71 @@ std::string EncodeUtf8(const wxString& text) {
         }
     }
     return out;
+}
+
+size_t maxImportBytes = size_t{64} << 20;
+
+ImportRead ReadImportFile(const wxString& path, std::string& bytes) {
+    bytes.clear();
+    const wxScopedCharBuffer name = path.fn_str();
+    if (path.empty() || name.length() == 0)
+        return ImportRead::CannotOpen;
+    // Not blocking: a named pipe would otherwise hold the window until a writer came.
+    const int fd = ::open(name.data(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return ImportRead::CannotOpen;
+    struct stat st;
+    ImportRead result = ImportRead::Read;
+    if (::fstat(fd, &st) != 0)
+        result = ImportRead::CannotOpen;
+    else if (!S_ISREG(st.st_mode))
+        result = ImportRead::NotAFile;
+    else if (static_cast<unsigned long long>(st.st_size) > maxImportBytes)
+        result = ImportRead::TooLarge;
+    // A file still growing stops at the cap too.
+    char buffer[64 * 1024];
+    while (result == ImportRead::Read) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            result = ImportRead::CannotOpen;
+        else if (n == 0)
+            break;
+        else if (bytes.size() + static_cast<size_t>(n) > maxImportBytes)
+            result = ImportRead::TooLarge;
+        else
+            bytes.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (result != ImportRead::Read)
+        bytes.clear();
+    return result;
+}
+
+std::vector<OutlineEntry> ReadOutline(const wxArrayString& lines) {
+    struct Line {
+        size_t indent;
+        wxString text;
+    };
+    std::vector<Line> kept;
+    for (const wxString& line : lines) {
+        const size_t first = line.find_first_not_of(" \t");
+        if (first == wxString::npos)
+            continue;
+        const size_t last = line.find_last_not_of(" \t");
+        kept.push_back({first, line.substr(first, last - first + 1)});
+    }
+    std::vector<OutlineEntry> outline;
+    for (size_t i = 0; i < kept.size();) {
+        OutlineEntry entry;
+        entry.text = kept[i].text;
+        size_t j = i + 1;
+        // Clusters hold shapes only: whatever lies deeper below a title is one more member.
+        for (; j < kept.size() && kept[j].indent > kept[i].indent; ++j)
+            entry.members.Add(kept[j].text);
+        outline.push_back(std::move(entry));
+        i = j;
+    }
+    return outline;
 }

@@ -13,8 +13,9 @@ class Cluster;
 class Shape;
 
 // The text of a file's bytes. A byte-order mark (UTF-8, UTF-16 or UTF-32, either byte order)
-// says how it is encoded; without one the bytes are read as UTF-8 when they are valid UTF-8 and
-// as ISO-8859-1 otherwise, so that no file reads as nothing. Broken UTF-16 or UTF-32 units
+// says how it is encoded; without one, bytes with zeros in every other place are read as UTF-16
+// in the order they show, others as UTF-8 when they are valid UTF-8 and as ISO-8859-1
+// otherwise, so that no file reads as nothing. Broken UTF-16 or UTF-32 units
 // become U+FFFD.
 wxString DecodeText(const char* data, size_t size);
 
@@ -26,6 +27,23 @@ wxArrayString SplitLines(const wxString& text);
 // every free shape after a tab, each followed by `lineEnd`. Null entries are skipped.
 wxString ModelOutline(const std::vector<Shape*>& shapes, const std::vector<Cluster*>& clusters,
                       const wxString& lineEnd = "\n");
+
+// Reading a file to import, as the model reader reads models: a regular file only, opened
+// without waiting on a pipe, at most `maxImportBytes` (tests lower it). `bytes` is empty unless
+// the result is Read.
+enum class ImportRead { Read, CannotOpen, NotAFile, TooLarge };
+extern size_t maxImportBytes;
+ImportRead ReadImportFile(const wxString& path, std::string& bytes);
+
+// One entry of an imported outline: a line followed by lines indented deeper is a cluster
+// titled by it and holding them; any other line is a free shape.
+struct OutlineEntry {
+    wxString text;
+    wxArrayString members;
+};
+// The outline of `lines`: each line trimmed of blanks and tabs, blank lines skipped, the
+// indentation told by the blanks and tabs a line starts with.
+std::vector<OutlineEntry> ReadOutline(const wxArrayString& lines);
 
 // `text` as UTF-8, without a byte-order mark; a character that cannot be encoded (a lone
 // surrogate) is written as U+FFFD rather than losing the whole text.

@@ -14,15 +14,18 @@ bool IsWebAddress(const wxString& url);
 // The same, https only: for addresses that come from the network.
 bool IsSecureWebAddress(const wxString& url);
 
-// Whether `path` is a document its default application may open: an existing regular file
-// (links followed) that is neither executable nor a desktop entry.
-bool IsOpenableDocument(const wxString& path);
+// The absolute name of the file `path` leads to, when it is a document its default application
+// may open; "" otherwise. A relative `path` is taken from `folder` (the model's own), and
+// refused without one. Links are followed to the end; the file reached must be a regular file,
+// not executable, and neither named nor written as a desktop entry.
+wxString OpenableDocument(const wxString& path, const wxString& folder = wxString());
+bool IsOpenableDocument(const wxString& path, const wxString& folder = wxString());
 
 // Opens a web address or a document; false when it is refused or the desktop fails. Tests put
 // their own launcher here instead of the desktop's.
 bool OpenWebAddress(const wxString& url);
 bool OpenSecureWebAddress(const wxString& url);
-bool OpenDocument(const wxString& path);
+bool OpenDocument(const wxString& path, const wxString& folder = wxString());
 extern std::function<bool(const wxString& target, bool isWebAddress)> launcher;
 
 }  // namespace ExternalOpen

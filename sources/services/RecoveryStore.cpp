@@ -5,6 +5,7 @@
 #include <expat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +38,36 @@ void MakeFolders(const std::string& path) {
         if (slash == std::string::npos)
             break;
     }
+}
+
+// Why the folder `dir` cannot hold copies ("" when it can): it must be a folder of this person,
+// which nobody else may enter. A folder the person owns but shares is made private.
+std::string CheckFolder(const std::string& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return dir + ": " + std::strerror(errno);
+    struct stat st;
+    std::string error;
+    if (::fstat(fd, &st) != 0)
+        error = dir + ": " + std::strerror(errno);
+    else if (st.st_uid != ::geteuid())
+        error = dir + ": the folder belongs to another user";
+    else if ((st.st_mode & 077) != 0 && ::fchmod(fd, 0700) != 0)
+        error = dir + ": cannot make the folder private: " + std::strerror(errno);
+    ::close(fd);
+    return error;
+}
+
+// The copy an interrupted write left under its temporary name (".<copy>.XXXXXX", as SafeFile
+// names it): the copy's name, or "" when `name` is no such leftover.
+std::string CopyOfLeftover(const std::string& name) {
+    const size_t unique = 6;
+    if (name.size() < unique + 3 || name[0] != '.' || name[name.size() - unique - 1] != '.')
+        return std::string();
+    for (size_t i = name.size() - unique; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i])))
+            return std::string();
+    return name.substr(1, name.size() - unique - 2);
 }
 
 // The instance a copy or lock file name belongs to: "<pid>-<random>" before the suffix, for a
@@ -84,13 +115,14 @@ RecoveryStore::RecoveryStore(const wxString& where)
     : folder(where.empty() ? DefaultFolder() : where) {
     const std::string dir = Fs(folder);
     MakeFolders(dir);
+    folderError = CheckFolder(dir);
     std::random_device random;
     char unique[16];
     std::snprintf(unique, sizeof unique, "%08x", static_cast<unsigned>(random()));
     instance = std::to_string(::getpid()) + "-" + unique;
     // Locked before it has its name: a program looking for orphans never sees this lock free.
     std::string temp = dir + "/.lock-XXXXXX";
-    const int fd = ::mkostemp(&temp[0], O_CLOEXEC);
+    const int fd = folderError.empty() ? ::mkostemp(&temp[0], O_CLOEXEC) : -1;
     if (fd >= 0) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
             ::rename(temp.c_str(), (dir + "/" + instance + kLockSuffix).c_str()) == 0) {
@@ -146,6 +178,12 @@ wxString RecoveryStore::CopyPath(unsigned id) const {
 }
 
 void RecoveryStore::Write(unsigned id, std::string content) {
+    if (!folderError.empty()) {
+        std::unique_lock<std::mutex> lock(mutex);
+        lastError = folderError;
+        failing = true;
+        return;
+    }
     Enqueue(Job{Job::Write, Fs(CopyPath(id)), std::move(content)});
 }
 
@@ -177,6 +215,11 @@ void RecoveryStore::Flush() {
     idle.wait(lock, [this] { return jobs.empty() && !busy; });
 }
 
+bool RecoveryStore::Failing() {
+    std::unique_lock<std::mutex> lock(mutex);
+    return failing || !folderError.empty();
+}
+
 wxString RecoveryStore::TakeError() {
     std::unique_lock<std::mutex> lock(mutex);
     const wxString error = wxString::FromUTF8(lastError);
@@ -198,11 +241,22 @@ void RecoveryStore::Work() {
         busy = true;
         lock.unlock();
         std::string error;
+        bool written = false;
         if (job.kind == Job::Write) {
+            // Created private before the first write: the writer keeps the permission bits of
+            // the file it replaces.
+            const int fd = ::open(job.path.c_str(),
+                                  O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
             wxString why;
-            if (!SafeFile::Write(wxString(job.path.c_str(), *wxConvFileName), job.content.data(),
-                                 job.content.size(), &why))
+            if (fd < 0 || ::fchmod(fd, 0600) != 0)
+                error = job.path + ": " + std::strerror(errno);
+            else if (!SafeFile::Write(wxString(job.path.c_str(), *wxConvFileName),
+                                      job.content.data(), job.content.size(), &why))
                 error = why.utf8_string();
+            else
+                written = true;
+            if (fd >= 0)
+                ::close(fd);
         } else if (::unlink(job.path.c_str()) != 0 && errno != ENOENT) {
             error = job.path + ": " + std::strerror(errno);
         }
@@ -210,6 +264,8 @@ void RecoveryStore::Work() {
         busy = false;
         if (!error.empty())
             lastError = error;
+        if (job.kind == Job::Write)
+            failing = !written;
         if (jobs.empty())
             idle.notify_all();
     }
@@ -265,9 +321,13 @@ RecoveryStore::Copy RecoveryStore::ReadCopy(const wxString& path) {
 }
 
 std::vector<RecoveryStore::Copy> RecoveryStore::Orphans() {
+    // Copies in a folder of someone else could say anything.
+    if (!folderError.empty())
+        return {};
     const std::string dir = Fs(folder);
     std::vector<std::string> copies;
     std::vector<std::string> locks;
+    std::vector<std::string> leftovers;
     if (DIR* d = ::opendir(dir.c_str())) {
         while (const struct dirent* e = ::readdir(d)) {
             const std::string name = e->d_name;
@@ -276,8 +336,50 @@ std::vector<RecoveryStore::Copy> RecoveryStore::Orphans() {
             else if (name.compare(0, 6, ".lock-") == 0 ||
                      (!InstanceOfLock(name).empty() && InstanceOfLock(name) != instance))
                 locks.push_back(name);
+            else if (!InstanceOfCopy(CopyOfLeftover(name)).empty())
+                leftovers.push_back(name);
         }
         ::closedir(d);
+    }
+    // Takes the lock of the program `owner`; false while that program still runs.
+    auto takeLock = [&](const std::string& owner) {
+        const std::string lockPath = dir + "/" + owner + kLockSuffix;
+        if (orphanLocks.find(lockPath) != orphanLocks.end())
+            return true;
+        // Created when missing, so that the lock can be taken at all.
+        const int fd = ::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return false;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);  // its program still runs
+            return false;
+        }
+        orphanLocks[lockPath] = fd;
+        return true;
+    };
+    // A dead program killed between naming a new copy and putting it in place left it hidden
+    // under its temporary name: complete, it is the newest copy there is and takes its place;
+    // otherwise it goes.
+    for (const std::string& name : leftovers) {
+        const std::string copyName = CopyOfLeftover(name);
+        const std::string owner = InstanceOfCopy(copyName);
+        if (owner == instance || !takeLock(owner))
+            continue;
+        const std::string path = dir + "/" + name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            if (!ReadCopy(wxString(path.c_str(), *wxConvFileName)).damaged &&
+                ::rename(path.c_str(), (dir + "/" + copyName).c_str()) == 0) {
+                if (std::find(copies.begin(), copies.end(), copyName) == copies.end())
+                    copies.push_back(copyName);
+            } else {
+                ::unlink(path.c_str());
+            }
+        }
+        ::close(fd);
     }
     // The lock of a program that died without a copy, or that was killed before it could name
     // its lock: nobody needs it.
@@ -288,6 +390,8 @@ std::vector<RecoveryStore::Copy> RecoveryStore::Orphans() {
                         [&owner](const std::string& c) { return InstanceOfCopy(c) == owner; }))
             continue;
         const std::string path = dir + "/" + name;
+        if (orphanLocks.count(path))
+            continue;
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
             ::unlink(path.c_str());
@@ -297,20 +401,14 @@ std::vector<RecoveryStore::Copy> RecoveryStore::Orphans() {
     std::vector<Copy> found;
     for (const std::string& name : copies) {
         const std::string owner = InstanceOfCopy(name);
-        if (owner == instance)
+        if (owner == instance || !takeLock(owner))
             continue;
-        const std::string lockPath = dir + "/" + owner + kLockSuffix;
-        if (orphanLocks.find(lockPath) == orphanLocks.end()) {
-            // Created when missing, so that the lock can be taken at all.
-            const int fd =
-                ::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-            if (fd < 0)
-                continue;
-            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-                ::close(fd);  // its program still runs
-                continue;
-            }
-            orphanLocks[lockPath] = fd;
+        const std::string path = dir + "/" + name;
+        // Created empty just before its first write, and killed there: it never held a model.
+        struct stat st;
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) {
+            ::unlink(path.c_str());
+            continue;
         }
         found.push_back(ReadCopy(wxString(folder + "/" + wxString(name.c_str(), *wxConvFileName))));
     }
@@ -318,6 +416,35 @@ std::vector<RecoveryStore::Copy> RecoveryStore::Orphans() {
         return a.time != b.time ? a.time < b.time : a.path < b.path;
     });
     return found;
+}
+
+bool RecoveryStore::CanKeepFileName(const wxString& fileName) {
+    const std::string name = Fs(fileName);
+    if (name.empty() || name[0] != '/')
+        return false;
+    // The folder a save would write into: the one of the file a link leads to.
+    std::string target = name;
+    if (char* real = ::realpath(name.c_str(), nullptr)) {
+        target = real;
+        std::free(real);
+    } else if (errno != ENOENT) {
+        return false;
+    } else {
+        struct stat st;
+        // A dangling link would have the save create a file wherever it points.
+        if (::lstat(name.c_str(), &st) == 0)
+            return false;
+    }
+    const size_t slash = target.rfind('/');
+    const std::string dir = slash == 0 ? std::string("/") : target.substr(0, slash);
+    struct stat st;
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || ::access(dir.c_str(), W_OK) != 0)
+        return false;
+    if (::stat(target.c_str(), &st) != 0)
+        return errno == ENOENT;
+    // A whole model file, as the copy itself is.
+    const Copy model = ReadCopy(wxString(target.c_str(), *wxConvFileName));
+    return S_ISREG(st.st_mode) && !model.damaged;
 }
 
 void RecoveryStore::ReleaseOrphans() {

@@ -40,8 +40,9 @@ public:
         bool damaged = false;
     };
 
-    // `folder` empty: DefaultFolder(). The folder is created (private to the person) and this
-    // program's lock taken at once; Ok() says whether that worked.
+    // `folder` empty: DefaultFolder(). The folder is created private to the person (0700), or
+    // made so when it exists; a folder of someone else is refused. This program's lock is taken
+    // at once; Ok() says whether all that worked. Copies are private to the person (0600).
     explicit RecoveryStore(const wxString& folder = wxString());
     // Waits for what is still to be written, removes this program's copies and its lock: a
     // program that ends normally leaves nothing behind.
@@ -66,6 +67,8 @@ public:
     void Flush();
     // The last write that failed since the last call ("" when none).
     wxString TakeError();
+    // Whether the last copy written (or the folder itself) failed.
+    bool Failing();
 
     // The copies of programs no longer running, oldest first. Their locks stay held by this
     // program until ReleaseOrphans, so that a second program starting meanwhile does not offer
@@ -76,6 +79,11 @@ public:
 
     // What a copy records and whether it is a whole model file (pure; the tests call it).
     static Copy ReadCopy(const wxString& path);
+    // Whether a recovered model may take back the file name its copy records: an absolute
+    // name of a model file, or of no file at all, in a folder this person can write. Anything
+    // else (a system file, a folder, a file that is no model) would be replaced by the next
+    // save.
+    static bool CanKeepFileName(const wxString& fileName);
 
 private:
     struct Job {
@@ -98,5 +106,7 @@ private:
     bool busy = false;
     bool stopping = false;
     std::string lastError;  // UTF-8
+    std::string folderError;  // why the folder cannot be used, "" when it can (UTF-8)
+    bool failing = false;
     std::thread worker;
 };

@@ -85,8 +85,18 @@ const void* DcKind(wxDC& dc) {
 // Word wrap
 
 wxString WrapText(wxDC& dc, const wxString& text, int width) {
+    // A shape shows at most the start of a huge text (the model keeps all of it): measuring
+    // megabytes through the font machinery at every change would freeze the window.
+    constexpr size_t kMaxShown = 10000;
+    const wxString shown = text.length() > kMaxShown ? text.Left(kMaxShown) : text;
     wxString line, result;
-    wxStringTokenizer words(text, " ", wxTOKEN_STRTOK);
+    auto endLine = [&] {
+        if (!result.empty())
+            result += '\n';
+        result += line;
+        line.clear();
+    };
+    wxStringTokenizer words(shown, " ", wxTOKEN_STRTOK);
     while (words.HasMoreTokens()) {
         const wxString word = words.GetNextToken();
         wxString candidate = line;
@@ -95,20 +105,34 @@ wxString WrapText(wxDC& dc, const wxString& text, int width) {
         candidate += word;
         wxCoord w = 0, h = 0;
         dc.GetTextExtent(candidate, &w, &h);
-        if (w > width) {
-            if (!result.empty())
-                result += '\n';
-            result += line;
-            line = word;
-        } else {
+        if (w <= width) {
             line = candidate;
+            continue;
         }
+        if (!line.empty())
+            endLine();
+        dc.GetTextExtent(word, &w, &h);
+        // A word wider than the shape (a line break inside it aside) is broken where it
+        // reaches the edge, measured once for all its characters.
+        wxArrayInt extents;
+        if (w <= width || word.find('\n') != wxString::npos || width <= 0 ||
+            !dc.GetPartialTextExtents(word, extents) || extents.size() != word.length()) {
+            line = word;
+            continue;
+        }
+        size_t start = 0;
+        int before = 0;
+        for (size_t i = 1; i < word.length(); ++i)
+            if (extents[i] - before > width) {
+                line = word.Mid(start, i - start);
+                endLine();
+                start = i;
+                before = extents[i - 1];
+            }
+        line = word.Mid(start);
     }
-    if (!line.empty()) {
-        if (!result.empty())
-            result += '\n';
-        result += line;
-    }
+    if (!line.empty())
+        endLine();
     return result;
 }
 

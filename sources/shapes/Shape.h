@@ -38,7 +38,8 @@ struct Segment {
     double Distance(const wxPoint& pt) const;
 };
 
-// Greedy word wrap measured with the DC's current font; words wider than `width` overflow.
+// Greedy word wrap measured with the DC's current font, of the first 10,000 characters at most;
+// a word wider than `width` is broken between characters.
 wxString WrapText(wxDC& dc, const wxString& text, int width);
 
 // The rectangle with a negative width or height turned the right way round.

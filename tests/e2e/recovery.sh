@@ -3,7 +3,11 @@
 # with the keyboard and the mouse, the program killed with SIGKILL, started again. The recovery
 # dialog offers the model; recovering it brings it back as a modified tab, whose own copy holds
 # the hexagon; quitting without saving then leaves the recovery folder empty.
-# The recovery dialog's screenshot goes to $PLEXARA_SHOTS when it is set.
+# Then a large model is changed and the program killed while its recovery copy is being made:
+# the next start offers one whole copy (never a damaged one) and leaves no temporary file.
+# Last, under a file size limit smaller than a copy, the program lives on and says once that
+# copies cannot be written.
+# The screenshots go to $PLEXARA_SHOTS when it is set.
 set -u
 : "${PLEXARA_BIN:?}"
 work=$(mktemp -d)
@@ -72,4 +76,64 @@ kill -0 "$pid" 2>/dev/null && fail "the program did not quit"
 wait "$pid" 2>/dev/null; pid=""
 left=$(ls -A "$XDG_STATE_HOME/PlexaraPro/recovery")
 [ -z "$left" ] || fail "a normal end left: $left"
-echo "killed with the model unsaved, recovered at the next start, nothing left after quitting"
+
+# 4. A model of 20,000 shapes, changed twice; killed while the second copy is being made.
+python3 - "$work/big.pxm" <<'PY'
+import sys
+with open(sys.argv[1], "w") as f:
+    f.write('<?xml version="1.0" encoding="UTF-8"?>\n<PlexaraModel version="1.6.10">\n')
+    for i in range(20000):
+        f.write('  <Shape ObjName="RECTANGLE" x="%d" y="%d" width="180" height="135" '
+                'text="idea number %d" IsVisible="1"/>\n' % (50 + (i % 100) * 200, 50 + (i // 100) * 150, i))
+    f.write('</PlexaraModel>\n')
+PY
+"$PLEXARA_BIN" "$work/big.pxm" & pid=$!
+wait_for 300 has_window '^big - PlexaraPro$' || fail "the large model did not open"
+main=$(window '^big - PlexaraPro$')
+sleep 1
+xdotool windowfocus --sync "$main" 2>/dev/null
+xdotool key --window "$main" alt+h
+sleep 0.5
+xdotool mousemove --window "$main" 300 300 click 1
+wait_for 300 one_copy_with_hexagon || fail "no recovery copy of the large model: $(copies)"
+xdotool key --window "$main" alt+h
+sleep 0.5
+xdotool mousemove --window "$main" 500 300 click 1
+sleep 1.1   # the delay is one second: the second copy is on its way
+kill -9 "$pid"; wait "$pid" 2>/dev/null; pid=""
+"$PLEXARA_BIN" & pid=$!
+wait_for 300 has_window '^Recover models$' || fail "no recovery dialog after the kill during a copy"
+has_window '^Error' && fail "the copy left by the kill does not load"
+dialog=$(window '^Recover models$')
+sleep 2.5
+xdotool windowfocus --sync "$dialog" 2>/dev/null
+xdotool key --window "$dialog" Return
+wait_for 300 has_window '^\*big - PlexaraPro$' || fail "the large model did not come back"
+has_window '^Recover models$' && sleep 1 && has_window '^Recover models$' && fail "a message about the recovered copy: damaged or unreadable"
+wait_for 300 one_copy_with_hexagon || fail "the recovered model has no copy of its own: $(copies)"
+hidden=$(find "$XDG_STATE_HOME/PlexaraPro/recovery" -name '.*.pxm.*')
+[ -z "$hidden" ] || fail "a temporary copy was left: $hidden"
+kill -9 "$pid"; wait "$pid" 2>/dev/null; pid=""
+rm -rf "$XDG_STATE_HOME/PlexaraPro/recovery"
+
+# 5. Files may not grow past 2 KiB: the program is not ended by the signal, and says once that
+# its copies cannot be written.
+( ulimit -f 2; exec "$PLEXARA_BIN" ) & pid=$!
+wait_for 300 has_window '^Plexara Model +1 - PlexaraPro$' || fail "the main window never appeared under the limit"
+main=$(window '^Plexara Model +1 - PlexaraPro$')
+sleep 2.5
+xdotool windowfocus --sync "$main" 2>/dev/null
+for x in 300 600 900 1200; do
+  xdotool key --window "$main" alt+h
+  sleep 0.3
+  xdotool mousemove --window "$main" "$x" 600 click 1
+  sleep 0.3
+done
+wait_for 100 has_window '^Recovery copies$' || {
+  kill -0 "$pid" 2>/dev/null || { wait "$pid"; fail "the program ended (status $?) at a write past the size limit"; }
+  fail "no message about the copies that cannot be written"
+}
+shot recovery-not-written
+kill -0 "$pid" 2>/dev/null || fail "the program ended at a write past the size limit"
+echo "killed with the model unsaved, recovered at the next start, nothing left after quitting;" \
+  "killed during a copy, recovered whole; a file size limit reported, not fatal"

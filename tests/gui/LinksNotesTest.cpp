@@ -319,6 +319,56 @@ TEST_F(LinksNotesTest, ADoubleClickOnTheLinkIconOpensOnlyWhatIsSafe) {
     }
 }
 
+// The guard looks at what a link opens, not at its name: links followed to the end, relative
+// names taken from the model's folder, and the opener given an absolute name.
+TEST_F(LinksNotesTest, ADocumentLinkIsJudgedByTheFileItReaches) {
+    TempFolder folder;
+    const wxString entry = "[Desktop Entry]\nType=Application\nExec=xterm\n";
+    folder.Write("entry.desktop ", entry.c_str());
+    folder.Write("real.desktop", entry.c_str());
+    ASSERT_EQ(
+        symlink((folder.path + "/real.desktop").fn_str(), (folder.path + "/doc.txt").fn_str()), 0);
+    folder.Write("disguised.txt", ("# a comment\n\n" + entry).c_str());
+    const wxString dash = folder.Write("-dash.txt", "notes");
+    const wxString notes = folder.Write("notes.txt", "notes");
+    ASSERT_EQ(symlink("notes.txt", (folder.path + "/alias.txt").fn_str()), 0);
+    canvas->fileName = folder.path + "/model.pxm";
+    struct Case {
+        wxString link;
+        wxString opened;  // "" when refused
+    } cases[] = {
+        {folder.path + "/entry.desktop ", ""},
+        {folder.path + "/doc.txt", ""},
+        {folder.path + "/disguised.txt", ""},
+        {"-dash.txt", dash},
+        {"notes.txt", notes},
+        {"alias.txt", notes},
+        {folder.path + "/alias.txt", notes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        Launches launches;
+        canvas->Edit([&] { shape->fileName = c.link; });
+        if (c.opened.empty()) {
+            wxTEST_DIALOG(canvas->OpenLink(shape), CannotOpenBox());
+            EXPECT_TRUE(launches.seen.empty());
+        } else {
+            canvas->OpenLink(shape);
+            ASSERT_EQ(launches.seen.size(), 1u);
+            EXPECT_EQ(launches.seen[0].first, c.opened);
+        }
+    }
+    // A model never saved has no folder for a relative name: never the program's own.
+    canvas->fileName.clear();
+    const wxString cwd = wxGetCwd();
+    ASSERT_EQ(wxSetWorkingDirectory(folder.path), true);
+    Launches launches;
+    canvas->Edit([&] { shape->fileName = "notes.txt"; });
+    wxTEST_DIALOG(canvas->OpenLink(shape), CannotOpenBox());
+    EXPECT_TRUE(launches.seen.empty());
+    wxSetWorkingDirectory(cwd);
+}
+
 TEST(LinkedModels, AreLookedForWhereTheLinkSaysThenInTheModelsFolder) {
     const std::vector<wxString> windows =
         LinkedModelPlaces("C:\\Users\\ann\\Documents\\plan.PXM", "/home/ann/PlexaraModels");

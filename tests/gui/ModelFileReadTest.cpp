@@ -3,6 +3,7 @@
 
 #include "ModelFileSupport.h"
 
+#include "canvas/ModelFile.h"
 #include "frame/PlexaraFrame.h"
 #include "shapes/Arrow.h"
 #include "shapes/Circle.h"
@@ -433,8 +434,9 @@ TEST_F(ModelFileRead, UnreadableFilesAreRefusedAndTheOpenModelStays) {
     std::mt19937 random(7);
     for (char& ch : binary)
         ch = static_cast<char>(random());
+    // Beyond the object limit, lowered for the test: the default takes millions.
     std::string many = valid;
-    for (int i = 0; i < 260000; ++i)
+    for (int i = 0; i < 2600; ++i)
         many += "<Arrow/>";
     many += "</PlexaraModel>\n";
     std::string attributes = valid + "<Shape ObjName=\"RECTANGLE\"";
@@ -459,7 +461,7 @@ TEST_F(ModelFileRead, UnreadableFilesAreRefusedAndTheOpenModelStays) {
     generated("plain text", "text.pxm", "Just some notes, not a model.\n");
     generated("binary", "binary.pxm", binary);
     generated("nested 200,000 deep", "deep.pxm", deep);
-    generated("260,000 objects", "many.pxm", many);
+    generated("2,600 objects over a limit of 2,500", "many.pxm", many);
     generated("100 attributes on one element", "attributes.pxm", attributes);
     generated("two roots", "roots.pxm", valid + "</PlexaraModel><PlexaraModel/>");
     // Well-formed XML of another kind is no model either; saving it as one would destroy it.
@@ -472,8 +474,10 @@ TEST_F(ModelFileRead, UnreadableFilesAreRefusedAndTheOpenModelStays) {
     // Larger than any model: refused before it is read.
     const wxString huge = Path("huge.pxm");
     WriteBytes(huge, valid);
-    ASSERT_EQ(truncate(huge.fn_str(), 300L << 20), 0);
-    cases.push_back({"300 MiB", huge});
+    ASSERT_EQ(truncate(huge.fn_str(), 1536L << 20), 0);
+    cases.push_back({"1.5 GiB", huge});
+    const ModelFileLimits defaults = ModelLimits();
+    ModelLimits().maxObjects = 2500;
 
     canvas->AddRectangle(100, 100, 0);
     Shape* before = canvas->shapes[0];
@@ -496,6 +500,7 @@ TEST_F(ModelFileRead, UnreadableFilesAreRefusedAndTheOpenModelStays) {
         EXPECT_TRUE(canvas->modified);
         EXPECT_DOUBLE_EQ(canvas->zoom, 1.44);
     }
+    ModelLimits() = defaults;
 
     // A new canvas whose file fails to parse keeps no file name, so that Save never replaces the
     // unreadable file with an empty model.

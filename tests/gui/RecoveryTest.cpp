@@ -13,12 +13,17 @@
 #include <wx/checklst.h>
 #include <wx/filename.h>
 
+#include <wx/dir.h>
+
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
 #include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -60,10 +65,11 @@ protected:
     // What a program killed while `canvas` had unsaved changes leaves: its copy, and its lock
     // file that nobody holds any more.
     void LeaveDeadCopy(PlexaraCanvas* canvas, const std::string& name, const wxString& caption) {
-        const std::string text =
-            ModelFileText(*canvas, {{RecoveryStore::kFileAttribute, canvas->fileName},
-                                    {RecoveryStore::kCaptionAttribute, caption},
-                                    {RecoveryStore::kTimeAttribute, "1765000000"}});
+        const std::string text = ModelFileText(
+            *canvas, {{RecoveryStore::kFileAttribute, canvas->fileName},
+                      {RecoveryStore::kCaptionAttribute, caption},
+                      {RecoveryStore::kTimeAttribute,
+                       wxString::Format("%lld", static_cast<long long>(time(nullptr)))}});
         std::ofstream(std::string(Path(name).fn_str()), std::ios::binary) << text;
         std::ofstream(std::string(Path("4242-0badcafe.lock").fn_str()));
     }
@@ -285,4 +291,213 @@ TEST_F(RecoveryTest, LaterKeepsEveryCopyAndRecoverDiscardsTheUncheckedOnes) {
     ASSERT_EQ(Copies().size(), 1u);
     EXPECT_EQ(RecoveryStore::ReadCopy(Path(Copies()[0])).caption, "first");
     EXPECT_EQ(Entries().count("4242-0badcafe.lock"), 0u);
+}
+
+// A copy the reader refuses (here: more objects than the reader takes) is not lost: it stays,
+// is named in a message, and is offered again at the next start, where it opens once it can.
+TEST_F(RecoveryTest, ACopyThatFailsToLoadIsKeptAndOfferedAgain) {
+    PlexaraCanvas* source = frame->CreateCanvas();
+    source->AddRectangle(100, 100, 0);
+    source->AddHexagon(500, 300);
+    LeaveDeadCopy(source, "4242-0badcafe-1.pxm", "big plan");
+    const std::string key = source->ModelKey();
+    source->Destroy();
+    const size_t before = ModelLimits().maxObjects;
+    ModelLimits().maxObjects = 1;
+    wxTEST_DIALOG(frame->OfferRecovery(), Confirm<RecoveryDlg>(nullptr),
+                  ExpectMessage("Error reading : " + Path("4242-0badcafe-1.pxm"), "Error", wxOK),
+                  ExpectMessage("These recovery copies could not be reopened; they are kept and "
+                                "offered again at the next start:\nbig plan",
+                                "Recover models", wxOK));
+    ModelLimits().maxObjects = before;
+    EXPECT_EQ(PageCount(), 1u);
+    frame->recovery->Flush();
+    EXPECT_EQ(Entries().count("4242-0badcafe-1.pxm"), 1u);
+
+    // The next start offers it again, and now it opens.
+    frame->recovery = std::make_unique<RecoveryStore>(folder);
+    wxTEST_DIALOG(frame->OfferRecovery(),
+                  Confirm<RecoveryDlg>([](RecoveryDlg* d) { ASSERT_EQ(d->list->GetCount(), 1u); }));
+    ASSERT_EQ(PageCount(), 1u);
+    EXPECT_EQ(Caption(0), "big plan");
+    EXPECT_EQ(Page(0)->ModelKey(), key);
+}
+
+// The file name a copy records is taken back only when a save may replace that file: a model
+// file, or no file, in a folder the person can write.
+TEST_F(RecoveryTest, TheStoredFileNameIsTrustedOnlyWhenSafe) {
+    TempDir dir;
+    PlexaraCanvas* source = frame->CreateCanvas();
+    source->AddRectangle(100, 100, 0);
+    ASSERT_TRUE(source->SaveModel(dir.path + "/model.pxm"));
+    std::ofstream(std::string((dir.path + "/passwd").fn_str()))
+        << "root:x:0:0:root:/root:/bin/sh\n";
+    wxMkdir(dir.path + "/folder.pxm");
+    ASSERT_EQ(symlink((dir.path + "/passwd").fn_str(), (dir.path + "/link.pxm").fn_str()), 0);
+    ASSERT_EQ(symlink((dir.path + "/model.pxm").fn_str(), (dir.path + "/good-link.pxm").fn_str()),
+              0);
+    ASSERT_EQ(symlink((dir.path + "/nowhere/x").fn_str(), (dir.path + "/dangling.pxm").fn_str()),
+              0);
+    struct Case {
+        wxString name;
+        bool kept;
+    } cases[] = {
+        {dir.path + "/model.pxm", true},
+        {dir.path + "/new.pxm", true},  // absent: a save creates it
+        {dir.path + "/good-link.pxm", true},
+        {dir.path + "/passwd", false},  // not a model file
+        {dir.path + "/link.pxm", false},
+        {dir.path + "/dangling.pxm", false},
+        {dir.path + "/folder.pxm", false},
+        {dir.path + "/missing/new.pxm", false},
+        {"relative.pxm", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RecoveryStore::CanKeepFileName(c.name), c.kept) << c.name;
+
+    // A copy naming the stand-in for a system file reopens unnamed, and Save asks for a name.
+    source->fileName = dir.path + "/passwd";
+    LeaveDeadCopy(source, "4242-0badcafe-1.pxm", "passwd");
+    source->Destroy();
+    wxTEST_DIALOG(frame->OfferRecovery(), Confirm<RecoveryDlg>(nullptr),
+                  ExpectMessage("These models were reopened without a file name, since their "
+                                "file is not a model file in a folder you can write:\n" +
+                                    dir.path + "/passwd",
+                                "Recover models", wxOK));
+    ASSERT_EQ(PageCount(), 1u);
+    EXPECT_TRUE(Page(0)->fileName.empty());
+    EXPECT_TRUE(Page(0)->modified);
+    std::ifstream in(std::string((dir.path + "/passwd").fn_str()));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+              "root:x:0:0:root:/root:/bin/sh\n");
+}
+
+// A copy older than its file: the person hears that saving replaces the newer file.
+TEST_F(RecoveryTest, RecoveringAModelWhoseFileChangedSinceSaysSo) {
+    TempDir dir;
+    PlexaraCanvas* source = frame->CreateCanvas();
+    source->AddRectangle(100, 100, 0);
+    const wxString file = dir.path + "/plan.pxm";
+    ASSERT_TRUE(source->SaveModel(file));
+    source->AddCircle(400, 300);
+    LeaveDeadCopy(source, "4242-0badcafe-1.pxm", "plan");
+    source->Destroy();
+    // Changed an hour after the copy was made.
+    const wxDateTime later(time(nullptr) + 3600);
+    ASSERT_TRUE(wxFileName(file).SetTimes(nullptr, &later, nullptr));
+    wxTEST_DIALOG(frame->OfferRecovery(), Confirm<RecoveryDlg>(nullptr),
+                  ExpectMessage("These files changed after their recovery copy was made; saving "
+                                "the recovered model replaces those changes:\n" +
+                                    file,
+                                "Recover models", wxOK));
+    ASSERT_EQ(PageCount(), 1u);
+    EXPECT_EQ(Page(0)->fileName, file);
+}
+
+// Copies are the person's alone: the folder is made private even when it was not, a folder of
+// someone else is refused, and every copy is readable by its owner only.
+TEST_F(RecoveryTest, CopiesAndTheirFolderArePrivate) {
+    TempDir dir;
+    const wxString shared = dir.path + "/shared";
+    wxMkdir(shared);
+    chmod(shared.fn_str(), 0755);
+    const mode_t mask = umask(022);
+    {
+        RecoveryStore store(shared);
+        EXPECT_TRUE(store.Ok());
+        store.Write(1, ModelFileText(*Canvas()));
+        store.Flush();
+        EXPECT_EQ(store.TakeError(), "");
+        struct stat st;
+        ASSERT_EQ(stat(shared.fn_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        ASSERT_EQ(stat(store.CopyPath(1).fn_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        // A copy an older program left readable is made private at its next write.
+        chmod(store.CopyPath(1).fn_str(), 0644);
+        store.Write(1, ModelFileText(*Canvas()));
+        store.Flush();
+        ASSERT_EQ(stat(store.CopyPath(1).fn_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+    }
+    umask(mask);
+
+    // Reached through a link to a folder of another user: refused, nothing written there.
+    const wxString theirs = dir.path + "/theirs";
+    wxMkdir(theirs);
+    if (chown(theirs.fn_str(), 65534, 65534) != 0)
+        GTEST_SKIP() << "cannot give a folder to another user here";
+    chmod(theirs.fn_str(), 0777);
+    ASSERT_EQ(symlink(theirs.fn_str(), (dir.path + "/link").fn_str()), 0);
+    RecoveryStore refused(dir.path + "/link");
+    EXPECT_FALSE(refused.Ok());
+    EXPECT_TRUE(refused.Failing());
+    refused.Write(1, ModelFileText(*Canvas()));
+    refused.Flush();
+    EXPECT_TRUE(refused.TakeError().Contains("belongs to another user"));
+    wxDir listing(theirs);
+    wxString any;
+    EXPECT_FALSE(listing.GetFirst(&any, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN)) << any;
+}
+
+// A program killed between naming a new copy and putting it in place leaves it hidden under its
+// temporary name: the next start puts it in place and offers it; a broken one just goes.
+TEST_F(RecoveryTest, ACopyLeftUnderItsTemporaryNameIsOfferedAndBrokenOnesGo) {
+    PlexaraCanvas* source = frame->CreateCanvas();
+    source->AddRectangle(100, 100, 0);
+    LeaveDeadCopy(source, "4242-0badcafe-1.pxm", "older");
+    source->AddHexagon(500, 300);
+    LeaveDeadCopy(source, ".4242-0badcafe-1.pxm.Ab12Cd", "newer");
+    LeaveDeadCopy(source, "4242-0badcafe-2.pxm", "second");
+    std::string broken = ModelFileText(*source);
+    broken.resize(broken.size() / 2);
+    std::ofstream(std::string(Path(".4242-0badcafe-2.pxm.Zz99Yy").fn_str())) << broken;
+    const std::string key = source->ModelKey();
+    source->Destroy();
+
+    std::vector<wxString> offered;
+    wxTEST_DIALOG(frame->OfferRecovery(), Confirm<RecoveryDlg>(
+                                              [&](RecoveryDlg* d) {
+                                                  for (unsigned i = 0; i < d->list->GetCount(); ++i)
+                                                      offered.push_back(d->list->GetString(i));
+                                              },
+                                              wxID_CANCEL));
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_TRUE(offered[0].StartsWith("newer") || offered[1].StartsWith("newer"));
+    std::vector<std::string> hidden;
+    if (DIR* d = opendir(folder.fn_str())) {
+        while (const dirent* e = readdir(d))
+            if (e->d_name[0] == '.' && std::string(e->d_name) != "." &&
+                std::string(e->d_name) != "..")
+                hidden.push_back(e->d_name);
+        closedir(d);
+    }
+    EXPECT_TRUE(hidden.empty()) << hidden.front();
+    EXPECT_EQ(RecoveryStore::ReadCopy(Path("4242-0badcafe-1.pxm")).caption, "newer");
+}
+
+// A recovery folder that stops taking copies is told once in a message box (not at every try),
+// and once more when copies are written again.
+TEST_F(RecoveryTest, AFolderThatRefusesCopiesIsToldOnceAndAgainWhenItRecovers) {
+    frame->recoveryDelayMs = 40;
+    PlexaraCanvas* canvas = Canvas();
+    canvas->AddRectangle(100, 100, 0);
+    // The first copy of this window cannot be written: a folder stands where it would go.
+    const wxString blocked = frame->recovery->CopyPath(1);
+    ASSERT_TRUE(wxMkdir(blocked));
+    // The window's own timer writes, fails, and tells; two seconds of it tell only once.
+    wxTEST_DIALOG(WaitFor([] { return false; }),
+                  ExpectMessage("Recovery copies cannot be written:\n" + blocked +
+                                    ": Is a directory\n\nUnsaved work will not survive a "
+                                    "crash. Save often.",
+                                "Recovery copies", wxOK));
+    EXPECT_TRUE(Copies().empty());
+
+    ASSERT_TRUE(wxRmdir(blocked));
+    canvas->AddCircle(400, 300);
+    wxTEST_DIALOG(WaitFor([] { return false; }),
+                  ExpectMessage("Recovery copies are written again.", "Recovery copies", wxOK));
+    frame->recovery->Flush();
+    EXPECT_EQ(Copies().size(), 1u);
 }

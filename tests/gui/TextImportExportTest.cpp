@@ -7,6 +7,7 @@
 #include "dialogs/AddShapesDlg.h"
 #include "dialogs/ChooseShapeDlg.h"
 #include "frame/CommandIds.h"
+#include "frame/TextFiles.h"
 #include "shapes/Cluster.h"
 #include "shapes/Shape.h"
 
@@ -177,12 +178,12 @@ TEST_F(FrameTest, ImportTextMakesOneShapePerNonEmptyLine) {
         std::vector<wxString> texts;
         const char* caption;
     } cases[] = {
-        // Blank lines are skipped; a line of spaces is an idea like any other.
+        // Lines are trimmed; blank ones, spaces and tabs only, are skipped.
         {"ideas.v2.txt",
-         "first\n\nsecond\n   \nthird\n",
+         "first\n\n  second \t\n   \n\t\nthird\n",
          3,
          "RECTANGLE",
-         {"first", "second", "   ", "third"},
+         {"first", "second", "third"},
          "ideas.v2"},
         {"latin.txt",
          "caf\xE9\r\nth\xE9",
@@ -242,6 +243,100 @@ TEST_F(FrameTest, ImportTextOfAFileThatCannotBeReadLeavesAnEmptyPage) {
     EXPECT_EQ(Caption(1), "gone");
     EXPECT_TRUE(Canvas()->shapes.empty());
     EXPECT_FALSE(Canvas()->modified);
+}
+
+// What cannot be imported is refused with a message, before any page is made.
+TEST_F(FrameTest, ImportTextRefusesFoldersAndFilesOverTheCapWithoutAnEmptyPage) {
+    TempFolder folder;
+    wxFileName::Mkdir(folder.File("notes.txt"));
+    const wxString big = folder.Put("big.txt", std::string(3000, 'x'));
+    const size_t cap = maxImportBytes;
+    maxImportBytes = 2 << 10;
+    wxTEST_DIALOG(
+        frame->RunCommand(ID_IMPORT_TEXT), ExpectFile(big),
+        ExpectMessage(big + " is too large to import: the limit is 0 MiB.", "Message", wxOK));
+    maxImportBytes = cap;
+    EXPECT_EQ(PageCount(), 1u);
+    // A folder chosen by name: the file dialog takes it, the import does not.
+    wxTEST_DIALOG(frame->RunCommand(ID_IMPORT_TEXT), ExpectFile(folder.File("notes.txt")),
+                  ExpectMessage(folder.File("notes.txt") + " is not a file that can be imported.",
+                                "Message", wxOK));
+    EXPECT_EQ(PageCount(), 1u);
+}
+
+// Bytes a model file cannot hold are left out as the text comes in: every shape shows what the
+// saved file gives back.
+TEST_F(FrameTest, ImportedTextIsWhatASaveKeeps) {
+    TempFolder folder;
+    std::string binary = "plain idea\n";
+    for (int i = 0; i < 600; ++i)
+        binary += static_cast<char>((i * 37 + 11) % 256);
+    binary += std::string("nul\0inside\n\x01\x02\n", 17);
+    wxTEST_DIALOG(frame->RunCommand(ID_IMPORT_TEXT), ExpectFile(folder.Put("bin.txt", binary)),
+                  PickShape(3));
+    PlexaraCanvas* canvas = Canvas();
+    ASSERT_GT(canvas->shapes.size(), 2u);
+    const std::vector<wxString> shown = Texts(canvas);
+    EXPECT_EQ(shown.front(), "plain idea");
+    EXPECT_EQ(shown.back(), "nulinside");
+    ASSERT_TRUE(canvas->SaveModel(folder.File("bin.pxm")));
+    PlexaraCanvas* back = frame->CreateCanvas();
+    ASSERT_TRUE(back->LoadModel(folder.File("bin.pxm"), true));
+    EXPECT_EQ(Texts(back), shown);
+    back->Destroy();
+    // Pasted into a shape being typed: the same.
+    canvas->EditShapeText(canvas->shapes[0]);
+    ASSERT_NE(canvas->textCtrl, nullptr);
+    canvas->textCtrl->SetValue(wxString("pasted") + wxUniChar(0x7) + " bell");
+    canvas->EndTextEdit();
+    EXPECT_EQ(canvas->shapes[0]->text, "pasted bell");
+
+    // UTF-16 without a byte-order mark reads as its words, not one letter a line.
+    const std::string utf16("u\0n\0\n\0d\0e\0u\0x\0", 14);
+    wxTEST_DIALOG(frame->RunCommand(ID_IMPORT_TEXT), ExpectFile(folder.Put("u16.txt", utf16)),
+                  PickShape(3));
+    EXPECT_EQ(Texts(Canvas()), (std::vector<wxString>{"un", "deux"}));
+}
+
+// The text export is an outline the import reads back: clusters with their members, then free
+// shapes; exporting the imported model gives the same file again.
+TEST_F(FrameTest, AnExportedOutlineImportsAsTheSameClustersAndExportsTheSame) {
+    TempFolder folder;
+    PlexaraCanvas* canvas = Canvas();
+    auto group = [&](const char* title, std::vector<const char*> members) {
+        canvas->ClearSelection();
+        for (const char* m : members) {
+            Shape* s = canvas->AddHexagon(200, 200);
+            s->text = m;
+            canvas->Select(s);
+        }
+        canvas->GroupSelection(2)->text = title;
+    };
+    group("Plan", {"first step", "second step"});
+    group("Later", {"one"});
+    canvas->AddHexagon(1500, 200)->text = "free idea";
+    canvas->AddHexagon(1500, 600)->text = "another";
+    wxTEST_DIALOG(frame->RunCommand(ID_SAVE_TEXT), ExpectFile(folder.File("first.txt")));
+    const std::string first = Bytes(folder.File("first.txt"));
+    ASSERT_EQ(first,
+              "\tPlan\n\t\tfirst step\n\t\tsecond step\n\tLater\n\t\tone\n"
+              "\tfree idea\n\tanother\n");
+
+    wxTEST_DIALOG(frame->RunCommand(ID_IMPORT_TEXT), ExpectFile(folder.File("first.txt")),
+                  PickShape(1));
+    PlexaraCanvas* imported = Canvas();
+    ASSERT_NE(imported, canvas);
+    ASSERT_EQ(imported->clusters.size(), 2u);
+    EXPECT_EQ(imported->clusters[0]->text, "Plan");
+    EXPECT_EQ(imported->clusters[0]->members.size(), 2u);
+    EXPECT_EQ(imported->shapes.size(), 2u);
+    EXPECT_EQ(imported->ModelFault(), "");
+    wxTEST_DIALOG(frame->RunCommand(ID_SAVE_TEXT), ExpectFile(folder.File("second.txt")));
+    EXPECT_EQ(Bytes(folder.File("second.txt")), first);
+    // One step back empties the imported model.
+    imported->Undo();
+    EXPECT_TRUE(imported->shapes.empty());
+    EXPECT_TRUE(imported->clusters.empty());
 }
 
 TEST_F(FrameTest, SaveAsTextWritesClustersMembersThenFreeShapesWithTabs) {

@@ -3,6 +3,8 @@
 
 #include "frame/TextFiles.h"
 
+#include "services/TextClean.h"
+
 #include "shapes/Cluster.h"
 #include "shapes/Hex.h"
 #include "shapes/Shape.h"
@@ -10,9 +12,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -85,6 +94,11 @@ TEST(DecodeText, HonoursByteOrderMarksAndFallsBackToLatin1) {
                      16),
          smile},
         {"UTF-32 BE", std::string("\0\0\xFE\xFF\0\0\0a\0\x01\xF6\x00\0\0\0b", 16), smile},
+        // Without a mark, UTF-16 shows by its zero bytes, in either order.
+        {"UTF-16 LE without a mark", std::string("c\0a\0f\0\xE9\0\n\0", 10), cafe + "\n"},
+        {"UTF-16 BE without a mark", std::string("\0c\0a\0f\0\xE9", 8), cafe},
+        {"a stray NUL in UTF-8", std::string("caf\xC3\xA9 and more\0 text", 20),
+         cafe + wxString(" and more") + wxUniChar(0) + " text"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DecodeText(c.bytes.data(), c.bytes.size()), c.text) << c.name;
@@ -156,4 +170,80 @@ TEST(EncodeUtf8, WritesEveryCharacterAndReplacesWhatCannotBeEncoded) {
               "a\xEF\xBF\xBD"
               "b");
     EXPECT_EQ(EncodeUtf8(""), "");
+}
+
+TEST(CleanText, KeepsOnlyWhatAModelFileCanHold) {
+    struct Case {
+        const char* name;
+        wxString given, kept;
+    } cases[] = {
+        {"plain", "plain text", "plain text"},
+        {"tabs and line ends stay", "a\tb\r\nc", "a\tb\r\nc"},
+        {"NULs and controls go", wxString("a") + wxUniChar(0) + "b\x01\x1b[0m\x7f" + "c", "ab[0mc"},
+        {"non-characters go", FromCodePoints({'a', 0xFFFE, 0xFFFF, 'b'}), "ab"},
+        {"lone surrogate replaced", FromCodePoints({'a', 0xD800, 'b'}),
+         FromCodePoints({'a', 0xFFFD, 'b'})},
+        {"beyond Unicode replaced", FromCodePoints({'a', 0x110000}), FromCodePoints({'a', 0xFFFD})},
+        {"letters of any script stay", FromCodePoints({0xE9, 0x4E2D, 0x1F600}),
+         FromCodePoints({0xE9, 0x4E2D, 0x1F600})},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CleanText(c.given), c.kept) << c.name;
+}
+
+TEST(ReadOutline, TrimsSkipsBlanksAndGroupsIndentedLinesUnderTheLineAbove) {
+    wxArrayString lines;
+    for (const char* line : {"\tPlan", "\t\tfirst  ", "\t\t second", "   ", "", "\tfree", "loose",
+                             "Title", "  member", "      deeper", "\tlast"})
+        lines.Add(line);
+    const std::vector<OutlineEntry> outline = ReadOutline(lines);
+    struct Expected {
+        const char* text;
+        std::vector<wxString> members;
+    } expected[] = {
+        {"Plan", {"first", "second"}},
+        {"free", {}},
+        {"loose", {}},
+        {"Title", {"member", "deeper", "last"}},
+    };
+    ASSERT_EQ(outline.size(), std::size(expected));
+    for (size_t i = 0; i < outline.size(); ++i) {
+        EXPECT_EQ(outline[i].text, expected[i].text);
+        EXPECT_EQ(std::vector<wxString>(outline[i].members.begin(), outline[i].members.end()),
+                  expected[i].members)
+            << expected[i].text;
+    }
+}
+
+// Imports read only regular files, never wait on a pipe and stop at the size cap.
+TEST(ReadImportFile, RegularFilesUpToTheCapOnly) {
+    char templ[] = "/tmp/plexara-import-XXXXXX";
+    ASSERT_NE(mkdtemp(templ), nullptr);
+    const std::string dir = templ;
+    std::ofstream(dir + "/ideas.txt") << "one\ntwo\n";
+    std::ofstream(dir + "/big.txt") << std::string(2048, 'x');
+    ASSERT_EQ(mkfifo((dir + "/pipe.txt").c_str(), 0600), 0);
+    const size_t cap = maxImportBytes;
+    maxImportBytes = 1024;
+    struct Case {
+        std::string path;
+        ImportRead result;
+        size_t size;
+    } cases[] = {
+        {dir + "/ideas.txt", ImportRead::Read, 8},
+        {dir + "/big.txt", ImportRead::TooLarge, 0},
+        {dir + "/pipe.txt", ImportRead::NotAFile, 0},  // no writer: must not wait for one
+        {dir, ImportRead::NotAFile, 0},
+        {"/dev/zero", ImportRead::NotAFile, 0},
+        {dir + "/missing.txt", ImportRead::CannotOpen, 0},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = "left over";
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(ReadImportFile(wxString(c.path), bytes), c.result) << c.path;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.path;
+        EXPECT_EQ(bytes.size(), c.size) << c.path;
+    }
+    maxImportBytes = cap;
+    std::system(("rm -rf " + dir).c_str());
 }
