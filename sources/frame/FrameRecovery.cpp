@@ -207,16 +207,21 @@ void PlexaraFrame::OfferRecovery() {
         // It takes the place of the same file opened unchanged (by the last session).
         for (size_t p = notebook->GetPageCount(); !copy.fileName.empty() && p-- > 0;) {
             auto* same = dynamic_cast<PlexaraCanvas*>(notebook->GetPage(p));
-            if (same && !same->modified && same->fileName == copy.fileName) {
+            if (same && !same->modified && FileIdentity::SameFile(same->fileName, copy.fileName)) {
                 if (same == currentCanvas)
                     currentCanvas = nullptr;
                 notebook->DeletePage(p);
             }
         }
         canvas->fileName = copy.fileName;
+        // The file as it is now is what saving the recovered model replaces knowingly.
+        canvas->diskStamp = FileIdentity::StampOf(copy.fileName);
         canvas->modified = true;
         AddModelPage(canvas,
                      copy.fileName.empty() ? copy.caption : wxFileName(copy.fileName).GetName());
+        // Its own name back: the untouched new model it may share it with is closed below.
+        if (copy.fileName.empty())
+            canvas->caption = copy.caption;
         reopened.push_back(canvas);
         done.push_back(copy.path);
     }
