@@ -11,6 +11,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/snglinst.h>
+#include <wx/time.h>
 #include <wx/utils.h>
 
 bool PlexaraApp::HandOverToRunningProgram() {

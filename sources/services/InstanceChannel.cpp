@@ -2,6 +2,7 @@
 
 #include <wx/evtloop.h>
 #include <wx/evtloopsrc.h>
+#include <wx/time.h>
 #include <wx/utils.h>
 
 #include <fcntl.h>
