@@ -131,7 +131,8 @@ void PlexaraFrame::UpdateRecovery(bool now) {
 
 void PlexaraFrame::WriteRecoveryCopy(PlexaraCanvas* canvas, RecoveryEntry& entry) {
     const int index = notebook->GetPageIndex(canvas);
-    const wxString caption = index == wxNOT_FOUND ? wxString() : notebook->GetPageText(index);
+    // The model's own name: the tab's text also carries the unsaved marker.
+    const wxString caption = index == wxNOT_FOUND ? wxString() : ModelName(canvas);
     std::string text = ModelFileText(
         *canvas, {{RecoveryStore::kFileAttribute, canvas->fileName},
                   {RecoveryStore::kCaptionAttribute, caption},

@@ -80,7 +80,9 @@ check_help_opens() {
     xdotool key --window "$main" ctrl+h
     for _ in $(seq 1 100); do [ -s "$box/urls" ] && break; sleep 0.1; done
     url=$(head -n 1 "$box/urls" 2>/dev/null)
-    [ "$url" = "file://$prefix/share/plexarapro/help/usingPlexara.html" ] \
+    # The desktop hands the page over as a file name or as its URL.
+    local page="$prefix/share/plexarapro/help/usingPlexara.html"
+    [ "$url" = "$page" ] || [ "$url" = "file://$page" ] \
       || { echo "the tutorial opened '$url', not the page installed under $prefix"; bad=1; }
   fi
   kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
