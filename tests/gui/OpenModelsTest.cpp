@@ -9,6 +9,7 @@
 
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/menu.h>
 
 #include <unistd.h>
 
