@@ -9,6 +9,11 @@ bash "$root/scripts/deps.sh"
 build="$root/build-tests"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DPLEXARA_SANITIZE=ON -DPLEXARA_TESTS=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
+# The Debian package e2e.deb unpacks and checks: a release build of its own (build-deb), kept
+# between runs so that only what changed is built again.
+bash "$root/scripts/deb.sh" >"$build/deb.log" 2>&1 || { cat "$build/deb.log"; exit 1; }
+PLEXARA_DEB=$(ls -t "$root"/build-deb/plexarapro_*.deb | head -n 1)
+export PLEXARA_DEB
 
 sandbox=$(mktemp -d)
 trap 'rm -rf "$sandbox"' EXIT

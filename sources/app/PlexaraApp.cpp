@@ -3,6 +3,7 @@
 #include "app/Resources.h"
 #include "canvas/PlexaraCanvas.h"
 #include "frame/PlexaraFrame.h"
+#include "services/InstanceChannel.h"
 #include "services/WebRequest.h"
 
 #include <wx/dcmemory.h>
@@ -11,6 +12,7 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/snglinst.h>
 #include <wx/splash.h>
 #include <wx/stdpaths.h>
 
@@ -39,6 +41,9 @@ bool PlexaraApp::OnInit() {
         return false;
     SetVendorName("PlexaraSoft");
     SetAppName("PlexaraPro");
+    // A second start gives its file to the running program and ends before any window.
+    if (HandOverToRunningProgram())
+        return true;
     wxInitAllImageHandlers();
 
     printSettings = new wxPrintData();
@@ -87,6 +92,9 @@ bool PlexaraApp::OnInit() {
 }
 
 int PlexaraApp::OnExit() {
+    // No later start may hand a file to a program that is ending.
+    instanceServer.reset();
+    instanceChecker.reset();
     // No answer may arrive once the windows are gone.
     WebRequest::ShutDown();
     delete printSettings;

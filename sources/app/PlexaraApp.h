@@ -4,7 +4,11 @@
 #include <wx/cmdline.h>
 #include <wx/cmndata.h>
 
+#include <memory>
+
+class InstanceServer;
 class PlexaraFrame;
+class wxSingleInstanceChecker;
 
 class PlexaraApp : public wxApp {
 public:
@@ -35,6 +39,20 @@ public:
     // (UpdateCheck.cpp). Silent checks say nothing when all is well.
     void CheckForUpdates(bool interactive);
     void ProcessUpdateInfo(const wxString& latest, const wxString& url, bool interactive);
+
+    // ---- One program per session (SingleInstance.cpp) ----
+    // When another start of the program runs in this session, hands it the file to open (or
+    // asks it to come forward) and returns true: this start then ends at once. Otherwise this
+    // start becomes the one that later starts hand their files to.
+    bool HandOverToRunningProgram();
+    // A message from a later start: opens its file or shows its tab, and raises the window.
+    void TakeHandOver(const wxString& message);
+    int OnRun() override;
+    PlexaraApp();
+    ~PlexaraApp() override;
+    bool handedOver = false;
+    std::unique_ptr<wxSingleInstanceChecker> instanceChecker;
+    std::unique_ptr<InstanceServer> instanceServer;
 
 private:
     void ShowSplash();

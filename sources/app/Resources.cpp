@@ -60,15 +60,30 @@ wxCursor SvgCursor(const wxString& name, const wxSize& size, const wxPoint& hotS
     return wxCursor(image);
 }
 
+wxString HelpFolderFor(const wxString& executable, const wxString& sourceResources,
+                       const wxString& configuredResources) {
+    // Installed: <prefix>/bin/plexarapro beside <prefix>/share/plexarapro/help, whatever prefix
+    // the installation chose (`cmake --install --prefix`, a package, a copied tree).
+    wxFileName beside(executable);
+    beside.RemoveLastDir();
+    beside.AppendDir("share");
+    beside.AppendDir("plexarapro");
+    beside.AppendDir("help");
+    beside.SetFullName("");
+    beside.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    if (!executable.empty() && wxDirExists(beside.GetPath()))
+        return beside.GetPath();
+    // Run from its build folder: the sources' pages.
+    const wxString source = sourceResources + "/help";
+    if (wxDirExists(source))
+        return source;
+    return configuredResources + "/help";
+}
+
 wxString HelpFolder() {
-    const wxString installed = wxString::FromUTF8(PLEXARA_INSTALLED_RESOURCES) + "/help";
-    const wxString prefix = wxString::FromUTF8(PLEXARA_INSTALL_PREFIX) + "/";
-    const wxString exe = wxStandardPaths::Get().GetExecutablePath();
-    // An installed program uses its installed pages; one run from its build folder, the sources'.
-    if (exe.StartsWith(prefix) && wxDirExists(installed))
-        return installed;
-    const wxString source = wxString::FromUTF8(PLEXARA_SOURCE_RESOURCES) + "/help";
-    return wxDirExists(source) ? source : installed;
+    return HelpFolderFor(wxStandardPaths::Get().GetExecutablePath(),
+                         wxString::FromUTF8(PLEXARA_SOURCE_RESOURCES),
+                         wxString::FromUTF8(PLEXARA_INSTALLED_RESOURCES));
 }
 
 }  // namespace Resources

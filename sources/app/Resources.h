@@ -31,5 +31,9 @@ wxCursor SvgCursor(const wxString& name, const wxSize& size, const wxPoint& hotS
 // Folder holding the help pages: the installed one, or the source tree's when the program runs
 // from its build folder.
 wxString HelpFolder();
+// The same for a program at `executable`, whose sources keep their art in `sourceResources` and
+// which was configured to install it in `configuredResources`.
+wxString HelpFolderFor(const wxString& executable, const wxString& sourceResources,
+                       const wxString& configuredResources);
 
 }  // namespace Resources

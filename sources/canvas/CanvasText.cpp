@@ -12,6 +12,7 @@
 #include <wx/dcmemory.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <cmath>
 
 // ---------------------------------------------------------------------------------------------
@@ -39,6 +40,10 @@ bool PlexaraCanvas::CreateTextCtrl(int fontSize, bool multiLine, bool bold) {
     ctrl->Bind(wxEVT_KEY_DOWN, &PlexaraCanvas::OnTextKey, this);
     textCtrl = ctrl;
     return true;
+}
+
+bool PlexaraCanvas::ShouldScrollToChildOnFocus(wxWindow* child) {
+    return child != textCtrl && wxScrolledWindow::ShouldScrollToChildOnFocus(child);
 }
 
 void PlexaraCanvas::CloseTextCtrl() {
@@ -77,7 +82,9 @@ void PlexaraCanvas::EditNewTitle(const wxPoint& p) {
     wxClientDC dc(this);
     dc.SetFont(textCtrl->GetFont());
     const int h = dc.GetTextExtent("Hg").y;
-    textCtrl->SetSize(FromDIP(400), FromDIP(6) + h);
+    // As wide as the window leaves room for, so that what is typed stays in sight.
+    const int room = GetClientSize().x - at.x;
+    textCtrl->SetSize(std::max(FromDIP(120), std::min(FromDIP(400), room)), FromDIP(6) + h);
     textCtrl->Show();
     textCtrl->SetFocus();
     editingText = true;

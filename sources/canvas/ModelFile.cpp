@@ -10,6 +10,8 @@
 #include "canvas/PlexaraCanvas.h"
 
 #include "frame/PlexaraFrame.h"
+#include "dialogs/SaveModelDlg.h"
+#include "services/FileIdentity.h"
 #include "services/SafeFile.h"
 #include "shapes/Arrow.h"
 #include "shapes/Circle.h"
@@ -697,6 +699,36 @@ bool PlexaraCanvas::KeepInsideCoordinateLimit() {
 
 bool PlexaraCanvas::SaveModel(const wxString& path) {
     const wxString target = path.empty() ? fileName : path;
+    // Two tabs on one file would each throw the other's work away at every save.
+    if (frame && frame->FindOpenModel(target, this)) {
+        wxMessageBox(wxString::Format("%s is open in another tab. Save this model under another "
+                                      "name, or close that tab first.",
+                                      wxFileName(target).GetFullName()),
+                     "Save", wxOK | wxICON_WARNING);
+        return false;
+    }
+    // Someone else (another program, a sync tool) wrote the file since this model was read or
+    // saved: replacing it is the person's decision.
+    if (!fileName.empty() && diskStamp.exists && FileIdentity::SameFile(target, fileName)) {
+        const FileIdentity::Stamp now = FileIdentity::StampOf(target);
+        if (now.exists && now != diskStamp) {
+            wxMessageDialog question(
+                frame ? static_cast<wxWindow*>(frame) : this,
+                wxString::Format("%s has changed on disk since it was opened or saved here.\n"
+                                 "Overwrite it with this model?",
+                                 wxFileName(target).GetFullName()),
+                "File changed on disk", wxYES_NO | wxCANCEL | wxICON_WARNING);
+            question.SetYesNoCancelLabels("Overwrite", "Save as...", "Cancel");
+            switch (question.ShowModal()) {
+                case wxID_YES: break;
+                case wxID_NO: {
+                    const wxString other = AskModelSavePath(this, wxFileName(target).GetPath());
+                    return !other.empty() && SaveModel(other);
+                }
+                default: return false;
+            }
+        }
+    }
     // Replacing a file its permissions protect is the person's decision, and a refusal is no
     // failure to report: the model just stays modified.
     if (SafeFile::IsReadOnly(target) &&
@@ -720,11 +752,14 @@ bool PlexaraCanvas::SaveModel(const wxString& path) {
         return false;
     }
     fileName = target;
+    diskStamp = FileIdentity::StampOf(target);
     modified = false;
     return true;
 }
 
 bool PlexaraCanvas::LoadModel(const wxString& path, bool reportErrors) {
+    // Taken before reading: a write landing while the file is read shows as a change later.
+    const FileIdentity::Stamp stamp = FileIdentity::StampOf(path);
     ParsedModel model;
     switch (ReadModelFile(path, this, model)) {
         case ReadResult::CannotOpen:
@@ -770,6 +805,7 @@ bool PlexaraCanvas::LoadModel(const wxString& path, bool reportErrors) {
         wxPoint(StoredScroll(header, wxS("scrollposH")), StoredScroll(header, wxS("scrollposV"))));
 
     fileName = path;
+    diskStamp = stamp;
     modified = false;
     ++revision;
     ShowZoomText();

@@ -2,6 +2,8 @@
 // The drawing surface of one open model and the owner of everything in it. The class is declared
 // here once; its member functions live in the Canvas*.cpp files, one concern per file.
 
+#include "services/FileIdentity.h"
+
 #include <wx/cursor.h>
 #include <wx/scrolwin.h>
 #include <wx/textctrl.h>
@@ -75,6 +77,14 @@ public:
     std::vector<Arrow*> arrows;
     std::vector<Shape*> selection;
     wxString fileName;
+    // The model file as it was when last read or written here: a save over a file that changed
+    // since asks first.
+    FileIdentity::Stamp diskStamp;
+    // The version of the file whose reload the person declined: not offered again.
+    FileIdentity::Stamp reloadDeclined;
+    // The name of a model without a file (a new one, a template, a distil), shown on its tab; a
+    // model with a file is named after the file.
+    wxString caption;
     std::deque<ModelSnapshot> undoQueue, redoQueue;
     // How many earlier states stay restorable (the setting "undodepth", 1 to 500).
     size_t undoDepth = 10;
@@ -224,6 +234,9 @@ public:
     // Places a free title with its top-left corner at `pos`.
     Shape* AddTitle(const wxString& text, const wxPoint& pos);
     bool CreateTextCtrl(int fontSize, bool multiLine, bool bold);
+    // The text being typed stays where it was started: the window never scrolls to show its
+    // editor (a new title's runs past the right edge when placed near it).
+    bool ShouldScrollToChildOnFocus(wxWindow* child) override;
 
     // ---- The model's area (CanvasView.cpp) ----
     // The box around every free shape (lines by their ends) and every cluster; empty when the

@@ -331,7 +331,8 @@ void PlexaraFrame::AnimatedZoom(int id) {
 }
 
 void PlexaraFrame::ToggleFullScreen() {
-    ShowFullScreen(!IsFullScreen(), wxFULLSCREEN_ALL);
+    // The menu bar and the status bar stay: the way back must stay in sight.
+    ShowFullScreen(!IsFullScreen(), wxFULLSCREEN_NOBORDER | wxFULLSCREEN_NOCAPTION);
 }
 
 wxPoint AlignmentOffset(int id, const wxRect& r, const wxRect& s) {

@@ -79,6 +79,10 @@ void PlexaraFrame::OnOpenCommand() {
 }
 
 PlexaraCanvas* PlexaraFrame::OpenFile(const wxString& path) {
+    // A model open already is shown, never opened twice: two tabs on one file would each
+    // overwrite the other's work.
+    if (PlexaraCanvas* open = ShowOpenModel(path))
+        return open;
     PlexaraCanvas* canvas = CreateCanvas();
     if (!canvas)
         return nullptr;
@@ -104,6 +108,9 @@ std::vector<wxString> LinkedModelPlaces(const wxString& path, const wxString& mo
 }
 
 bool PlexaraFrame::OpenLinkedModel(const wxString& path) {
+    for (const wxString& place : LinkedModelPlaces(path, ModelsDir()))
+        if (ShowOpenModel(place))
+            return true;
     PlexaraCanvas* canvas = CreateCanvas();
     if (!canvas)
         return false;
@@ -167,6 +174,7 @@ bool PlexaraFrame::OnSave() {
         return false;
     ForgetRecoveryCopy(canvas);
     AddToRecentFiles(canvas->fileName);
+    UpdateTabCaptions();
     return true;
 }
 
@@ -179,7 +187,10 @@ bool PlexaraFrame::OnSaveAs() {
     if (!canvas->SaveModel(path))
         return false;
     ForgetRecoveryCopy(canvas);
-    AddToRecentFiles(path);
+    // The tab and the title take the new name (the file may have been saved elsewhere on the
+    // way: the model's own name is the one kept).
+    AddToRecentFiles(canvas->fileName);
+    UpdateTabCaptions();
     return true;
 }
 

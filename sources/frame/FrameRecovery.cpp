@@ -149,7 +149,8 @@ void PlexaraFrame::UpdateRecovery(bool now) {
 
 void PlexaraFrame::WriteRecoveryCopy(PlexaraCanvas* canvas, RecoveryEntry& entry) {
     const int index = notebook->GetPageIndex(canvas);
-    const wxString caption = index == wxNOT_FOUND ? wxString() : notebook->GetPageText(index);
+    // The model's own name: the tab's text also carries the unsaved marker.
+    const wxString caption = index == wxNOT_FOUND ? wxString() : ModelName(canvas);
     std::string text = ModelFileText(
         *canvas, {{RecoveryStore::kFileAttribute, canvas->fileName},
                   {RecoveryStore::kCaptionAttribute, caption},
@@ -245,16 +246,21 @@ void PlexaraFrame::OfferRecovery() {
         // It takes the place of the same file opened unchanged (by the last session).
         for (size_t p = notebook->GetPageCount(); !fileName.empty() && p-- > 0;) {
             auto* same = dynamic_cast<PlexaraCanvas*>(notebook->GetPage(p));
-            if (same && !same->modified && same->fileName == fileName) {
+            if (same && !same->modified && FileIdentity::SameFile(same->fileName, fileName)) {
                 if (same == currentCanvas)
                     currentCanvas = nullptr;
                 notebook->DeletePage(p);
             }
         }
         canvas->fileName = fileName;
+        // The file as it is now is what saving the recovered model replaces knowingly.
+        canvas->diskStamp = FileIdentity::StampOf(fileName);
         canvas->modified = true;
         AddModelPage(canvas,
-                     copy.fileName.empty() ? copy.caption : wxFileName(copy.fileName).GetName());
+                     fileName.empty() ? copy.caption : wxFileName(fileName).GetName());
+        // Its own name back: the untouched new model it may share it with is closed below.
+        if (fileName.empty())
+            canvas->caption = copy.caption;
         reopened.push_back(canvas);
         done.push_back(copy.path);
     }

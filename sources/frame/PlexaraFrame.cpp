@@ -36,6 +36,7 @@ PlexaraFrame::PlexaraFrame() {
     Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, &PlexaraFrame::OnLineDropdown, this, ID_LINE);
     Bind(wxEVT_UPDATE_UI, &PlexaraFrame::OnAlignmentUpdateUI, this, ID_ALIGN_LEFT, ID_ALIGN_BOTTOM);
     Bind(wxEVT_CLOSE_WINDOW, &PlexaraFrame::OnClose, this);
+    Bind(wxEVT_ACTIVATE, &PlexaraFrame::OnActivateCheckFiles, this);
 
     if (!Create(nullptr, wxID_ANY, wxTheApp ? wxTheApp->GetAppName() : wxString("PlexaraPro"),
                 wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE)) {
@@ -73,7 +74,8 @@ PlexaraFrame::PlexaraFrame() {
         // at all a click on it would do nothing.
         canvas->SetMode(ID_SELECTION);
         notebook->Freeze();
-        notebook->AddPage(canvas, NextModelCaption(), false, TabImage());
+        canvas->caption = NextModelCaption();
+        notebook->AddPage(canvas, canvas->caption, false, TabImage());
         notebook->SetPageToolTip(0, "New Plexara Model");
         notebook->Thaw();
     }
@@ -139,7 +141,9 @@ wxString PlexaraFrame::NextModelCaption() {
 void PlexaraFrame::AddModelPage(PlexaraCanvas* canvas, const wxString& caption, bool withIcon) {
     if (!canvas)
         return;
-    notebook->AddPage(canvas, caption, false, withIcon ? TabImage() : wxBitmapBundle());
+    canvas->caption = UniqueCaption(caption);
+    notebook->AddPage(canvas, canvas->caption, false, withIcon ? TabImage() : wxBitmapBundle());
+    UpdateTabCaptions();
     const int index = notebook->GetPageIndex(canvas);
     if (index != wxNOT_FOUND)
         notebook->SetSelection(index);
@@ -224,10 +228,12 @@ void PlexaraFrame::OnPageChanging(wxAuiNotebookEvent& event) {
 void PlexaraFrame::OnIdle(wxIdleEvent& event) {
     event.Skip();
     wxString title = wxTheApp ? wxTheApp->GetAppName() : wxString("PlexaraPro");
+    // The tabs carry the unsaved marker too, and the title repeats the selected one.
+    UpdateTabCaptions();
     if (notebook) {
         const int index = notebook->GetSelection();
-        if (PlexaraCanvas* canvas = SelectedCanvas())
-            title = (canvas->modified ? "*" : "") + notebook->GetPageText(index) + " - " + title;
+        if (SelectedCanvas())
+            title = notebook->GetPageText(index) + " - " + title;
     }
     if (GetTitle() != title)
         SetTitle(title);
@@ -239,6 +245,12 @@ void PlexaraFrame::OnCharHook(wxKeyEvent& event) {
     if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers() && canvas &&
         !canvas->editingText && canvas->mode != ID_SELECTION) {
         canvas->SetMode(ID_SELECTION);
+        return;
+    }
+    // Then it leaves full screen, as everywhere else.
+    if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers() && IsFullScreen() &&
+        !(canvas && canvas->editingText)) {
+        ShowFullScreen(false);
         return;
     }
     event.Skip();
@@ -270,6 +282,8 @@ void PlexaraFrame::OnPageChanged(wxAuiNotebookEvent& event) {
     }
     if (magnetBar)
         magnetBar->ToggleButton(ID_SNAP, canvas->magnet);
+    // A model shown again may have been changed on disk meanwhile.
+    CallAfter([this] { OfferReload(SelectedCanvas()); });
 }
 
 void PlexaraFrame::OnPageClose(wxAuiNotebookEvent& event) {

@@ -247,6 +247,24 @@ public:
     void ShowFindBar();
     void HideFindBar();
 
+    // ---- One tab per model file (FrameOpenModels.cpp) ----
+    // The model whose file is `path` (links and ".." resolved), other than `except`; or null.
+    PlexaraCanvas* FindOpenModel(const wxString& path, const PlexaraCanvas* except = nullptr) const;
+    // Brings the tab of the model whose file is `path` to the front; null when none holds it.
+    PlexaraCanvas* ShowOpenModel(const wxString& path);
+    // The model's name: its file's, or the caption it was given when it has none.
+    static wxString ModelName(const PlexaraCanvas* canvas);
+    // `caption`, numbered when another tab already has that name.
+    wxString UniqueCaption(const wxString& caption) const;
+    // What each tab shows: the model's name, told apart from the others, "*" before it while the
+    // model has unsaved changes.
+    std::vector<wxString> TabCaptions() const;
+    void UpdateTabCaptions();
+    // When the model has no unsaved changes and its file changed on disk, asks whether to reload
+    // it. True when it was reloaded.
+    bool OfferReload(PlexaraCanvas* canvas);
+    bool askingReload = false;
+
     // ---- Recovery copies of unsaved models (FrameRecovery.cpp) ----
     // While a model has unsaved changes, a copy of it goes to the recovery folder once it has
     // not changed for `recoveryDelayMs`, and at once when the window loses the focus. Saving or
@@ -275,6 +293,7 @@ private:
     // Escape puts a shape or connection tool down wherever the keyboard focus is.
     void OnCharHook(wxKeyEvent& event);
     void OnPageClose(wxAuiNotebookEvent& event);
+    void OnActivateCheckFiles(wxActivateEvent& event);
 
     // ---- private: ribbon and menus ----
     void OnLineDropdown(wxRibbonButtonBarEvent& event);

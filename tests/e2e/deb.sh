@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Unpacks the Debian package (made by scripts/deb.sh) into a temporary root with dpkg-deb -x and
-# checks that every file is where it belongs and the dependencies are declared. Skipped (77) when
-# no package has been built: building one needs a release build of its own.
+# checks that every file is where it belongs, the dependencies are declared, and the program from
+# the package opens its own help pages. scripts/test.sh builds the package before the suite; run
+# by hand, build it with scripts/deb.sh first.
 set -u
 : "${PLEXARA_SOURCE:?}"
 deb=${PLEXARA_DEB:-$(ls -t "$PLEXARA_SOURCE"/build-deb/plexarapro_*.deb 2>/dev/null | head -n 1)}
 if [ -z "$deb" ] || [ ! -f "$deb" ]; then
-  echo "no package built (bash scripts/deb.sh makes one): skipped"
-  exit 77
+  echo "no package built: scripts/test.sh builds one (or bash scripts/deb.sh)"
+  exit 1
 fi
 source "$PLEXARA_SOURCE/tests/e2e/install_layout.sh"
 root=$(mktemp -d)
@@ -20,5 +21,6 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libwxgtk3.2 libcurl4 libsecret-1-0 libexpat1 hicolor-icon-theme; do
   case "$depends" in *"$lib"*) ;; *) echo "Depends lacks $lib: $depends"; bad=1 ;; esac
 done
+check_help_opens "$root/usr" || bad=1
 [ "$bad" -eq 0 ] || exit 1
-echo "$(basename "$deb") unpacks with every file in place"
+echo "$(basename "$deb") unpacks with every file in place; its program opens its own help"

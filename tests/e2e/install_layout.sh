@@ -48,3 +48,44 @@ PY
   rm -rf "$scratch"
   return $bad
 }
+
+# Starts the program installed under $1 (a prefix such as /usr) in a home of its own and asks it
+# for the tutorial (Ctrl+H): the page the browser is given must be the one installed under $1,
+# whatever prefix the program was configured for and wherever its sources are. The "browser" is
+# a recorder, made the desktop's choice for web pages and standing in for xdg-open.
+check_help_opens() {
+  local prefix=$1 box pid="" url="" main="" bad=0
+  box=$(mktemp -d)
+  mkdir -p "$box/home" "$box/config" "$box/data/applications" "$box/cache" "$box/state" "$box/runtime" "$box/bin"
+  chmod 700 "$box/runtime"
+  printf '#!/bin/sh\nprintf "%%s\\n" "$@" >> "%s/urls"\n' "$box" > "$box/bin/record-url"
+  chmod +x "$box/bin/record-url"
+  ln -s record-url "$box/bin/xdg-open"
+  printf '[Desktop Entry]\nType=Application\nName=Recorder\nExec=%s/bin/record-url %%u\nMimeType=text/html;x-scheme-handler/file;\n' \
+    "$box" > "$box/data/applications/recorder.desktop"
+  printf '[Default Applications]\ntext/html=recorder.desktop\nx-scheme-handler/file=recorder.desktop\n' \
+    > "$box/config/mimeapps.list"
+  HOME="$box/home" XDG_CONFIG_HOME="$box/config" XDG_DATA_HOME="$box/data" XDG_CACHE_HOME="$box/cache" \
+    XDG_STATE_HOME="$box/state" XDG_RUNTIME_DIR="$box/runtime" PATH="$box/bin:$PATH" \
+    "$prefix/bin/plexarapro" >"$box/out" 2>&1 & pid=$!
+  for _ in $(seq 1 300); do
+    main=$(xdotool search --onlyvisible --name '^Plexara Model +1 - PlexaraPro$' 2>/dev/null | head -n 1)
+    [ -n "$main" ] && break; sleep 0.1
+  done
+  if [ -z "$main" ]; then
+    echo "the installed program showed no window: $(cat "$box/out")"; bad=1
+  else
+    sleep 2.5   # the splash screen goes
+    xdotool windowfocus --sync "$main" 2>/dev/null
+    xdotool key --window "$main" ctrl+h
+    for _ in $(seq 1 100); do [ -s "$box/urls" ] && break; sleep 0.1; done
+    url=$(head -n 1 "$box/urls" 2>/dev/null)
+    # The desktop hands the page over as a file name or as its URL.
+    local page="$prefix/share/plexarapro/help/usingPlexara.html"
+    [ "$url" = "$page" ] || [ "$url" = "file://$page" ] \
+      || { echo "the tutorial opened '$url', not the page installed under $prefix"; bad=1; }
+  fi
+  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+  rm -rf "$box"
+  return $bad
+}

@@ -202,7 +202,8 @@ TEST_F(ContextMenuTest, DistillMakesOneHexagonPerTitledClusterInANewTab) {
 
     frame->RunCommand(ID_DISTILL);
     ASSERT_EQ(PageCount(), 2u);
-    EXPECT_EQ(Caption(1), "Distill from workshop");
+    // A new model with content, not saved yet.
+    EXPECT_EQ(Caption(1), "*Distill from workshop");
     PlexaraCanvas* distilled = Canvas();
     ASSERT_NE(distilled, canvas);
     ASSERT_EQ(distilled->shapes.size(), 2u);

@@ -241,7 +241,9 @@ TEST_F(FrameEditTest, TheWindowShowsTheSelectedModel) {
     EXPECT_EQ(frame->GetTitle(), Caption(1) + " - " + wxTheApp->GetAppName());
     Page(1)->Edit([&] { Page(1)->AddHexagon(100, 100); });
     wxTheApp->ProcessIdle();
-    EXPECT_EQ(frame->GetTitle(), "*" + Caption(1) + " - " + wxTheApp->GetAppName());
+    // The tab and the title both mark the unsaved change.
+    EXPECT_EQ(Caption(1), "*Plexara Model  2");
+    EXPECT_EQ(frame->GetTitle(), Caption(1) + " - " + wxTheApp->GetAppName());
 
     // The view toggles follow the page shown.
     frame->RunCommand(ID_SHOW_NUMBERS);

@@ -175,7 +175,7 @@ TEST_F(FrameTest, SaveWritesToTheModelsFileWithoutAsking) {
     EXPECT_EQ(Caption(0), "Plexara Model  1");
 }
 
-TEST_F(FrameTest, SaveAsKeepsTheCaptionAndMovesTheNameOnlyWhenWritten) {
+TEST_F(FrameTest, SaveAsRenamesTheTabAndMovesTheNameOnlyWhenWritten) {
     TempFolder folder;
     const wxString path = folder.File("plan.pxm");
     Modify(Canvas());
@@ -191,7 +191,7 @@ TEST_F(FrameTest, SaveAsKeepsTheCaptionAndMovesTheNameOnlyWhenWritten) {
     EXPECT_EQ(saved, wxFileExists(path));
     EXPECT_EQ(Canvas()->fileName, saved ? path : wxString());
     EXPECT_EQ(Canvas()->modified, !saved);
-    EXPECT_EQ(Caption(0), "Plexara Model  1");
+    EXPECT_EQ(Caption(0), saved ? "plan" : "Plexara Model  1");
 
     // A failed write leaves everything as it was.
     Canvas()->fileName = path;

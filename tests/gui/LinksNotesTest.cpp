@@ -385,6 +385,8 @@ TEST_F(FrameTest, ALinkedModelOpensInANewTabWhateverTheCaseOfItsExtension) {
     source->AddHexagon(200, 200);
     const wxString linked = folder.path + "/Linked.PXM";
     ASSERT_TRUE(source->SaveModel(linked));
+    // The file is another model than the one shown (a model open already only comes forward).
+    source->fileName.clear();
     Shape* s = source->shapes[0];
     s->fileName = linked;
     source->OpenLink(s);

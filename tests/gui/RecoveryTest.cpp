@@ -244,11 +244,11 @@ TEST_F(RecoveryTest, CopiesOfADeadProgramReopenAsModifiedTabsUnderTheirNames) {
 
     // The untouched first model and the unchanged file made room for them.
     ASSERT_EQ(PageCount(), 2u);
-    EXPECT_EQ(Caption(0), "plan");
+    EXPECT_EQ(Caption(0), "*plan");
     EXPECT_EQ(Page(0)->fileName, dir.path + "/plan.pxm");
     EXPECT_TRUE(Page(0)->modified);
     EXPECT_EQ(Page(0)->ModelKey(), planKey);
-    EXPECT_EQ(Caption(1), "Plexara Model  7");
+    EXPECT_EQ(Caption(1), "*Plexara Model  7");
     EXPECT_TRUE(Page(1)->fileName.empty());
     EXPECT_TRUE(Page(1)->modified);
     EXPECT_EQ(Page(1)->shapes.size(), 1u);
@@ -285,7 +285,7 @@ TEST_F(RecoveryTest, LaterKeepsEveryCopyAndRecoverDiscardsTheUncheckedOnes) {
                       d->list->Check(1, false);
                   }));
     ASSERT_EQ(PageCount(), 1u);
-    EXPECT_EQ(Caption(0), "first");
+    EXPECT_EQ(Caption(0), "*first");
     frame->recovery->Flush();
     // This window's copy of "first" only.
     ASSERT_EQ(Copies().size(), 1u);
