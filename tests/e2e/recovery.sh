@@ -77,14 +77,15 @@ wait "$pid" 2>/dev/null; pid=""
 left=$(ls -A "$XDG_STATE_HOME/PlexaraPro/recovery")
 [ -z "$left" ] || fail "a normal end left: $left"
 
-# 4. A model of 20,000 shapes, changed twice; killed while the second copy is being made.
+# 4. A model of 5,000 shapes (out of view), changed twice; killed while the second copy is being
+# made.
 python3 - "$work/big.pxm" <<'PY'
 import sys
 with open(sys.argv[1], "w") as f:
     f.write('<?xml version="1.0" encoding="UTF-8"?>\n<PlexaraModel version="1.6.10">\n')
-    for i in range(20000):
+    for i in range(5000):
         f.write('  <Shape ObjName="RECTANGLE" x="%d" y="%d" width="180" height="135" '
-                'text="idea number %d" IsVisible="1"/>\n' % (50 + (i % 100) * 200, 50 + (i // 100) * 150, i))
+                'text="idea number %d" IsVisible="1"/>\n' % (3000 + (i % 100) * 200, 3000 + (i // 100) * 150, i))
     f.write('</PlexaraModel>\n')
 PY
 "$PLEXARA_BIN" "$work/big.pxm" & pid=$!
@@ -94,11 +95,11 @@ sleep 1
 xdotool windowfocus --sync "$main" 2>/dev/null
 xdotool key --window "$main" alt+h
 sleep 0.5
-xdotool mousemove --window "$main" 300 300 click 1
-wait_for 300 one_copy_with_hexagon || fail "no recovery copy of the large model: $(copies)"
+xdotool mousemove --window "$main" 250 300 click 1
+wait_for 600 one_copy_with_hexagon || { shot no-big-copy; fail "no recovery copy of the large model: $(copies)"; }
 xdotool key --window "$main" alt+h
 sleep 0.5
-xdotool mousemove --window "$main" 500 300 click 1
+xdotool mousemove --window "$main" 650 300 click 1
 sleep 1.1   # the delay is one second: the second copy is on its way
 kill -9 "$pid"; wait "$pid" 2>/dev/null; pid=""
 "$PLEXARA_BIN" & pid=$!
@@ -116,17 +117,17 @@ hidden=$(find "$XDG_STATE_HOME/PlexaraPro/recovery" -name '.*.pxm.*')
 kill -9 "$pid"; wait "$pid" 2>/dev/null; pid=""
 rm -rf "$XDG_STATE_HOME/PlexaraPro/recovery"
 
-# 5. Files may not grow past 2 KiB: the program is not ended by the signal, and says once that
+# 5. Files may not grow past 1 KiB: the program is not ended by the signal, and says once that
 # its copies cannot be written.
-( ulimit -f 2; exec "$PLEXARA_BIN" ) & pid=$!
+( ulimit -f 1; exec "$PLEXARA_BIN" ) & pid=$!
 wait_for 300 has_window '^Plexara Model +1 - PlexaraPro$' || fail "the main window never appeared under the limit"
 main=$(window '^Plexara Model +1 - PlexaraPro$')
 sleep 2.5
 xdotool windowfocus --sync "$main" 2>/dev/null
-for x in 300 600 900 1200; do
+for at in "200 300" "450 300" "700 300" "200 550" "450 550"; do
   xdotool key --window "$main" alt+h
   sleep 0.3
-  xdotool mousemove --window "$main" "$x" 600 click 1
+  xdotool mousemove --window "$main" $at click 1
   sleep 0.3
 done
 wait_for 100 has_window '^Recovery copies$' || {

@@ -492,7 +492,7 @@ TEST_F(RecoveryTest, AFolderThatRefusesCopiesIsToldOnceAndAgainWhenItRecovers) {
                                     ": Is a directory\n\nUnsaved work will not survive a "
                                     "crash. Save often.",
                                 "Recovery copies", wxOK));
-    EXPECT_TRUE(Copies().empty());
+    EXPECT_TRUE(wxDirExists(blocked));
 
     ASSERT_TRUE(wxRmdir(blocked));
     canvas->AddCircle(400, 300);

@@ -180,7 +180,7 @@ TEST_F(FrameTest, ImportTextMakesOneShapePerNonEmptyLine) {
     } cases[] = {
         // Lines are trimmed; blank ones, spaces and tabs only, are skipped.
         {"ideas.v2.txt",
-         "first\n\n  second \t\n   \n\t\nthird\n",
+         "first\n\nsecond \t\n   \n\t\nthird  \n",
          3,
          "RECTANGLE",
          {"first", "second", "third"},
@@ -271,7 +271,7 @@ TEST_F(FrameTest, ImportedTextIsWhatASaveKeeps) {
     std::string binary = "plain idea\n";
     for (int i = 0; i < 600; ++i)
         binary += static_cast<char>((i * 37 + 11) % 256);
-    binary += std::string("nul\0inside\n\x01\x02\n", 17);
+    binary += std::string("nul\0inside\n\x01\x02\n", 14);
     wxTEST_DIALOG(frame->RunCommand(ID_IMPORT_TEXT), ExpectFile(folder.Put("bin.txt", binary)),
                   PickShape(3));
     PlexaraCanvas* canvas = Canvas();

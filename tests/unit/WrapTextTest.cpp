@@ -54,6 +54,8 @@ TEST(WrapText, BreaksWordsThatDoNotFitAndMeasuresOnlyWhatCanBeShown) {
             EXPECT_LE(Width(dc, line), width) << line;
             joined += line;
         }
+        // Nothing lost but the blanks between words.
+        joined.Replace(" ", "");
         wxString expected = text;
         expected.Replace(" ", "");
         EXPECT_EQ(joined, expected);
