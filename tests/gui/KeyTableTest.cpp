@@ -211,6 +211,27 @@ TEST_F(KeyTableTest, CanvasKeysCutZoomAndTypeIntoTheShapeJustPlaced) {
         EXPECT_NEAR(canvas->zoom, c.factor ? 1.5 * c.factor : 1.0, 1e-9);
     }
 
+    // The wheel zooms, or with the preference scrolls and zooms only with Ctrl.
+    auto wheel = [&](bool ctrl) {
+        wxMouseEvent e(wxEVT_MOUSEWHEEL);
+        e.m_wheelRotation = 120;
+        e.m_wheelDelta = 120;
+        e.m_linesPerAction = 3;
+        e.SetControlDown(ctrl);
+        e.SetEventObject(canvas);
+        canvas->ProcessWindowEvent(e);
+    };
+    EXPECT_FALSE(frame->wheelScrolls) << "off by default";
+    canvas->SetZoom(1.0);
+    wheel(false);
+    EXPECT_NEAR(canvas->zoom, 1.2, 1e-9);
+    frame->wheelScrolls = true;
+    wheel(false);
+    EXPECT_NEAR(canvas->zoom, 1.2, 1e-9) << "the wheel scrolls";
+    wheel(true);
+    EXPECT_NEAR(canvas->zoom, 1.44, 1e-9) << "Ctrl+wheel zooms";
+    frame->wheelScrolls = false;
+
     // A shape tool says how to write; a shape placed takes what is typed next.
     frame->RunCommand(ID_HEXAGON);
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "Double-click or type to write in a shape");

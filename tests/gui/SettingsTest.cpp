@@ -9,6 +9,7 @@
 #include "shapes/Cluster.h"
 #include "shapes/Shape.h"
 
+#include <wx/checkbox.h>
 #include <wx/clrpicker.h>
 #include <wx/ffile.h>
 #include <wx/fileconf.h>
@@ -237,11 +238,17 @@ TEST_F(SettingsTest, EveryDefaultComesBackAsItWasChosenOrLeftAlone) {
     // The line colour chosen is kept for the next start, like the other defaults.
     wxTEST_DIALOG(frame->RunCommand(wxID_PREFERENCES), Preferences([](ParamDlg* d) {
                       d->linePicker->SetColour(wxColour(10, 200, 30));
+                      EXPECT_EQ(d->wheelCheck->GetLabel(),
+                                "The mouse wheel scrolls (Ctrl+wheel zooms)");
+                      EXPECT_FALSE(d->wheelCheck->GetValue());
+                      d->wheelCheck->SetValue(true);
                   }));
     EXPECT_EQ(frame->lineColour, wxColour(10, 200, 30));
     frame->lineColour = *wxBLACK;
+    frame->wheelScrolls = false;
     UseFile();
     EXPECT_EQ(frame->lineColour, wxColour(10, 200, 30));
+    EXPECT_TRUE(frame->wheelScrolls);
     EXPECT_EQ(frame->undoDepth, 100) << "the built-in undo depth";
 }
 
