@@ -22,7 +22,7 @@ LinkDlg::LinkDlg(wxWindow* parent)
     top->Add(choice, 0, wxALL, FromDIP(5));
 
     // Wide enough for a path or an address of some 60 characters.
-    const int wide = std::max(FromDIP(400), GetCharWidth() * 66);
+    const int wide = std::max(FromDIP(400), GetTextExtent(wxString('n', 66)).x + FromDIP(16));
     urlCtrl = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(wide, -1), 0,
                              wxDefaultValidator, "text");
     urlCtrl->SetHint("https://");

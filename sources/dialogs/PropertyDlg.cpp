@@ -44,7 +44,7 @@ PropertyDlg::PropertyDlg(wxWindow* parent, Shape* s)
         wxStaticBoxSizer* sizer = new wxStaticBoxSizer(wxVERTICAL, this, title);
         // Wide enough for a path of some 60 characters.
         wxSize shown = FromDIP(size);
-        shown.x = std::max(shown.x, GetCharWidth() * 66);
+        shown.x = std::max(shown.x, GetTextExtent(wxString('n', 66)).x + FromDIP(16));
         wxTextCtrl* ctrl =
             new wxTextCtrl(sizer->GetStaticBox(), wxID_ANY, value, wxDefaultPosition, shown, style);
         sizer->Add(ctrl, 1, wxEXPAND | wxALL, wide);

@@ -173,7 +173,8 @@ wxString HelpKeysOfAccel(const wxString& accel) {
     const int code = entry.GetKeyCode();
     if (code == WXK_DELETE)
         return out + Kbd("Delete");
-    return out + Kbd(wxString(wxUniChar(code < 128 ? wxToupper(code) : code)));
+    const int shown = code < 128 ? static_cast<int>(wxToupper(code)) : code;
+    return out + Kbd(wxString(wxUniChar(shown)));
 }
 
 wxString HelpKeysOfNames(const wxString& names) {

@@ -157,7 +157,8 @@ TEST_F(PropertiesDialogTest, TypingAsTheDialogsOpenWritesIntoTheFirstField) {
             ASSERT_NE(path, nullptr);
             EXPECT_EQ(wxWindow::FindFocus(), path);
             // The field shows a path of 60 characters whole.
-            const wxString sixty(60, 'w');
+            const wxString sixty("/home/someone/Documents/Workshops/2026/ideas-for-springs.pxm");
+            ASSERT_EQ(sixty.length(), 60u);
             EXPECT_GE(path->GetSize().x, path->GetTextExtent(sixty).x);
             Type("/tmp", path, "/tmp");
             typedLink = path->GetValue();
