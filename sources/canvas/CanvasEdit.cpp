@@ -59,6 +59,8 @@ void PlexaraCanvas::Forget(const Shape* s) {
         selection.erase(std::remove(selection.begin(), selection.end(), o), selection.end());
         if (current == o)
             current = nullptr;
+        if (placedShape == o)
+            placedShape = nullptr;
         if (notePopup && notePopup->shape == o)
             CloseNote();
         // The text typed into an object that goes, goes with it.

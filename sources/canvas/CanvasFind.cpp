@@ -57,8 +57,13 @@ std::vector<Shape*> PlexaraCanvas::FindMatches(const wxString& query) {
     const wxString q = FoldForFind(query);
     if (q.empty())
         return found;
+    // The shape whose text is being typed shows none meanwhile: its text is what is typed.
+    Shape* typedInto = editingText && textCtrl ? editedShape : nullptr;
     auto consider = [&](Shape* s) {
-        if (s && (Holds(FoldForFind(s->text), q) || Holds(FoldForFind(s->note), q)))
+        if (!s)
+            return;
+        const wxString text = s == typedInto ? textCtrl->GetValue() : s->text;
+        if (Holds(FoldForFind(text), q) || Holds(FoldForFind(s->note), q))
             found.push_back(s);
     };
     for (Shape* s : shapes)

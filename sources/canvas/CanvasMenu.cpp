@@ -6,6 +6,7 @@
 #include "dialogs/SaveFileDlg.h"
 #include "frame/CommandIds.h"
 #include "frame/PlexaraFrame.h"
+#include "services/ExternalOpen.h"
 #include "services/SafeFile.h"
 #include "services/TextClean.h"
 #include "shapes/Arrow.h"
@@ -430,34 +431,90 @@ void PlexaraCanvas::EditProperties() {
     PropertyDlg dialog(this, s);
     if (dialog.ShowModal() != wxID_OK)
         return;
+    const PropertyChanges change = ReadPropertyDialog(dialog, *s);
+    auto everyShape = [this](const auto& apply) {
+        for (Shape* o : shapes)
+            if (o)
+                apply(o);
+        for (Cluster* c : clusters)
+            if (c)
+                for (Shape* m : c->members)
+                    if (m)
+                        apply(m);
+    };
+    const bool spreadColour = dialog.applyColourCheck->GetValue();
+    const bool spreadFont = dialog.applyFontCheck->GetValue();
+    bool spreadChanges = false;
+    if (spreadColour)
+        everyShape([&](Shape* o) { spreadChanges |= o->fillColor != change.fillColour; });
+    if (spreadFont)
+        everyShape([&](Shape* o) {
+            spreadChanges |= o->ObjName != "TITLE" && o->fontsize != change.fontSize;
+        });
+    // OK on what was left as it was is no change to the model.
+    if (!change.Differs(*s) && !spreadChanges)
+        return;
     // One step back covers the whole dialog, the spreading over the model included.
     Edit([&] {
-        s->fillColor = dialog.fillColour;
-        s->textColor = dialog.textColour;
-        s->text = CleanText(dialog.idea);
-        s->fileName = dialog.link;
-        s->note = CleanText(dialog.noteText);
-        s->fontsize = dialog.fontSpin->GetValue();
-        s->numberfontsize = dialog.numberSpin->GetValue();
-        auto everyShape = [this](const auto& apply) {
-            for (Shape* o : shapes)
-                if (o)
-                    apply(o);
-            for (Cluster* c : clusters)
-                if (c)
-                    for (Shape* m : c->members)
-                        if (m)
-                            apply(m);
-        };
-        if (dialog.applyColourCheck->GetValue())
-            everyShape([&](Shape* o) { o->fillColor = dialog.fillColour; });
-        if (dialog.applyFontCheck->GetValue()) {
-            const int size = dialog.fontSpin->GetValue();
+        change.ApplyTo(*s);
+        if (spreadColour)
+            everyShape([&](Shape* o) { o->fillColor = change.fillColour; });
+        if (spreadFont)
             everyShape([&](Shape* o) {
                 if (o->ObjName != "TITLE")
-                    o->fontsize = size;
+                    o->fontsize = change.fontSize;
             });
-        }
     });
     Refresh();
+}
+
+PlexaraCanvas::PropertyChanges PlexaraCanvas::ReadPropertyDialog(const PropertyDlg& dialog,
+                                                                 const Shape& s) {
+    PropertyChanges c;
+    // What the person left alone comes back exactly as it was: a picker may give back the
+    // colour without its opacity, a spin control only what it can show.
+    auto sameColour = [](const wxColour& a, const wxColour& b) {
+        return a.IsOk() == b.IsOk() &&
+               (!a.IsOk() ||
+                (a.Red() == b.Red() && a.Green() == b.Green() && a.Blue() == b.Blue()));
+    };
+    c.fillColour = sameColour(dialog.fillColour, s.fillColor) ? s.fillColor : dialog.fillColour;
+    c.textColour = sameColour(dialog.textColour, s.textColor) ? s.textColor : dialog.textColour;
+    c.text = CleanText(dialog.idea);
+    c.note = CleanText(dialog.noteText);
+    c.fontSize = dialog.fontSpin->GetValue();
+    c.numberFontSize = dialog.numberSpin->GetValue();
+    // The link field shows the file name, or the web address when there is no file name. An
+    // edited link replaces both: a web address is opened in the browser, anything else as a
+    // file, so that what a double click opens is what was typed.
+    const wxString shown = !s.fileName.empty() ? s.fileName : s.URL;
+    c.fileName = s.fileName;
+    c.url = s.URL;
+    if (dialog.link != shown) {
+        const wxString link = wxString(dialog.link).Trim().Trim(false);
+        c.fileName.clear();
+        c.url.clear();
+        if (ExternalOpen::IsWebAddress(link))
+            c.url = link;
+        else
+            c.fileName = link;
+    }
+    return c;
+}
+
+bool PlexaraCanvas::PropertyChanges::Differs(const Shape& s) const {
+    return s.fillColor != fillColour || s.textColor != textColour || s.text != text ||
+           s.note != note || s.fileName != fileName || s.URL != url || s.fontsize != fontSize ||
+           s.numberfontsize != numberFontSize;
+}
+
+void PlexaraCanvas::PropertyChanges::ApplyTo(Shape& s) const {
+    s.fillColor = fillColour;
+    s.textColor = textColour;
+    s.text = text;
+    s.note = note;
+    s.fileName = fileName;
+    s.URL = url;
+    s.fontsize = fontSize;
+    s.numberfontsize = numberFontSize;
 }

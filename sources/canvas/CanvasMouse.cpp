@@ -74,6 +74,7 @@ void PlexaraCanvas::OnLeftDown(wxMouseEvent& event) {
     SetFocus();
     EndTextEdit();
     keyMoveRun = false;
+    placedShape = nullptr;
     wxPoint p = event.GetPosition();
     DeviceToLogical(p);
     startPoint = p;
@@ -88,13 +89,12 @@ void PlexaraCanvas::OnLeftDown(wxMouseEvent& event) {
 
 void PlexaraCanvas::PressOnCanvas(const wxPoint& p) {
     Deselect(nullptr);
-    // Each Add is an edit of its own, with its snapshot taken before the shape appears.
+    if (Shape* placed = PlaceShape(p)) {
+        // Typing now writes its idea, as after a double click.
+        placedShape = placed;
+        return;
+    }
     switch (mode) {
-        case ID_CIRCLE: AddCircle(p.x, p.y); break;
-        case ID_RECTANGLE: AddRectangle(p.x, p.y, 0); break;
-        case ID_HEXAGON: AddHexagon(p.x, p.y); break;
-        case ID_FLAT_HEXAGON: AddFlatHexagon(p.x, p.y); break;
-        case ID_ROUNDED_RECTANGLE: AddRectangle(p.x, p.y, 2); break;
         case ID_TITLE: EditNewTitle(p); break;
         case ID_SELECTION:
             SetCursor(wxCursor(wxCURSOR_CROSS));
@@ -116,6 +116,18 @@ void PlexaraCanvas::PressOnCanvas(const wxPoint& p) {
             dragging = true;
             break;
         default: break;
+    }
+}
+
+Shape* PlexaraCanvas::PlaceShape(const wxPoint& p) {
+    // Each Add is an edit of its own, with its snapshot taken before the shape appears.
+    switch (mode) {
+        case ID_CIRCLE: return AddCircle(p.x, p.y);
+        case ID_RECTANGLE: return AddRectangle(p.x, p.y, 0);
+        case ID_HEXAGON: return AddHexagon(p.x, p.y);
+        case ID_FLAT_HEXAGON: return AddFlatHexagon(p.x, p.y);
+        case ID_ROUNDED_RECTANGLE: return AddRectangle(p.x, p.y, 2);
+        default: return nullptr;
     }
 }
 

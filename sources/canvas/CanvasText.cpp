@@ -4,6 +4,7 @@
 #include "canvas/PlexaraCanvas.h"
 
 #include "frame/CommandIds.h"
+#include "frame/KeyTable.h"
 #include "services/TextClean.h"
 #include "shapes/Shape.h"
 #include "shapes/Title.h"
@@ -243,10 +244,25 @@ void PlexaraCanvas::DropTextEdit() {
 // ---------------------------------------------------------------------------------------------
 // Canvas keys
 
+void PlexaraCanvas::OnChar(wxKeyEvent& event) {
+    Shape* s = placedShape;
+    placedShape = nullptr;
+    const wxChar c = event.GetUnicodeKey();
+    const bool printable = c != WXK_NONE && c >= 32 && c != 127;
+    if (!s || editingText || !printable || event.ControlDown() || event.AltDown() ||
+        !HoldsObject(s)) {
+        event.Skip();
+        return;
+    }
+    // The first character opens the shape's text as a double click would, and goes into it.
+    EditShapeText(s);
+    if (textCtrl && editingText)
+        textCtrl->WriteText(wxString(c));
+}
+
 void PlexaraCanvas::OnKeyDown(wxKeyEvent& event) {
-    const int key = event.GetKeyCode();
-    const bool ctrl = event.ControlDown();
-    bool handled = true;
+    // The keys and what they do come from the key table, as the menus' and the help page's.
+    const CanvasKey* found = FindCanvasKey(event);
     auto moveSelection = [this](int dx, int dy) {
         if (selection.empty())
             return;
@@ -259,35 +275,48 @@ void PlexaraCanvas::OnKeyDown(wxKeyEvent& event) {
         }
         keyMoveRun = true;
     };
-    const bool moveKey = key == WXK_LEFT || key == WXK_UP || key == WXK_RIGHT || key == WXK_DOWN;
+    using A = CanvasAction;
+    const A action = found ? found->action : A::PutToolDown;
+    const bool moveKey = found && (action == A::MoveLeft || action == A::MoveUp ||
+                                   action == A::MoveRight || action == A::MoveDown);
     if (!moveKey)
         keyMoveRun = false;
-    if (key == WXK_LEFT)
-        moveSelection(-2, 0);
-    else if (key == WXK_UP)
-        moveSelection(0, -2);
-    else if (key == WXK_RIGHT)
-        moveSelection(2, 0);
-    else if (key == WXK_DOWN)
-        moveSelection(0, 2);
-    else if (ctrl && (key == 'A' || key == 'a'))
-        Select(nullptr);
-    else if (ctrl && (key == 'C' || key == 'c')) {
-        PushUndo();
-        CopySelection();
-    } else if (ctrl && (key == 'V' || key == 'v'))
-        Paste();
-    else if (key == WXK_ADD || key == WXK_NUMPAD_ADD)
-        ZoomIn();
-    else if (key == WXK_SUBTRACT || key == WXK_NUMPAD_SUBTRACT)
-        ZoomOut();
-    else if (key == WXK_DELETE)
-        DeleteShape(nullptr);
-    else if (key == WXK_ESCAPE && mode != ID_SELECTION)
-        // Escape puts a shape or connection tool down.
-        SetMode(ID_SELECTION);
-    else
-        handled = false;
+    // Any key the canvas acts on ends the chance to type into the shape just placed.
+    if (found)
+        placedShape = nullptr;
+    bool handled = found != nullptr;
+    if (found) {
+        switch (action) {
+            case A::MoveLeft: moveSelection(-2, 0); break;
+            case A::MoveUp: moveSelection(0, -2); break;
+            case A::MoveRight: moveSelection(2, 0); break;
+            case A::MoveDown: moveSelection(0, 2); break;
+            case A::SelectAll: Select(nullptr); break;
+            case A::Copy:
+                PushUndo();
+                CopySelection();
+                break;
+            case A::Cut:
+                // A copy, then the deletion as one step back.
+                if (!selection.empty()) {
+                    CopySelection();
+                    DeleteShape(nullptr);
+                }
+                break;
+            case A::Paste: Paste(); break;
+            case A::ZoomIn: ZoomIn(); break;
+            case A::ZoomOut: ZoomOut(); break;
+            case A::ZoomActualSize: ZoomToActualSize(); break;
+            case A::Delete: DeleteShape(nullptr); break;
+            case A::PutToolDown:
+                // Escape puts a shape or connection tool down.
+                if (mode != ID_SELECTION)
+                    SetMode(ID_SELECTION);
+                else
+                    handled = false;
+                break;
+        }
+    }
     Refresh();
     // A key acted on here goes no further: the main window has accelerators for the same keys
     // and would act a second time.

@@ -219,6 +219,14 @@ void SetWriter::WriteObject(KeyWriter& w, const Shape* s, bool withMembers) {
 void SetWriter::WriteArrow(KeyWriter& w, const Arrow* a) {
     w.Int(a->style);
     w.Text(a->text);
+    // What the properties dialog changes on an arrow is part of the model like its text.
+    w.Text(a->note);
+    w.Colour(a->fillColor);
+    w.Colour(a->textColor);
+    w.Text(a->fileName);
+    w.Text(a->URL);
+    w.Int(a->fontsize);
+    w.Int(a->numberfontsize);
     for (const Shape* end : {a->tailShape, a->headShape}) {
         if (end)
             WriteObject(w, end, false);
@@ -364,7 +372,10 @@ void RecordArrow(Arrow* a) {
     const Shape* head = a->headShape ? a->headShape->recorded.frozen.get() : nullptr;
     const Arrow* frozen = static_cast<const Arrow*>(a->recorded.frozen.get());
     if (frozen && frozen->tailShape == tail && frozen->headShape == head &&
-        frozen->style == a->style && frozen->text == a->text)
+        frozen->style == a->style && frozen->text == a->text && frozen->note == a->note &&
+        frozen->fillColor == a->fillColor && frozen->textColor == a->textColor &&
+        frozen->fileName == a->fileName && frozen->URL == a->URL &&
+        frozen->fontsize == a->fontsize && frozen->numberfontsize == a->numberfontsize)
         return;
     Arrow* copy = new Arrow(*a);
     copy->arrows.clear();
@@ -775,6 +786,7 @@ void PlexaraCanvas::StepHistory(std::deque<ModelSnapshot>& from, std::deque<Mode
     if (!from.empty()) {
         ClearSelection();
         current = nullptr;
+        placedShape = nullptr;
         const bool undoing = &from == &undoQueue;
         if (to.empty() || !SameState(to.back(), now)) {
             while (!undoing && to.size() >= undoDepth + 1)

@@ -304,6 +304,10 @@ void PlexaraCanvas::ZoomOut() {
     ZoomAroundMouse(*this, zoom / 1.2);
 }
 
+void PlexaraCanvas::ZoomToActualSize() {
+    ZoomAroundMouse(*this, 1.0);
+}
+
 void PlexaraCanvas::StartAnimatedZoom(double target, const wxPoint& anchor) {
     anchorLogical = UnscrolledLogical(anchor);
     zoomStart = zoom;
@@ -377,6 +381,11 @@ void PlexaraCanvas::OnZoomTimer(wxTimerEvent&) {
 
 void PlexaraCanvas::OnMouseWheel(wxMouseEvent& event) {
     EndTextEdit();
+    if (frame && frame->wheelScrolls && !event.ControlDown()) {
+        // The scrolled window's own handling moves the view.
+        event.Skip();
+        return;
+    }
     if (event.GetWheelRotation() > 0)
         ZoomIn();
     else
@@ -503,6 +512,10 @@ void PlexaraCanvas::SetMode(int id) {
     frame->currentMode = id;
     frame->PressToolButton(id);
     UpdateCursor();
+    const bool shapeTool = id == ID_CIRCLE || id == ID_RECTANGLE || id == ID_HEXAGON ||
+                           id == ID_FLAT_HEXAGON || id == ID_ROUNDED_RECTANGLE;
+    if (shapeTool)
+        ShowHint("Double-click or type to write in a shape");
 }
 
 void PlexaraCanvas::UpdateCursor() {

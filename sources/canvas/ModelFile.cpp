@@ -178,8 +178,7 @@ std::string ModelText(PlexaraCanvas& canvas,
     root.AddAttribute(wxS("scrollposV"), IntText(viewY));
     root.AddAttribute(wxS("scrollposH"), IntText(viewX));
     root.AddAttribute(wxS("solidColor"), IntText(canvas.solidColor));
-    root.AddAttribute(wxS("defaultClusterShape"),
-                      IntText(canvas.frame ? canvas.frame->clusterShape : 2));
+    root.AddAttribute(wxS("defaultClusterShape"), IntText(canvas.clusterShape));
     root.AddAttribute(wxS("lastnumber"), IntText(canvas.lastNumber));
     for (const auto& attribute : extraHeader)
         root.AddAttribute(attribute.first, attribute.second);
@@ -304,6 +303,17 @@ Arrow* ReadArrowElement(wxXmlNode* node, PlexaraCanvas* canvas, const ArrowEndIn
         return nullptr;
     Arrow* arrow = new Arrow(tail, head, ReadInt(node, wxS("style"), 0));
     arrow->text = ReadText(node, wxS("text"));
+    // What the properties dialog gave the arrow, when the file holds it.
+    arrow->note = ReadText(node, wxS("note"));
+    if (FindAttribute(node, wxS("fillColor")))
+        arrow->fillColor = ReadColour(node, wxS("fillColor"));
+    if (FindAttribute(node, wxS("textColor")))
+        arrow->textColor = ReadColour(node, wxS("textColor"));
+    arrow->fileName = ReadText(node, wxS("fileName"));
+    arrow->URL = ReadText(node, wxS("URL"));
+    arrow->fontsize = ReadInt(node, wxS("fontsize"), arrow->fontsize, 0, kMaxFontSize);
+    arrow->numberfontsize =
+        ReadInt(node, wxS("numberfontsize"), arrow->numberfontsize, 0, kMaxFontSize);
     arrow->canvas = canvas;
     return arrow;
 }
@@ -781,12 +791,12 @@ bool PlexaraCanvas::LoadModel(const wxString& path, bool reportErrors) {
     const wxXmlNode* header = model.header.get();
     SetZoom(StoredZoom(header));
     solidColor = ReadInt(header, wxS("solidColor"), 0) != 0;
-    if (frame) {
+    if (frame)
         frame->SetSolidColor(solidColor);
-        // Only the styles that draw an outline: a cluster of any other style has no frame.
-        const int shape = ReadInt(header, wxS("defaultClusterShape"), 0);
-        frame->clusterShape = shape >= 2 && shape <= 4 ? shape : 2;
-    }
+    // Only the styles that draw an outline: a cluster of any other style has no frame. The
+    // model's own default is this model's, not the preference.
+    const int shape = ReadInt(header, wxS("defaultClusterShape"), 0);
+    clusterShape = shape >= 2 && shape <= 4 ? shape : Defaults::kClusterShape;
     lastNumber = ReadInt(header, wxS("lastnumber"), 0, 0, kMaxLastNumber);
 
     clusters.reserve(model.clusters.size());

@@ -8,6 +8,7 @@
 
 class PlexaraCanvas;
 class Shape;
+class wxScrolledWindow;
 class wxStaticText;
 
 class NoteFrame : public wxFrame {
@@ -17,6 +18,10 @@ public:
     Shape* shape = nullptr;  // not owned; held by the canvas while this window shows it
     wxTimer timer;
     wxStaticText* text = nullptr;
+    // Holds the text; scrolls a note longer than the screen allows.
+    wxScrolledWindow* scroller = nullptr;
+    // Where the pop-up was put: at its icon, kept on the screen.
+    wxPoint placedAt;
 
     static constexpr int kShowMilliseconds = 2000;
 

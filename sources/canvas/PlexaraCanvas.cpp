@@ -46,6 +46,7 @@ PlexaraCanvas::PlexaraCanvas(wxWindow* parent) {
     Bind(wxEVT_KILL_FOCUS, [](wxFocusEvent& e) { e.Skip(); });
     Bind(wxEVT_SET_FOCUS, &PlexaraCanvas::OnSetFocus, this);
     Bind(wxEVT_KEY_DOWN, &PlexaraCanvas::OnKeyDown, this);
+    Bind(wxEVT_CHAR, &PlexaraCanvas::OnChar, this);
     Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent&) {});
     Bind(wxEVT_RIGHT_DOWN, &PlexaraCanvas::OnRightDown, this);
     Bind(wxEVT_TEXT_ENTER, &PlexaraCanvas::OnTextEnter, this);
@@ -88,14 +89,16 @@ void PlexaraCanvas::ApplyDefaults() {
         clusterFontSize = frame->clusterFontSize;
         titleFontSize = frame->titleFontSize;
         defaultNumberFontSize = frame->numberFontSize;
+        clusterShape = frame->clusterShape;
     } else {
-        defaultFillColour = wxColour(0, 255, 255);
-        defaultClusterColour = wxColour(147, 112, 219);
-        defaultTextColour = wxColour(0, 0, 0);
-        defaultFontSize = 12;
-        clusterFontSize = 16;
-        titleFontSize = 18;
-        defaultNumberFontSize = 12;
+        defaultFillColour = Defaults::ShapeFill();
+        defaultClusterColour = Defaults::ClusterFill();
+        defaultTextColour = Defaults::Text();
+        defaultFontSize = Defaults::kShapeFontSize;
+        clusterFontSize = Defaults::kClusterFontSize;
+        titleFontSize = Defaults::kTitleFontSize;
+        defaultNumberFontSize = Defaults::kNumberFontSize;
+        clusterShape = Defaults::kClusterShape;
     }
 }
 

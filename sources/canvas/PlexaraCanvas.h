@@ -3,6 +3,7 @@
 // here once; its member functions live in the Canvas*.cpp files, one concern per file.
 
 #include "services/FileIdentity.h"
+#include "shapes/Defaults.h"
 
 #include <wx/cursor.h>
 #include <wx/scrolwin.h>
@@ -24,6 +25,7 @@ class NoteFrame;
 class PaintIndex;
 class PaintPicture;
 class PlexaraFrame;
+class PropertyDlg;
 class Shape;
 class wxGenericAnimationCtrl;
 class wxBitmap;
@@ -70,7 +72,20 @@ public:
     int mode = 0;
     wxColour defaultFillColour, defaultClusterColour, defaultTextColour;
     int defaultFontSize = 0, clusterFontSize = 0, titleFontSize = 0, defaultNumberFontSize = 0;
+    // The outline of this model's new clusters: the preference when the model was made, or what
+    // its file says. Opening a model never changes the preference.
+    int clusterShape = Defaults::kClusterShape;
     int lastNumber = 0;
+    // What the properties dialog gives its object, each value the person left alone kept as it
+    // was.
+    struct PropertyChanges {
+        wxColour fillColour, textColour;
+        wxString text, note, fileName, url;
+        int fontSize = 0, numberFontSize = 0;
+        bool Differs(const Shape& s) const;
+        void ApplyTo(Shape& s) const;
+    };
+    static PropertyChanges ReadPropertyDialog(const PropertyDlg& dialog, const Shape& s);
     bool solidColor = false;
     std::vector<Shape*> shapes;
     std::vector<Cluster*> clusters;
@@ -87,7 +102,7 @@ public:
     wxString caption;
     std::deque<ModelSnapshot> undoQueue, redoQueue;
     // How many earlier states stay restorable (the setting "undodepth", 1 to 500).
-    size_t undoDepth = 10;
+    size_t undoDepth = Defaults::kUndoDepth;
     double zoomTarget = 1.0, zoomStart = 1.0;
     int animSteps = 10, animStep = 0;
     wxPoint animTargetView;
@@ -160,6 +175,9 @@ public:
     Shape* AddHexagon(int x, int y);
     Shape* AddFlatHexagon(int x, int y);
     Shape* AddCircle(int x, int y);
+    // Places the current tool's shape at p, as a click on empty canvas does; null for a tool
+    // that places none.
+    Shape* PlaceShape(const wxPoint& p);
     void AddShapesFromTexts(const wxArrayString& texts, int kind, bool select);
     wxPoint FindFreeSpot(const wxRect& rect, const Shape* except) const;
     Shape* FindShapeAt(const wxPoint& p);
@@ -174,6 +192,8 @@ public:
     void LogicalToDevice(wxPoint& p);
     void ZoomIn();
     void ZoomOut();
+    // 100 %, around the pointer.
+    void ZoomToActualSize();
     void ZoomToFit();
     // Starts the animated zoom of the zoom commands: ten steps to `target`, keeping `anchor`
     // (client pixels) in place.
@@ -406,6 +426,9 @@ private:
     void OnTextKey(wxKeyEvent& event);
     void OnTextEnter(wxCommandEvent& event);
     void OnKeyDown(wxKeyEvent& event);
+    // A character typed just after a shape was placed starts writing its idea.
+    void OnChar(wxKeyEvent& event);
+    Shape* placedShape = nullptr;  // the shape the last click placed, until anything else
     // Hides the editor and lets it go, without keeping anything.
     void CloseTextCtrl();
     // Ends the editing state and closes the editor without keeping what was typed.

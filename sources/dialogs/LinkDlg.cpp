@@ -6,6 +6,8 @@
 #include <wx/statline.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 LinkDlg::LinkDlg(wxWindow* parent)
     : wxDialog(parent, 6054, "Link to a local file or an external web site", wxDefaultPosition,
                wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER, "dialog") {
@@ -19,15 +21,20 @@ LinkDlg::LinkDlg(wxWindow* parent)
     choice->Add(webRadio, 0, wxALL | wxALIGN_CENTER_VERTICAL, FromDIP(5));
     top->Add(choice, 0, wxALL, FromDIP(5));
 
-    urlCtrl = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(FromDIP(400), -1), 0,
+    // Wide enough for a path or an address of some 60 characters.
+    const int wide = std::max(FromDIP(400), GetTextExtent(wxString('n', 66)).x + FromDIP(16));
+    urlCtrl = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(wide, -1), 0,
                              wxDefaultValidator, "text");
     urlCtrl->SetHint("https://");
     urlCtrl->Hide();
     top->Add(urlCtrl, 0, wxEXPAND | wxALL, FromDIP(10));
     // GTK hides files without a dot from "*.*": every file is "*" here.
     filePicker = new wxFilePickerCtrl(
-        this, 6059, "", "Select a file", "*", wxDefaultPosition, wxSize(FromDIP(400), -1),
+        this, 6059, "", "Select a file", "*", wxDefaultPosition, wxDefaultSize,
         wxFLP_OPEN | wxFLP_FILE_MUST_EXIST | wxFLP_USE_TEXTCTRL, wxDefaultValidator, "filepicker");
+    // The path field itself gets the width, not the picker with its button.
+    if (filePicker->GetTextCtrl())
+        filePicker->GetTextCtrl()->SetMinSize(wxSize(wide, -1));
     top->Add(filePicker, 0, wxEXPAND | wxALL, FromDIP(10));
 
     top->Add(new wxStaticLine(this), 0, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(10));
@@ -52,6 +59,11 @@ bool LinkDlg::TransferDataToWindow() {
     urlCtrl->ChangeValue(url);
     filePicker->SetPath(fileName);
     ShowChoice();
+    // Typing starts in the field of the chosen kind of link, not on the OK button.
+    if (webRadio->GetValue())
+        urlCtrl->SetFocus();
+    else if (filePicker->GetTextCtrl())
+        filePicker->GetTextCtrl()->SetFocus();
     return wxDialog::TransferDataToWindow();
 }
 

@@ -14,6 +14,12 @@ NoteDlg::NoteDlg(wxWindow* parent)
     top->Add(new wxStaticLine(this), 0, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(10));
     top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, FromDIP(10));
     SetSizerAndFit(top);
+    // Typing starts in the note, not on the OK button (whose first space would close the
+    // dialog and lose what was typed).
+    Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& event) {
+        event.Skip();
+        textCtrl->SetFocus();
+    });
 }
 
 bool NoteDlg::TransferDataToWindow() {

@@ -1,5 +1,7 @@
 #include "dialogs/ParamDlg.h"
 
+#include "shapes/Defaults.h"
+
 #include <wx/checkbox.h>
 #include <wx/clrpicker.h>
 #include <wx/radiobut.h>
@@ -46,12 +48,14 @@ ParamDlg::ParamDlg(wxWindow* parent)
     auto radio = [&](const char* label, long style) {
         wxRadioButton* r = new wxRadioButton(box, wxID_ANY, label, wxDefaultPosition, wxDefaultSize,
                                              style, wxDefaultValidator, "radioButton");
-        shapes->Add(r, 0, wxALIGN_CENTER | wxTOP, FromDIP(5));
+        // One column, flush left, so that the three circles line up.
+        shapes->Add(r, 0, wxALIGN_LEFT | wxLEFT | wxTOP, FromDIP(10));
         return r;
     };
     rectangleRadio = radio("Rectangle        ", wxRB_GROUP);
     roundedRadio = radio("Rounded rectangle", 0);
     ellipseRadio = radio("Ellipse          ", 0);
+    shapes->AddSpacer(FromDIP(5));
     top->Add(shapes, 0, wxEXPAND | wxALL, FromDIP(5));
     line();
 
@@ -82,14 +86,19 @@ ParamDlg::ParamDlg(wxWindow* parent)
     undoRow->Add(new wxStaticText(workBox, wxID_ANY, "Changes that can be undone : ",
                                   wxDefaultPosition, wxDefaultSize, 0, "staticText"),
                  0, wxALIGN_CENTER_VERTICAL | wxALL, FromDIP(5));
-    undoSpin = new wxSpinCtrl(workBox, wxID_ANY, "", wxDefaultPosition, wxDefaultSize,
-                              wxSP_ARROW_KEYS, 1, 500, 10, "undoSpin");
+    undoSpin =
+        new wxSpinCtrl(workBox, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1,
+                       Defaults::kMaxUndoDepth, Defaults::kUndoDepth, "undoSpin");
     undoRow->Add(undoSpin, 0, wxALIGN_CENTER_VERTICAL | wxALL, FromDIP(5));
     work->Add(undoRow, 0, wxLEFT, FromDIP(10));
     reopenCheck =
         new wxCheckBox(workBox, wxID_ANY, "Reopen the models of the last session at start-up",
                        wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "reopenCheck");
     work->Add(reopenCheck, 0, wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(15));
+    wheelCheck =
+        new wxCheckBox(workBox, wxID_ANY, "The mouse wheel scrolls (Ctrl+wheel zooms)",
+                       wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "wheelCheck");
+    work->Add(wheelCheck, 0, wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(15));
     top->Add(work, 0, wxEXPAND | wxALL, FromDIP(5));
     line();
 
@@ -114,10 +123,16 @@ bool ParamDlg::TransferDataToWindow() {
 }
 
 void ParamDlg::OnOK(wxCommandEvent&) {
-    shapeColour = shapePicker->GetColour();
-    clusterColour = clusterPicker->GetColour();
-    textColour = textPicker->GetColour();
-    lineColour = linePicker->GetColour();
+    // A picker the person left alone gives back exactly the colour it was shown.
+    auto chosen = [](const wxColour& shown, const wxColour& picked) {
+        const bool same = shown.IsOk() && picked.IsOk() && shown.Red() == picked.Red() &&
+                          shown.Green() == picked.Green() && shown.Blue() == picked.Blue();
+        return same ? shown : picked;
+    };
+    shapeColour = chosen(shapeColour, shapePicker->GetColour());
+    clusterColour = chosen(clusterColour, clusterPicker->GetColour());
+    textColour = chosen(textColour, textPicker->GetColour());
+    lineColour = chosen(lineColour, linePicker->GetColour());
     if (rectangleRadio->GetValue())
         clusterShape = 3;
     else if (roundedRadio->GetValue())

@@ -32,6 +32,8 @@ public:
     wxSpinCtrl* undoSpin = nullptr;
     // Reopen the models of the last session at start-up.
     wxCheckBox* reopenCheck = nullptr;
+    // The wheel scrolls the model instead of zooming; Ctrl+wheel zooms.
+    wxCheckBox* wheelCheck = nullptr;
 
     bool TransferDataToWindow() override;
     void OnOK(wxCommandEvent& event);

@@ -1,6 +1,7 @@
 #include "dialogs/PropertyDlg.h"
 
 #include "shapes/Shape.h"
+#include "shapes/ShapeXml.h"
 
 #include <wx/checkbox.h>
 #include <wx/clrpicker.h>
@@ -10,6 +11,8 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+#include <algorithm>
 
 PropertyDlg::PropertyDlg(wxWindow* parent, Shape* s)
     : wxDialog(parent, wxID_ANY, "Edit shapes properties", wxDefaultPosition, wxDefaultSize,
@@ -39,8 +42,11 @@ PropertyDlg::PropertyDlg(wxWindow* parent, Shape* s)
     // The three texts, each in its own box.
     auto textBox = [&](const wxString& title, wxSize size, long style, const wxString& value) {
         wxStaticBoxSizer* sizer = new wxStaticBoxSizer(wxVERTICAL, this, title);
-        wxTextCtrl* ctrl = new wxTextCtrl(sizer->GetStaticBox(), wxID_ANY, value, wxDefaultPosition,
-                                          FromDIP(size), style);
+        // Wide enough for a path of some 60 characters.
+        wxSize shown = FromDIP(size);
+        shown.x = std::max(shown.x, GetTextExtent(wxString('n', 66)).x + FromDIP(16));
+        wxTextCtrl* ctrl =
+            new wxTextCtrl(sizer->GetStaticBox(), wxID_ANY, value, wxDefaultPosition, shown, style);
         sizer->Add(ctrl, 1, wxEXPAND | wxALL, wide);
         top->Add(sizer, style & wxTE_MULTILINE ? 1 : 0, wxEXPAND | wxALL, wide);
         return ctrl;
@@ -62,8 +68,9 @@ PropertyDlg::PropertyDlg(wxWindow* parent, Shape* s)
     auto spinRow = [&](const wxString& label, wxSpinCtrl*& spin) {
         fonts->Add(new wxStaticText(fontBox, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL | wxALL,
                    gap);
+        // As large as a model file may hold, so that a size read from one comes back unchanged.
         spin = new wxSpinCtrl(fontBox, wxID_ANY, "0", wxDefaultPosition, wxDefaultSize,
-                              wxSP_ARROW_KEYS, 0, 100, 0);
+                              wxSP_ARROW_KEYS, 0, ShapeXml::kMaxFontSize, 0);
         fonts->Add(spin, 0, wxALIGN_CENTER_VERTICAL | wxALL, gap);
     };
     spinRow("Shape font size :", fontSpin);
@@ -80,6 +87,12 @@ PropertyDlg::PropertyDlg(wxWindow* parent, Shape* s)
     top->SetSizeHints(this);
     Centre();
     Bind(wxEVT_BUTTON, &PropertyDlg::OnOK, this, wxID_OK);
+    // A person who starts typing as the dialog opens writes the idea; the OK button would take
+    // the first space as a press and close the dialog.
+    Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& event) {
+        event.Skip();
+        ideaCtrl->SetFocus();
+    });
 
     if (s) {
         fillPicker->SetColour(s->fillColor);

@@ -148,7 +148,7 @@ void PlexaraFrame::RunCommand(int id) {
                              wxOK | wxICON_INFORMATION);
                 break;
             }
-            canvas->CreateCluster(clusterShape);
+            canvas->CreateCluster(canvas->clusterShape);
             break;
         case ID_UNCLUSTER:
         case ID_REORGANISE: ClusterButton(id); break;
@@ -214,8 +214,10 @@ void PlexaraFrame::RunCommand(int id) {
         case ID_CLUSTER_ROUNDED:
         case ID_CLUSTER_ELLIPSE:
             clusterShape = id == ID_CLUSTER_RECTANGLE ? 3 : id == ID_CLUSTER_ROUNDED ? 2 : 4;
-            if (canvas)
+            if (canvas) {
+                canvas->clusterShape = clusterShape;
                 canvas->CreateCluster(clusterShape);
+            }
             break;
         case ID_FULL_SCREEN: ToggleFullScreen(); break;
         case ID_SHOW_ICONS: ToggleIcons(); break;

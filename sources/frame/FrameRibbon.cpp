@@ -4,6 +4,7 @@
 
 #include "app/Resources.h"
 #include "frame/CommandIds.h"
+#include "frame/KeyTable.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -504,118 +505,25 @@ public:
     }
 };
 
-// One that takes no keyboard accelerator from its text either.
-class KeylessMenuItem : public PlainMenuItem {
-public:
-    using PlainMenuItem::PlainMenuItem;
-    wxAcceleratorEntry* GetAccel() const override { return nullptr; }
-};
-
 }  // namespace
 
 void PlexaraFrame::BuildMenus() {
-    struct Item {
-        int id;  // 0 for a separator
-        const char* text;
-    };
-    auto menu = [](std::initializer_list<Item> items) {
+    // Every item and key comes from the key table, which the help page is checked against.
+    wxMenuBar* bar = new wxMenuBar();
+    for (const MenuOfCommands& table : MenuTable()) {
         wxMenu* m = new wxMenu();
-        for (const Item& item : items) {
+        for (const MenuCommand& item : table.items) {
             if (item.id == 0) {
                 m->AppendSeparator();
                 continue;
             }
-            const wxString text = wxString::FromUTF8(item.text);
-            // The zoom items' key texts name no key; read loosely they would bind the bare
-            // double quote. The canvas's own keypad keys do the zooming.
-            wxMenuItem* entry = item.id == ID_ZOOM_IN || item.id == ID_ZOOM_OUT
-                                    ? new KeylessMenuItem(m, item.id, text)
-                                    : new PlainMenuItem(m, item.id, text);
-            m->Append(entry);
+            wxString text = wxString::FromUTF8(item.label);
+            if (*item.key)
+                text += "\t" + wxString::FromUTF8(item.key);
+            m->Append(new PlainMenuItem(m, item.id, text));
         }
-        return m;
-    };
-    const Item separator{0, ""};
-
-    wxMenuBar* bar = new wxMenuBar();
-    bar->Append(menu({{ID_NEW, "Create a new model\tCtrl-N"},
-                      {ID_OPEN, "Open a saved model...\tCtrl-O"},
-                      {ID_OPEN_TEMPLATE, "Open a template...\tCtrl-T"},
-                      separator,
-                      {ID_IMPORT_TEXT, "Import a text file...\tCtrl-I"},
-                      separator,
-                      {ID_SAVE, "Save\tCtrl-S"},
-                      {ID_SAVE_AS, "Save as...\tCtrl+Shift+S"},
-                      {ID_SAVE_PICTURE, "Save as a picture (*.jpg)"},
-                      {ID_EXPORT_MODEL, "Export the whole model (PNG, SVG, PDF)..."},
-                      {ID_SAVE_TEXT, "Save as a text file (*.txt)"},
-                      separator,
-                      {wxID_PRINT, "Print the current model...\tCtrl-P"},
-                      {ID_PAGE_SETUP, "Printing setup...\tCtrl+Alt-P"},
-                      {wxID_PREVIEW, "Print preview\tCtrl+Shift-P"},
-                      separator,
-                      {wxID_EXIT, "Quit\tCtrl-Q"}}),
-                "&File");
-    bar->Append(menu({{wxID_COPY, "Copy\tCtrl-C"},
-                      {wxID_PASTE, "Paste\tCtrl-V"},
-                      {ID_UNDO, "Undo\tCtrl-Z"},
-                      {ID_REDO, "Redo\tCtrl+Shift-Z"},
-                      separator,
-                      {ID_PROPERTIES, "Edit shapes property\tCtrl-E"},
-                      separator,
-                      {ID_FIND, "Find...\tCtrl+Shift-F"}}),
-                "&Edit");
-    bar->Append(menu({{ID_SELECTION, "Selection\tAlt-S"},
-                      separator,
-                      {ID_HEXAGON, "Hexagon\tAlt-H"},
-                      {ID_FLAT_HEXAGON, "Flat hexagon\tAlt+Shift-H"},
-                      {ID_RECTANGLE, "Rectangle\tAlt-R"},
-                      {ID_ROUNDED_RECTANGLE, "Rounded rectangle\tAlt+Shift-R"},
-                      {ID_CIRCLE, "Circle\tAlt-C"},
-                      {ID_TITLE, "Free title\tAlt-T"},
-                      {ID_LINE, "Line\tALT-L"},
-                      separator,
-                      {ID_STRAIGHT_ARROW, "Straight arrow\tALT-A"},
-                      {ID_STAIRS_ARROW, "Stairs arrow\tALT+SHIFT-A"},
-                      {ID_CURVED_ARROW, "Curved arrow\tALT+SHIFT-C"}}),
-                "Shapes");
-    bar->Append(menu({{ID_DELETE, "Delete\tDEL"},
-                      separator,
-                      {ID_LINK, "Link a shape\tCtrl-L"},
-                      {ID_BREAK_LINK, "Break a link\tCtrl+Shift-L"},
-                      {ID_ADD_NOTE, "Add a note to a shape\tCtrl-T"},
-                      {ID_DELETE_NOTE, "Erase a note\tCtrl+Shift-T"},
-                      separator,
-                      {ID_CLUSTER, "Create a cluster\tCtrl-K"},
-                      {ID_UNCLUSTER, "Uncluster\tCTRL+SHIFT+K"},
-                      separator,
-                      {ID_COLLAPSE, "Collapse all the clusters\tAlt+Shift-C"},
-                      {ID_EXPAND, "Expand the collapsed clusters\tAlt-E"},
-                      {ID_DISTILL, "Distill into a new model\tCtrl-D"},
-                      separator,
-                      {ID_BRAINSTORMING, "Capture/Branstorming mode\tCtrl-B"},
-                      {ID_ASK_AI, "Ask your AI\tCtrl+Shift-B"}}),
-                "Tools");
-    bar->Append(menu({{ID_FULL_SCREEN, "Full screen\tCtrl-W"},
-                      separator,
-                      {ID_ZOOM_IN, "Zoom in\tNUMPAD \"+\""},
-                      {ID_ZOOM_OUT, "Zoom out\tNUMPAD \"-\""},
-                      {ID_ZOOM_TO_FIT, "Zoom to fit\tCTRL-F"},
-                      {ID_PANNING, "Drag the model / Panning\tALT-D"},
-                      separator,
-                      {ID_SHAPE_COLOUR, "Change the shape's colour"},
-                      {ID_TEXT_COLOUR, "Change the text colour"}}),
-                "Display");
-    bar->Append(menu({{wxID_HELP, "Tutorial\tCtrl-H"},
-                      {ID_KEYBOARD_SHORTCUTS, "Keyboard shortcuts\tAlt-K"},
-                      {ID_ALL_FUNCTIONS, "List of All the functions\tAlt-F"},
-                      {ID_HOW_TO, "How to...\tCTRL+Alt-F"},
-                      separator,
-                      {wxID_PREFERENCES, "Preferences\tAlt-P"},
-                      {ID_CHECK_UPDATES, "Check for updates"},
-                      separator,
-                      {wxID_ABOUT, "About"}}),
-                "Help");
+        bar->Append(m, wxString::FromUTF8(table.title));
+    }
 
     // The recent files, under the ways to open a model; the file history fills the submenu.
     recentMenu = new wxMenu();

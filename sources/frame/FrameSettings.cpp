@@ -44,18 +44,20 @@ void PlexaraFrame::LoadSettings() {
     if (!settings)
         settings = std::make_unique<SettingsManager>();
     SettingsManager& s = *settings;
-    shapeFillColour = s.ReadColour("shapefillcolor", wxColour(0, 255, 255));
-    clusterFillColour = s.ReadColour("clusterfillcolor", wxColour(147, 112, 219));
-    textColour = s.ReadColour("textcolor", wxColour(0, 0, 0));
+    shapeFillColour = s.ReadColour("shapefillcolor", Defaults::ShapeFill());
+    clusterFillColour = s.ReadColour("clusterfillcolor", Defaults::ClusterFill());
+    textColour = s.ReadColour("textcolor", Defaults::Text());
+    lineColour = s.ReadColour("linecolor", Defaults::Line());
     // What a hand-edited file holds outside what the controls allow reads as the default.
-    clusterShape = s.ReadChoice("clustershape", 2, {2, 3, 4});
-    shapeFontSize = s.ReadInt("shapefontsize", 12, 0, 100);
-    clusterFontSize = s.ReadInt("clusterfontsize", 16, 0, 100);
-    titleFontSize = s.ReadInt("titlefontsize", 18, 0, 100);
-    numberFontSize = s.ReadInt("numberfontsize", 12, 0, 100);
-    lineWidth = s.ReadChoice("linewidth", 2, {1, 2, 5, 10});
-    undoDepth = s.ReadInt("undodepth", 10, 1, 500);
+    clusterShape = s.ReadChoice("clustershape", Defaults::kClusterShape, {2, 3, 4});
+    shapeFontSize = s.ReadInt("shapefontsize", Defaults::kShapeFontSize, 0, 100);
+    clusterFontSize = s.ReadInt("clusterfontsize", Defaults::kClusterFontSize, 0, 100);
+    titleFontSize = s.ReadInt("titlefontsize", Defaults::kTitleFontSize, 0, 100);
+    numberFontSize = s.ReadInt("numberfontsize", Defaults::kNumberFontSize, 0, 100);
+    lineWidth = s.ReadChoice("linewidth", Defaults::kLineWidth, {1, 2, 5, 10});
+    undoDepth = s.ReadInt("undodepth", Defaults::kUndoDepth, 1, Defaults::kMaxUndoDepth);
     reopenSession = s.ReadChoice("reopensession", 0, {0, 1}) == 1;
+    wheelScrolls = s.ReadChoice("wheelscrolls", 0, {0, 1}) == 1;
     if (!fileHistory) {
         fileHistory = std::make_unique<wxFileHistoryBase>(kRecentCount, ID_RECENT_FIRST);
         // The same label however an entry came: two models of one name stay apart.
@@ -75,6 +77,8 @@ void PlexaraFrame::SaveSettings() {
     s.WriteColour("shapefillcolor", shapeFillColour);
     s.WriteColour("clusterfillcolor", clusterFillColour);
     s.WriteColour("textcolor", textColour);
+    // The colour of new lines is a default like the others: chosen once, kept.
+    s.WriteColour("linecolor", lineColour);
     s.config->Write("clustershape", static_cast<long>(clusterShape));
     s.config->Write("shapefontsize", static_cast<long>(shapeFontSize));
     s.config->Write("clusterfontsize", static_cast<long>(clusterFontSize));
@@ -84,6 +88,7 @@ void PlexaraFrame::SaveSettings() {
     s.config->Write("linewidth", static_cast<long>(lineWidth));
     s.config->Write("undodepth", static_cast<long>(undoDepth));
     s.config->Write("reopensession", reopenSession ? 1L : 0L);
+    s.config->Write("wheelscrolls", wheelScrolls ? 1L : 0L);
     if (fileHistory)
         InGroup(*s.config, kRecentGroup, [&] { fileHistory->Save(*s.config); });
     // The models open now are the last session's when the program next starts.
@@ -122,6 +127,7 @@ void PlexaraFrame::OnPreferences() {
     dialog.numberSpin->SetValue(numberFontSize);
     dialog.undoSpin->SetValue(undoDepth);
     dialog.reopenCheck->SetValue(reopenSession);
+    dialog.wheelCheck->SetValue(wheelScrolls);
     dialog.TransferDataToWindow();
     if (dialog.ShowModal() != wxID_OK)
         return;
@@ -134,8 +140,9 @@ void PlexaraFrame::OnPreferences() {
     clusterFontSize = dialog.clusterSpin->GetValue();
     titleFontSize = dialog.titleSpin->GetValue();
     numberFontSize = dialog.numberSpin->GetValue();
-    undoDepth = std::clamp(dialog.undoSpin->GetValue(), 1, 500);
+    undoDepth = std::clamp(dialog.undoSpin->GetValue(), 1, Defaults::kMaxUndoDepth);
     reopenSession = dialog.reopenCheck->GetValue();
+    wheelScrolls = dialog.wheelCheck->GetValue();
     ApplyUndoDepth();
     SaveSettings();
     // The model shown takes the new sizes for what is made next; the rest waits for new models.
@@ -143,6 +150,7 @@ void PlexaraFrame::OnPreferences() {
         canvas->defaultFontSize = shapeFontSize;
         canvas->clusterFontSize = clusterFontSize;
         canvas->titleFontSize = titleFontSize;
+        canvas->clusterShape = clusterShape;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "frame/ButtonBar.h"
 #include "services/WebRequest.h"
+#include "shapes/Defaults.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/clrpicker.h>
@@ -64,14 +65,15 @@ public:
     int currentMode = 0;
     int lastCommand = 0;
     bool solidColor = false;
-    wxColour shapeFillColour{0, 255, 255};
-    wxColour clusterFillColour{147, 112, 219};
-    wxColour textColour{0, 0, 0};
-    wxColour lineColour{0, 0, 0};
-    int clusterShape = 2;
+    wxColour shapeFillColour = Defaults::ShapeFill();
+    wxColour clusterFillColour = Defaults::ClusterFill();
+    wxColour textColour = Defaults::Text();
+    wxColour lineColour = Defaults::Line();
+    int clusterShape = Defaults::kClusterShape;
     int pictureType = wxBITMAP_TYPE_JPEG;
-    int shapeFontSize = 12, clusterFontSize = 16, titleFontSize = 18, numberFontSize = 12;
-    int lineWidth = 2;
+    int shapeFontSize = Defaults::kShapeFontSize, clusterFontSize = Defaults::kClusterFontSize,
+        titleFontSize = Defaults::kTitleFontSize, numberFontSize = Defaults::kNumberFontSize;
+    int lineWidth = Defaults::kLineWidth;
     wxAuiNotebook* notebook = nullptr;
     std::unique_ptr<SettingsManager> settings;
     int modelCounter = 1;
@@ -231,8 +233,10 @@ public:
     void OpenRecentFile(size_t index);
     // The preference "reopen the models of the last session at start-up".
     bool reopenSession = false;
+    // The preference "the mouse wheel scrolls (Ctrl+wheel zooms)"; off, the wheel zooms.
+    bool wheelScrolls = false;
     // How many changes can be undone in each model (the setting "undodepth").
-    int undoDepth = 10;
+    int undoDepth = Defaults::kUndoDepth;
     // Gives every open model the undo depth.
     void ApplyUndoDepth();
     // The files of the models open now, in tab order; kept at exit as the last session.

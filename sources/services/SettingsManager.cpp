@@ -1,6 +1,7 @@
 #include "services/SettingsManager.h"
 
 #include <wx/fileconf.h>
+#include <wx/gdicmn.h>
 
 #include <algorithm>
 
@@ -25,8 +26,12 @@ wxString SettingsManager::LoadApiKey(const wxString& name) {
 
 wxColour SettingsManager::ReadColour(const wxString& key, const wxColour& fallback) const {
     const wxString text = config->Read(key, wxString());
-    wxColour colour;
-    if (text.empty() || !colour.Set(text))
+    if (text.empty())
+        return fallback;
+    // Names are written from the toolkit's colour database; the system's own parser gives some
+    // of them other values ("medium orchid"), so the database is asked first.
+    wxColour colour = wxTheColourDatabase->Find(text);
+    if (!colour.IsOk() && !colour.Set(text))
         return fallback;
     return colour;
 }

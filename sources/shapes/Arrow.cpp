@@ -2,6 +2,7 @@
 
 #include "canvas/PlexaraCanvas.h"
 #include "shapes/Cluster.h"
+#include "shapes/ShapeXml.h"
 
 #include <wx/xml/xml.h>
 
@@ -688,6 +689,23 @@ void Arrow::Save(wxXmlNode* node) const {
     node->AddAttribute("tailX", wxString::Format("%d", tail.x));
     node->AddAttribute("tailY", wxString::Format("%d", tail.y));
     node->AddAttribute("text", text);
+    // What the properties dialog gives an arrow, written only when it carries something, so
+    // that a plain arrow is stored as it always was. A new arrow has the defaults of an object
+    // without a canvas.
+    if (!note.empty())
+        node->AddAttribute("note", note);
+    if (fillColor != Defaults::ShapeFill())
+        node->AddAttribute("fillColor", ShapeXml::ColourText(fillColor));
+    if (textColor != Defaults::Text())
+        node->AddAttribute("textColor", ShapeXml::ColourText(textColor));
+    if (!fileName.empty())
+        node->AddAttribute("fileName", fileName);
+    if (!URL.empty())
+        node->AddAttribute("URL", URL);
+    if (fontsize != Defaults::kShapeFontSize)
+        node->AddAttribute("fontsize", ShapeXml::IntText(fontsize));
+    if (numberfontsize != Defaults::kNumberFontSize)
+        node->AddAttribute("numberfontsize", ShapeXml::IntText(numberfontsize));
 }
 
 Shape* FindArrowEnd(PlexaraCanvas& canvas, const wxPoint& pt) {

@@ -163,10 +163,10 @@ void Cluster::SetDefaults() {
         fontsize = canvas->clusterFontSize;
         numberfontsize = canvas->defaultNumberFontSize;
     } else {
-        fillColor = wxColour(147, 112, 219, wxALPHA_OPAQUE);
-        textColor = wxColour(0, 0, 255);
-        fontsize = 16;
-        numberfontsize = 12;
+        fillColor = Defaults::ClusterFill();
+        textColor = Defaults::ClusterTextOffCanvas();
+        fontsize = Defaults::kClusterFontSize;
+        numberfontsize = Defaults::kNumberFontSize;
     }
 }
 

@@ -86,8 +86,8 @@ Line::Line(const wxPoint& s, const wxPoint& e, PlexaraCanvas* c)
         lineWidth = canvas->frame->lineWidth;
         fillColor = canvas->frame->lineColour;
     } else {
-        lineWidth = 2;
-        fillColor = *wxBLACK;
+        lineWidth = Defaults::kLineWidth;
+        fillColor = Defaults::Line();
     }
 }
 

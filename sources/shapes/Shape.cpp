@@ -245,10 +245,10 @@ void Shape::ApplyCanvasDefaults() {
         fontsize = canvas->defaultFontSize;
         numberfontsize = canvas->defaultNumberFontSize;
     } else {
-        fillColor = wxColour(0, 255, 255);
-        textColor = wxColour(0, 0, 0);
-        fontsize = 12;
-        numberfontsize = 12;
+        fillColor = Defaults::ShapeFill();
+        textColor = Defaults::Text();
+        fontsize = Defaults::kShapeFontSize;
+        numberfontsize = Defaults::kNumberFontSize;
     }
 }
 

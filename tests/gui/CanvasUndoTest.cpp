@@ -59,6 +59,8 @@ Arrow* Join(PlexaraCanvas* c, Shape* tail, Shape* head) {
 }  // namespace
 
 TEST_F(CanvasWindowTest, UndoAndRedoWalkTenStatesBackAndForth) {
+    // A history ten states deep (a person may choose it; the default is deeper).
+    canvas->undoDepth = 10;
     for (int i = 0; i < 11; ++i)
         Place(ID_HEXAGON, wxPoint(150 + 250 * (i % 4), 150 + 250 * (i / 4)));
     ASSERT_EQ(canvas->shapes.size(), 11u);

@@ -152,7 +152,7 @@ TEST_F(ContextMenuTest, PropertiesAreOneStepAndCancelChangesNothing) {
 
     canvas->SelectLast(s);
     wxTEST_DIALOG(frame->RunCommand(ID_PROPERTIES), Properties([](PropertyDlg* d) {
-                      // A web link shows in the link field and is kept as a file name too.
+                      // A web link shows in the link field; left alone, it stays a web link.
                       EXPECT_EQ(d->linkCtrl->GetValue(), "https://example.org");
                       d->fillPicker->SetColour(wxColour(200, 10, 10));
                       d->applyColourCheck->SetValue(true);
@@ -161,7 +161,7 @@ TEST_F(ContextMenuTest, PropertiesAreOneStepAndCancelChangesNothing) {
                       d->noteCtrl->SetValue("why");
                   }));
     EXPECT_TRUE(canvas->modified);
-    EXPECT_EQ(s->fileName, "https://example.org");
+    EXPECT_EQ(s->fileName, "");
     EXPECT_EQ(s->URL, "https://example.org");
     EXPECT_EQ(s->note, "why");
     for (const Shape* o : {s, other, title})

@@ -29,7 +29,7 @@ const Menu menus[] = {
     {"&File",
      {{ID_NEW, "Create a new model\tCtrl-N"},
       {ID_OPEN, "Open a saved model...\tCtrl-O"},
-      {ID_OPEN_TEMPLATE, "Open a template...\tCtrl-T"},
+      {ID_OPEN_TEMPLATE, "Open a template...\tCtrl+Shift+O"},
       {ID_RECENT_MENU, "Open recent"},
       {0, ""},
       {ID_IMPORT_TEXT, "Import a text file...\tCtrl-I"},
@@ -46,7 +46,8 @@ const Menu menus[] = {
       {0, ""},
       {wxID_EXIT, "Quit\tCtrl-Q"}}},
     {"&Edit",
-     {{wxID_COPY, "Copy\tCtrl-C"},
+     {{wxID_CUT, "Cut\tCtrl+X"},
+      {wxID_COPY, "Copy\tCtrl-C"},
       {wxID_PASTE, "Paste\tCtrl-V"},
       {ID_UNDO, "Undo\tCtrl-Z"},
       {ID_REDO, "Redo\tCtrl+Shift-Z"},
@@ -79,8 +80,8 @@ const Menu menus[] = {
       {ID_CLUSTER, "Create a cluster\tCtrl-K"},
       {ID_UNCLUSTER, "Uncluster\tCTRL+SHIFT+K"},
       {0, ""},
-      {ID_COLLAPSE, "Collapse all the clusters\tAlt+Shift-C"},
-      {ID_EXPAND, "Expand the collapsed clusters\tAlt-E"},
+      {ID_COLLAPSE, "Collapse all the clusters\tCtrl+Alt+C"},
+      {ID_EXPAND, "Expand the collapsed clusters\tCtrl+Alt+E"},
       {ID_DISTILL, "Distill into a new model\tCtrl-D"},
       {0, ""},
       {ID_BRAINSTORMING, "Capture/Branstorming mode\tCtrl-B"},
@@ -88,8 +89,8 @@ const Menu menus[] = {
     {"Display",
      {{ID_FULL_SCREEN, "Full screen\tCtrl-W"},
       {0, ""},
-      {ID_ZOOM_IN, "Zoom in\tNUMPAD \"+\""},
-      {ID_ZOOM_OUT, "Zoom out\tNUMPAD \"-\""},
+      {ID_ZOOM_IN, "Zoom in\tCtrl+="},
+      {ID_ZOOM_OUT, "Zoom out\tCtrl+-"},
       {ID_ZOOM_TO_FIT, "Zoom to fit\tCTRL-F"},
       {ID_PANNING, "Drag the model / Panning\tALT-D"},
       {0, ""},
@@ -98,7 +99,7 @@ const Menu menus[] = {
     {"Help",
      {{wxID_HELP, "Tutorial\tCtrl-H"},
       {ID_KEYBOARD_SHORTCUTS, "Keyboard shortcuts\tAlt-K"},
-      {ID_ALL_FUNCTIONS, "List of All the functions\tAlt-F"},
+      {ID_ALL_FUNCTIONS, "List of All the functions\tCtrl+Alt+A"},
       {ID_HOW_TO, "How to...\tCTRL+Alt-F"},
       {0, ""},
       {wxID_PREFERENCES, "Preferences\tAlt-P"},
@@ -145,20 +146,16 @@ TEST_F(FrameTest, MenusHoldEveryItemWithItsExactTextAndKeys) {
             EXPECT_TRUE(item->GetHelp().empty());
             const wxString text = wxString::FromUTF8(expected.text);
             std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
-            if (expected.id == ID_ZOOM_IN || expected.id == ID_ZOOM_OUT) {
-                // Their key texts name no key: the toolkit keeps the words and binds nothing.
-                EXPECT_EQ(item->GetItemLabel(), text.BeforeFirst('\t'));
-                EXPECT_EQ(accel, nullptr);
-                continue;
-            }
             EXPECT_EQ(item->GetItemLabel(), text);
-            // Every other text after a tab is a working key.
+            // Every text after a tab is a working key.
             EXPECT_EQ(accel != nullptr, text.Contains("\t")) << expected.text;
         }
     }
-    // Two pairs share their keys, as written.
-    EXPECT_EQ(AccelOf(bar, ID_OPEN_TEMPLATE), AccelOf(bar, ID_ADD_NOTE));
-    EXPECT_EQ(AccelOf(bar, ID_CURVED_ARROW), AccelOf(bar, ID_COLLAPSE));
+    // No two items share their keys (the key table's test checks every key).
+    EXPECT_FALSE(AccelOf(bar, ID_OPEN_TEMPLATE) == AccelOf(bar, ID_ADD_NOTE));
+    EXPECT_FALSE(AccelOf(bar, ID_CURVED_ARROW) == AccelOf(bar, ID_COLLAPSE));
+    EXPECT_EQ(AccelOf(bar, ID_ZOOM_IN), (Accel{wxACCEL_CTRL, '='}));
+    EXPECT_EQ(AccelOf(bar, ID_ZOOM_OUT), (Accel{wxACCEL_CTRL, '-'}));
     EXPECT_EQ(AccelOf(bar, ID_DELETE), (Accel{wxACCEL_NORMAL, WXK_DELETE}));
     EXPECT_EQ(AccelOf(bar, ID_UNCLUSTER), (Accel{wxACCEL_CTRL | wxACCEL_SHIFT, 'K'}));
     EXPECT_EQ(AccelOf(bar, ID_PAGE_SETUP), (Accel{wxACCEL_CTRL | wxACCEL_ALT, 'P'}));

@@ -10,10 +10,13 @@
 #include "services/ExternalOpen.h"
 #include "shapes/Cluster.h"
 
+#include <wx/display.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/filepicker.h>
 #include <wx/radiobut.h>
+#include <wx/scrolwin.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <sys/stat.h>
@@ -244,6 +247,47 @@ TEST_F(LinksNotesTest, AClickInThePopUpClosesItThenEditsTheNote) {
     // The dialog comes once the click is over.
     wxTEST_DIALOG(wxTheApp->ProcessPendingEvents(), Note("edited from the pop-up"));
     EXPECT_EQ(shape->note, "edited from the pop-up");
+}
+
+TEST_F(LinksNotesTest, ThePopUpOpensAtItsIconAndShowsTheWholeNote) {
+    struct Case {
+        const char* name;
+        wxString note;
+    } cases[] = {
+        {"ampersands", "R&D budget & costs"},
+        {"six lines", "one\ntwo\nthree\nfour\nfive\nsix"},
+        {"longer than the screen", wxString('\n', 300) + "the end"},
+    };
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    const wxPoint at(400, 300);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        canvas->Edit([&] { shape->note = c.note; });
+        canvas->ShowNote(shape, at);
+        NoteFrame* popup = canvas->notePopup;
+        ASSERT_NE(popup, nullptr);
+        for (int i = 0; i < 50 && !popup->IsShownOnScreen(); ++i) {
+            wxMilliSleep(10);
+            wxYield();
+        }
+        wxYield();
+        // At its icon, the first time as every time.
+        EXPECT_EQ(popup->GetScreenPosition(), at);
+        // Every character, none read as a mnemonic.
+        EXPECT_EQ(popup->text->GetLabelText(), c.note);
+        // Grown to show it all, or to what the screen allows with the rest scrolled to.
+        const wxSize whole = popup->text->GetBestSize();
+        const wxSize shown = popup->scroller->GetClientSize();
+        const wxSize reach = popup->scroller->GetVirtualSize();
+        EXPECT_GE(reach.y, whole.y);
+        EXPECT_LE(popup->GetSize().y, screen.height);
+        if (c.note.length() < 100)
+            EXPECT_GE(shown.y, whole.y) << "no scrolling for a short note";
+        else
+            EXPECT_LT(shown.y, whole.y);
+        canvas->CloseNote();
+        wxTheApp->ProcessIdle();
+    }
 }
 
 TEST(ExternalOpen, OnlyWebAddressesAndPlainDocumentsLeaveTheProgram) {

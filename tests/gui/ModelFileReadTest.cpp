@@ -277,24 +277,26 @@ TEST_F(ModelFileRead, DefaultClusterShapeOutsideTwoToFourGivesTwo) {
         bool ok = false;
         EXPECT_TRUE(Load(c, path, &ok).empty());
         EXPECT_TRUE(ok);
-        EXPECT_EQ(frame->clusterShape, k.shape);
+        EXPECT_EQ(c->clusterShape, k.shape);
+        EXPECT_EQ(frame->clusterShape, 99) << "the model's default is not the preference";
         EXPECT_TRUE(frame->solidColor);  // the frame's fill style follows the model
     }
-    // A missing value gives 2 as well; the model file written carries the frame's value.
+    // A missing value gives 2 as well; the model file written carries the model's value.
     WriteBytes(Path("none.pxm"), (Header("") + "</PlexaraModel>\n").ToStdString());
     bool ok = false;
     Load(c, Path("none.pxm"), &ok);
-    EXPECT_EQ(frame->clusterShape, 2);
-    frame->clusterShape = 3;
+    EXPECT_EQ(c->clusterShape, 2);
+    c->clusterShape = 3;
     ASSERT_TRUE(c->SaveModel(Path("out.pxm")));
     EXPECT_NE(ReadBytes(Path("out.pxm")).find("defaultClusterShape=\"3\""), std::string::npos);
     delete frame;
 
-    // Without a frame the value has nowhere to go and is ignored.
+    // Without a frame the model keeps it all the same.
     WriteBytes(Path("noframe.pxm"),
                (Header(" defaultClusterShape=\"3\"") + "</PlexaraModel>\n").ToStdString());
     EXPECT_TRUE(Load(canvas, Path("noframe.pxm"), &ok).empty());
     EXPECT_TRUE(ok);
+    EXPECT_EQ(canvas->clusterShape, 3);
 }
 
 // A hexagon needs its six corners. One stored with another number is rebuilt as the largest

@@ -246,13 +246,13 @@ TEST_F(SessionTest, UndoDepthIsASettingForEveryModel) {
         int depth;
     };
     const Case cases[] = {
-        {"", 10},
+        {"", 100},
         {"undodepth=1\n", 1},
         {"undodepth=500\n", 500},
-        {"undodepth=0\n", 10},
-        {"undodepth=501\n", 10},
-        {"undodepth=-3\n", 10},
-        {"undodepth=many\n", 10},
+        {"undodepth=0\n", 100},
+        {"undodepth=501\n", 100},
+        {"undodepth=-3\n", 100},
+        {"undodepth=many\n", 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -264,20 +264,20 @@ TEST_F(SessionTest, UndoDepthIsASettingForEveryModel) {
 
     frame->RunCommand(ID_NEW);
     wxTEST_DIALOG(frame->RunCommand(ID_PARAMETERS), Confirm<ParamDlg>([](ParamDlg* d) {
-                      EXPECT_EQ(d->undoSpin->GetValue(), 10);
+                      EXPECT_EQ(d->undoSpin->GetValue(), 100);
                       EXPECT_EQ(d->undoSpin->GetMin(), 1);
                       EXPECT_EQ(d->undoSpin->GetMax(), 500);
-                      d->undoSpin->SetValue(100);
+                      d->undoSpin->SetValue(40);
                   }));
-    EXPECT_EQ(frame->undoDepth, 100);
+    EXPECT_EQ(frame->undoDepth, 40);
     // Every open model, and every new one.
     for (size_t i = 0; i < PageCount(); ++i)
-        EXPECT_EQ(Page(i)->undoDepth, 100u) << i;
+        EXPECT_EQ(Page(i)->undoDepth, 40u) << i;
     frame->RunCommand(ID_NEW);
-    EXPECT_EQ(Canvas()->undoDepth, 100u);
-    EXPECT_TRUE(place.SettingsText().Contains("undodepth=100"));
-    EXPECT_EQ(NextStart()->undoDepth, 100);
-    EXPECT_EQ(second->SelectedCanvas()->undoDepth, 100u) << "the first model of a start too";
+    EXPECT_EQ(Canvas()->undoDepth, 40u);
+    EXPECT_TRUE(place.SettingsText().Contains("undodepth=40"));
+    EXPECT_EQ(NextStart()->undoDepth, 40);
+    EXPECT_EQ(second->SelectedCanvas()->undoDepth, 40u) << "the first model of a start too";
 
     // The depth is what undo reaches back to.
     PlexaraCanvas* canvas = Canvas();
@@ -285,5 +285,5 @@ TEST_F(SessionTest, UndoDepthIsASettingForEveryModel) {
         canvas->AddRectangle(100 + 250 * (i % 10), 100 + 250 * (i / 10), 0);
     for (int i = 0; i < 30; ++i)
         canvas->Undo();
-    EXPECT_TRUE(canvas->shapes.empty()) << "thirty steps back at depth 100";
+    EXPECT_TRUE(canvas->shapes.empty()) << "thirty steps back at depth 40";
 }

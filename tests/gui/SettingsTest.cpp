@@ -6,8 +6,10 @@
 #include "dialogs/ParamDlg.h"
 #include "frame/CommandIds.h"
 #include "services/SettingsManager.h"
+#include "shapes/Cluster.h"
 #include "shapes/Shape.h"
 
+#include <wx/checkbox.h>
 #include <wx/clrpicker.h>
 #include <wx/ffile.h>
 #include <wx/fileconf.h>
@@ -210,4 +212,71 @@ TEST_F(SettingsTest, PreferencesChangeTheDefaultsOnlyOnOk) {
     frame->RunCommand(ID_NEW);
     EXPECT_EQ(Canvas()->defaultFillColour, wxColour(250, 240, 10));
     EXPECT_EQ(Canvas()->AddHexagon(100, 100)->fillColor, wxColour(250, 240, 10));
+}
+
+TEST_F(SettingsTest, EveryDefaultComesBackAsItWasChosenOrLeftAlone) {
+    // A first start, its exit, and the next start: the built-in cluster colour is the one
+    // drawn, named and read back.
+    UseFile();
+    frame->SaveSettings();
+    EXPECT_TRUE(file.Read().Contains("clusterfillcolor=medium orchid"));
+    frame->clusterFillColour = *wxBLACK;
+    UseFile();
+    EXPECT_EQ(frame->clusterFillColour, wxColour(147, 112, 219));
+    Cluster loose(wxPoint(0, 0), 2);
+    loose.SetDefaults();
+    EXPECT_EQ(loose.fillColor, frame->clusterFillColour) << "a cluster without a canvas too";
+
+    // OK on the preferences without touching anything changes nothing.
+    const wxString before = file.Read();
+    wxTEST_DIALOG(frame->RunCommand(wxID_PREFERENCES), Preferences(nullptr));
+    EXPECT_EQ(frame->clusterFillColour, wxColour(147, 112, 219));
+    EXPECT_EQ(frame->lineColour, *wxBLACK);
+    frame->RunCommand(ID_NEW);
+    EXPECT_EQ(Canvas()->defaultClusterColour, wxColour(147, 112, 219));
+
+    // The line colour chosen is kept for the next start, like the other defaults.
+    wxTEST_DIALOG(frame->RunCommand(wxID_PREFERENCES), Preferences([](ParamDlg* d) {
+                      d->linePicker->SetColour(wxColour(10, 200, 30));
+                      EXPECT_EQ(d->wheelCheck->GetLabel(),
+                                "The mouse wheel scrolls (Ctrl+wheel zooms)");
+                      EXPECT_FALSE(d->wheelCheck->GetValue());
+                      d->wheelCheck->SetValue(true);
+                  }));
+    EXPECT_EQ(frame->lineColour, wxColour(10, 200, 30));
+    frame->lineColour = *wxBLACK;
+    frame->wheelScrolls = false;
+    UseFile();
+    EXPECT_EQ(frame->lineColour, wxColour(10, 200, 30));
+    EXPECT_TRUE(frame->wheelScrolls);
+    EXPECT_EQ(frame->undoDepth, 100) << "the built-in undo depth";
+}
+
+TEST_F(SettingsTest, AModelsClusterShapeIsThatModelsOnly) {
+    UseFile();
+    ASSERT_EQ(frame->clusterShape, 2);
+    // A model whose clusters are ellipses.
+    PlexaraCanvas* maker = Canvas();
+    maker->clusterShape = 4;
+    maker->AddHexagon(200, 200);
+    const wxString path = wxFileName::CreateTempFileName("plexara-shape") + ".pxm";
+    ASSERT_TRUE(maker->SaveModel(path));
+    maker->modified = false;
+
+    PlexaraCanvas* opened = frame->OpenFile(path);
+    wxRemoveFile(path);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->clusterShape, 4);
+    EXPECT_EQ(frame->clusterShape, 2) << "the preference is not the model's";
+    frame->SaveSettings();
+    EXPECT_TRUE(file.Read().Contains("clustershape=2"));
+    frame->RunCommand(ID_NEW);
+    EXPECT_EQ(Canvas()->clusterShape, 2);
+
+    // The opened model makes its clusters as its file says.
+    frame->notebook->SetSelection(frame->notebook->GetPageIndex(opened));
+    opened->SelectLast(opened->shapes.front());
+    wxTEST_DIALOG(frame->RunCommand(ID_CLUSTER), AnswerTitle("Ellipse"));
+    ASSERT_EQ(opened->clusters.size(), 1u);
+    EXPECT_EQ(opened->clusters.front()->style, 4);
 }
