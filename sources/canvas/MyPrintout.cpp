@@ -42,6 +42,13 @@ wxRect MyPrintout::PrintedArea() const {
         pw = dw;
         ph = dh;
     }
+    // A DC that does not know its size (one made on a drawing surface) is the printer's page.
+    if (dw <= 0 || dh <= 0) {
+        dw = pw;
+        dh = ph;
+    }
+    if (pw <= 0 || ph <= 0)
+        return wxRect();
     if (ppiX <= 0 || ppiY <= 0)
         ppiX = ppiY = 72;
     // In the printer's pixels: the paper (relative to the printable area's corner) less the
@@ -56,6 +63,9 @@ wxRect MyPrintout::PrintedArea() const {
     const int bottom = static_cast<int>(std::lround(marginBottomRight.y * mmY));
     wxRect area(paper.x + left, paper.y + top, paper.width - left - right,
                 paper.height - top - bottom);
+    // Margins that leave nothing of a tiny page: the printable area whole.
+    if (area.width <= 0 || area.height <= 0)
+        area = paper;
     area.Intersect(wxRect(0, 0, pw, ph));
     if (area.width <= 0 || area.height <= 0)
         return wxRect();

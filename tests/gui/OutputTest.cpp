@@ -55,7 +55,7 @@ public:
     wxString path;
 };
 
-int Run(const wxString& command) {
+int Shell(const wxString& command) {
     return std::system(command.utf8_str());
 }
 
@@ -148,7 +148,7 @@ wxImage ReadImage(const wxString& path) {
 // An SVG drawn at `size` pixels.
 wxImage ReadSvg(const wxString& path, const wxSize& size, const Folder& folder) {
     const wxString png = folder.File(wxFileName(path).GetName() + "-svg.png");
-    if (Run(wxString::Format("rsvg-convert -w %d -h %d -o '%s' '%s'", size.x, size.y, png,
+    if (Shell(wxString::Format("rsvg-convert -w %d -h %d -o '%s' '%s'", size.x, size.y, png,
                              path)) != 0)
         return wxImage();
     return ReadImage(png);
@@ -157,7 +157,7 @@ wxImage ReadSvg(const wxString& path, const wxSize& size, const Folder& folder) 
 // The first page of a PDF drawn at `dpi`.
 wxImage ReadPdf(const wxString& path, int dpi, const Folder& folder) {
     const wxString stem = folder.File(wxFileName(path).GetName() + "-pdf");
-    if (Run(wxString::Format("pdftoppm -r %d -singlefile -png '%s' '%s'", dpi, path, stem)) != 0)
+    if (Shell(wxString::Format("pdftoppm -r %d -singlefile -png '%s' '%s'", dpi, path, stem)) != 0)
         return wxImage();
     return ReadImage(stem + ".png");
 }
@@ -214,7 +214,7 @@ class Outputs : public ::testing::Test {
 protected:
     void SetUp() override {
         wxInitAllImageHandlers();
-        ASSERT_EQ(Run("command -v rsvg-convert >/dev/null && command -v pdftoppm >/dev/null"), 0)
+        ASSERT_EQ(Shell("command -v rsvg-convert >/dev/null && command -v pdftoppm >/dev/null"), 0)
             << "rsvg-convert and pdftoppm are needed (scripts/deps.sh installs them)";
         ASSERT_TRUE(canvas->LoadModel(kFixture, true));
         canvas->SetZoom(1.0);
