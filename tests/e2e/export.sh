@@ -74,22 +74,29 @@ w1=$(identify -format %w "$out/model.png"); w2=$(identify -format %w "$out/doubl
 
 # Failures: one line on standard error naming the file, a non-zero status, no file left.
 check_failure() {
-  local what=$1 target=$2; shift 2
+  # $2: the file the message must name; $3: the output that must not be left.
+  local what=$1 named=$2 target=$3; shift 3
   run "$@" >"$work/stdout" 2>"$work/err"
   local status=$?
   [ "$status" -ne 0 ] || fail "$what: status 0"
   [ "$(grep -c . "$work/err")" -eq 1 ] || fail "$what: not one line on stderr: $(cat "$work/err")"
-  grep -qF "$(basename "$target")" "$work/err" || fail "$what: the message does not name $target: $(cat "$work/err")"
+  grep -qF "$named" "$work/err" || fail "$what: the message does not name $named: $(cat "$work/err")"
   [ ! -e "$target" ] || fail "$what: $target was left"
   echo "$what: status $status: $(cat "$work/err")"
 }
-check_failure "unknown format" "$out/model.doc" --export "$out/model.doc" "$PLEXARA_FIXTURE"
-check_failure "missing model" "$work/none.pxm" --export "$out/none.png" "$work/none.pxm"
-[ ! -e "$out/none.png" ] || fail "missing model: a picture was left"
+check_failure "unknown format" "$out/model.doc" "$out/model.doc" --export "$out/model.doc" "$PLEXARA_FIXTURE"
+check_failure "missing model" "$work/none.pxm" "$out/none.png" --export "$out/none.png" "$work/none.pxm"
 printf 'not a model' > "$work/broken.pxm"
-check_failure "unreadable model" "$work/broken.pxm" --export "$out/broken.png" "$work/broken.pxm"
-[ ! -e "$out/broken.png" ] || fail "unreadable model: a picture was left"
-check_failure "unwritable place" "$work/no/such/folder/x.png" --export "$work/no/such/folder/x.png" "$PLEXARA_FIXTURE"
+check_failure "unreadable model" "$work/broken.pxm" "$out/broken.png" --export "$out/broken.png" "$work/broken.pxm"
+check_failure "unwritable place" "$work/no/such/folder/x.png" "$work/no/such/folder/x.png" \
+  --export "$work/no/such/folder/x.png" "$PLEXARA_FIXTURE"
+# An existing OUT that cannot be replaced (its folder is read-only) stays as it was.
+mkdir -p "$work/locked" && printf 'old' > "$work/locked/kept.png" && chmod 555 "$work/locked"
+if ! [ -w "$work/locked" ]; then
+  run --export "$work/locked/kept.png" "$PLEXARA_FIXTURE" 2>/dev/null && fail "read-only folder: status 0"
+  [ "$(cat "$work/locked/kept.png")" = old ] || fail "read-only folder: the old file changed"
+fi
+chmod 755 "$work/locked"
 
 # --help lists the options.
 "$PLEXARA_BIN" --help >"$work/help" 2>&1
