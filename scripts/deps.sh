@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config libwxgtk3.2-dev libexpat1-dev nlohmann-json3-dev libcurl4-openssl-dev
           libsecret-1-dev libcairo2-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth dbus dbus-x11
           gnome-keyring libsecret-tools python3 xdotool x11-utils imagemagick
-          librsvg2-bin desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl libglib2.0-bin
+          librsvg2-bin poppler-utils desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl libglib2.0-bin
           dpkg-dev file)
 missing=()
 for p in "${packages[@]}"; do

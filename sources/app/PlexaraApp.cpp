@@ -1,5 +1,6 @@
 #include "app/PlexaraApp.h"
 
+#include "app/CommandLineExport.h"
 #include "app/Resources.h"
 #include "canvas/PlexaraCanvas.h"
 #include "frame/PlexaraFrame.h"
@@ -23,10 +24,11 @@ void PlexaraApp::OnInitCmdLine(wxCmdLineParser& parser) {
     // One optional model file; anything after it is ignored.
     parser.AddParam("model file", wxCMD_LINE_VAL_STRING,
                     wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE);
+    CommandLineExport::AddOptions(parser);
 }
 
 bool PlexaraApp::OnCmdLineParsed(wxCmdLineParser& parser) {
-    if (!wxApp::OnCmdLineParsed(parser))
+    if (!wxApp::OnCmdLineParsed(parser) || !CommandLineExport::ReadOptions(parser, exportRequest))
         return false;
     if (parser.GetParamCount() > 0)
         fileToOpen = parser.GetParam(0);
@@ -39,6 +41,11 @@ bool PlexaraApp::OnInit() {
     std::signal(SIGXFSZ, SIG_IGN);
     if (!wxApp::OnInit())
         return false;
+    // --export runs on its own: no window, settings, recovery or file association; OnRun ends.
+    if (!exportRequest.out.empty()) {
+        exportStatus = CommandLineExport::Run(exportRequest);
+        return true;
+    }
     SetVendorName("PlexaraSoft");
     SetAppName("PlexaraPro");
     // A second start gives its file to the running program and ends before any window.
@@ -89,6 +96,12 @@ bool PlexaraApp::OnInit() {
     // Once the window is up: the models a crash left unsaved.
     frame->CallAfter(&PlexaraFrame::OfferRecovery);
     return true;
+}
+
+int PlexaraApp::OnRun() {
+    if (!exportRequest.out.empty())
+        return exportStatus;
+    return wxApp::OnRun();
 }
 
 int PlexaraApp::OnExit() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/CommandLineExport.h"
+
 #include <wx/app.h>
 #include <wx/cmdline.h>
 #include <wx/cmndata.h>
@@ -20,12 +22,17 @@ public:
     wxPageSetupDialogData* pageSetupSettings = nullptr;
 
     bool OnInit() override;
+    int OnRun() override;
     int OnExit() override;
     void OnInitCmdLine(wxCmdLineParser& parser) override;
     bool OnCmdLineParsed(wxCmdLineParser& parser) override;
 
     // The model file named on the command line, empty for a normal start.
     wxString fileToOpen;
+    // `--export OUT MODEL`: set when the program only writes MODEL to OUT (CommandLineExport.h),
+    // and the exit status that export ends with.
+    CommandLineExport::Request exportRequest;
+    int exportStatus = 0;
 
     // ---- File association and update check ----
     // The version and download address announced by the last answer of the update site.

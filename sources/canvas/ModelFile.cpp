@@ -767,19 +767,24 @@ bool PlexaraCanvas::SaveModel(const wxString& path) {
     return true;
 }
 
-bool PlexaraCanvas::LoadModel(const wxString& path, bool reportErrors) {
+bool PlexaraCanvas::LoadModel(const wxString& path, bool reportErrors, wxString* error) {
     // Taken before reading: a write landing while the file is read shows as a change later.
     const FileIdentity::Stamp stamp = FileIdentity::StampOf(path);
     ParsedModel model;
     switch (ReadModelFile(path, this, model)) {
         case ReadResult::CannotOpen:
-            if (reportErrors)
+            if (error)
+                *error = "it cannot be opened";
+            else if (reportErrors)
                 wxMessageBox(wxString::Format("Error opening : %s", path), "Error",
                              wxOK | wxICON_ERROR);
             return false;
         case ReadResult::Unreadable:
-            wxMessageBox(wxString::Format("Error reading : %s", path), "Error",
-                         wxOK | wxICON_ERROR);
+            if (error)
+                *error = "it is not a model that can be read";
+            else
+                wxMessageBox(wxString::Format("Error reading : %s", path), "Error",
+                             wxOK | wxICON_ERROR);
             return false;
         case ReadResult::Read: break;
     }

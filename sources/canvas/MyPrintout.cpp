@@ -1,11 +1,11 @@
 #include "canvas/MyPrintout.h"
 
 #include "canvas/PlexaraCanvas.h"
-#include "shapes/Arrow.h"
-#include "shapes/Cluster.h"
-#include "shapes/Shape.h"
+
+#include <wx/cmndata.h>
 
 #include <algorithm>
+#include <cmath>
 
 MyPrintout::MyPrintout(const wxString& title, PlexaraCanvas* c) : wxPrintout(title), canvas(c) {}
 
@@ -19,6 +19,62 @@ bool MyPrintout::HasPage(int page) {
 
 void MyPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) {
     *minPage = *maxPage = *pageFrom = *pageTo = 1;
+}
+
+void MyPrintout::SetMargins(const wxPoint& topLeftMM, const wxPoint& bottomRightMM) {
+    marginTopLeft = topLeftMM;
+    marginBottomRight = bottomRightMM;
+}
+
+void MyPrintout::SetMargins(const wxPageSetupDialogData& pageSetup) {
+    SetMargins(pageSetup.GetMarginTopLeft(), pageSetup.GetMarginBottomRight());
+}
+
+wxRect MyPrintout::PrintedArea() const {
+    const wxDC* dc = GetDC();
+    if (!dc)
+        return wxRect();
+    int dw = 0, dh = 0, pw = 0, ph = 0, ppiX = 0, ppiY = 0;
+    dc->GetSize(&dw, &dh);
+    GetPageSizePixels(&pw, &ph);
+    GetPPIPrinter(&ppiX, &ppiY);
+    if (pw <= 0 || ph <= 0) {
+        pw = dw;
+        ph = dh;
+    }
+    // A DC that does not know its size (one made on a drawing surface) is the printer's page.
+    if (dw <= 0 || dh <= 0) {
+        dw = pw;
+        dh = ph;
+    }
+    if (pw <= 0 || ph <= 0)
+        return wxRect();
+    if (ppiX <= 0 || ppiY <= 0)
+        ppiX = ppiY = 72;
+    // In the printer's pixels: the paper (relative to the printable area's corner) less the
+    // margins, within the printable area.
+    wxRect paper = GetPaperRectPixels();
+    if (paper.IsEmpty())
+        paper = wxRect(0, 0, pw, ph);
+    const double mmX = ppiX / 25.4, mmY = ppiY / 25.4;
+    const int left = static_cast<int>(std::lround(marginTopLeft.x * mmX));
+    const int top = static_cast<int>(std::lround(marginTopLeft.y * mmY));
+    const int right = static_cast<int>(std::lround(marginBottomRight.x * mmX));
+    const int bottom = static_cast<int>(std::lround(marginBottomRight.y * mmY));
+    wxRect area(paper.x + left, paper.y + top, paper.width - left - right,
+                paper.height - top - bottom);
+    // Margins that leave nothing of a tiny page: the printable area whole.
+    if (area.width <= 0 || area.height <= 0)
+        area = paper;
+    area.Intersect(wxRect(0, 0, pw, ph));
+    if (area.width <= 0 || area.height <= 0)
+        return wxRect();
+    // The preview's DC is smaller than the printer's page: the same area, scaled down.
+    const double sx = static_cast<double>(dw) / pw, sy = static_cast<double>(dh) / ph;
+    const int x = static_cast<int>(std::ceil(area.x * sx));
+    const int y = static_cast<int>(std::ceil(area.y * sy));
+    return wxRect(x, y, static_cast<int>(std::floor(area.GetRight() * sx)) - x + 1,
+                  static_cast<int>(std::floor(area.GetBottom() * sy)) - y + 1);
 }
 
 wxRect2DDouble MyPrintout::VisibleArea(const PlexaraCanvas& c) {
@@ -46,31 +102,6 @@ bool MyPrintout::OnPrintPage(int page) {
     // A DC that cannot draw prints nothing: that is a failure, not a page.
     if (!dc->IsOk())
         return false;
-    const wxRect2DDouble v = VisibleArea(*canvas);
-    // The page before any scaling: its top-left corner is where the visible part starts.
-    const wxRect paper = GetLogicalPageRect();
-    const double s = FitScale(paper, v);
-    if (s <= 0)
-        return false;
-    const wxPoint corner(dc->LogicalToDeviceX(paper.x), dc->LogicalToDeviceY(paper.y));
-    dc->SetUserScale(s, s);
-    dc->SetDeviceOrigin(corner.x, corner.y);
-    dc->SetLogicalOrigin(static_cast<wxCoord>(v.m_x), static_cast<wxCoord>(v.m_y));
-    dc->SetBackground(*wxWHITE_BRUSH);
-    dc->Clear();
-
-    const wxRect visible(static_cast<int>(v.m_x), static_cast<int>(v.m_y),
-                         static_cast<int>(v.m_width) + 1, static_cast<int>(v.m_height) + 1);
-    // Clusters first, then free shapes, whatever the window draws first; objects reaching into
-    // the visible part are printed whole.
-    for (Cluster* c : canvas->clusters)
-        if (c && c->rect.Intersects(visible))
-            c->Print(*dc);
-    for (Shape* s2 : canvas->shapes)
-        if (s2 && !s2->IsClustered && s2->Footprint().Intersects(visible))
-            s2->Print(*dc);
-    for (Arrow* a : canvas->arrows)
-        if (a)
-            a->Print(*dc);
-    return true;
+    // The printer and the preview both come here: one drawing for both.
+    return canvas->PrintArea(*dc, PrintedArea(), VisibleArea(*canvas));
 }

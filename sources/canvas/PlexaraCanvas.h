@@ -6,6 +6,7 @@
 #include "shapes/Defaults.h"
 
 #include <wx/cursor.h>
+#include <wx/geometry.h>
 #include <wx/scrolwin.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -30,6 +31,7 @@ class Shape;
 class wxGenericAnimationCtrl;
 class wxBitmap;
 class wxDialog;
+class wxGraphicsContext;
 class wxMenu;
 class wxStaticText;
 class wxPanel;
@@ -341,24 +343,40 @@ public:
     NoteFrame* notePopup = nullptr;
     Shape* LastSelected() const;
 
-    // ---- Context menu, distill, pictures, colours, properties (CanvasMenu.cpp) ----
+    // ---- Pictures, exports and printing (CanvasOutput.cpp) ----
+    // Every output draws the model through DrawForOutput: each object through its own Draw
+    // with `gc`, the graphics context drawing onto `dc`, in the window's order and at full
+    // detail. Never through the window's paint caches or its simplified far-out drawing.
+    void DrawForOutput(wxDC& dc, wxGraphicsContext& gc,
+                       const std::unordered_set<const Shape*>* only = nullptr);
+    // Saves what the window shows, as it shows it, as a picture of `type` (wxBitmapType).
+    void SaveAsPicture(int type);
+    // The same without asking: false when it cannot be written, `error` says why.
+    bool SaveViewPicture(const wxString& path, int type, wxString* error);
+    // The visible view drawn into a bitmap of the client area's size; invalid when that is empty.
+    wxBitmap VisibleView();
+    // The whole model (or only the selection) drawn at `scale` into a bitmap, with a margin.
+    wxBitmap ModelPicture(double scale, bool selectionOnly);
+    // Writes the whole model (or the selection) in the kind of file its extension names (see
+    // ExportExtensions): pictures at `scale`, SVG and PDF drawings at full size. The file is
+    // replaced whole or not at all. False when it cannot be written; `error` says why.
+    bool ExportModel(const wxString& path, double scale, bool selectionOnly, wxString* error);
+    // The extensions ExportModel knows, lower case: png, svg, pdf, then the other pictures.
+    static const std::vector<wxString>& ExportExtensions();
+    // Asks where and how, then exports.
+    void ExportModelDialog();
+    // The printed page and its preview: draws the part `visible` of the model (logical units)
+    // fitted whole into `page` (the DC's device units) from its top-left corner, cut at the
+    // edges of the part. False when the DC cannot draw or nothing fits.
+    bool PrintArea(wxDC& dc, const wxRect& page, const wxRect2DDouble& visible);
+
+    // ---- Context menu, distill, colours, properties (CanvasMenu.cpp) ----
     void OnRightDown(wxMouseEvent& event);
     void ShowShapeMenu(Shape* s, const wxPoint& position);
     // Shows a pop-up menu; tests put their own here to look at the menu and choose from it.
     std::function<void(wxMenu& menu, const wxPoint& position)> popupMenu;
     // A new model holding one hexagon per titled cluster of this one.
     void Distill();
-    // Saves what the window shows, as it shows it, as a picture of `type` (wxBitmapType).
-    void SaveAsPicture(int type);
-    // The visible view drawn into a bitmap of the client area's size; invalid when that is empty.
-    wxBitmap VisibleView();
-    // The whole model (or only the selection) drawn at `scale` into a bitmap, with a margin.
-    wxBitmap ModelPicture(double scale, bool selectionOnly);
-    // Writes the whole model (or the selection) as PNG (at `scale`), SVG or PDF, chosen by the
-    // extension of `path`. False when it cannot be written; `error` says why.
-    bool ExportModel(const wxString& path, double scale, bool selectionOnly, wxString* error);
-    // Asks where and how, then exports.
-    void ExportModelDialog();
     void SetShapesColour(const wxColour& colour);
     void SetTextColour(const wxColour& colour);
     // The properties dialog for the last selected object.
@@ -366,7 +384,9 @@ public:
 
     // ---- Model file (ModelFile.cpp) ----
     bool SaveModel(const wxString& path);
-    bool LoadModel(const wxString& path, bool reportErrors);
+    // Reads the model at `path` in place of this one. With `error` given nothing is shown: the
+    // reason for a failure goes there.
+    bool LoadModel(const wxString& path, bool reportErrors, wxString* error = nullptr);
     // -- saving safely (ModelFile.cpp) --
     // Moves every free object and cluster that reaches past the coordinate limit a model file
     // can hold back inside it, as one edit, so that what is saved reads back the same. False

@@ -3,12 +3,26 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
+#include <wx/arrstr.h>
 
 wxString WithExtension(const wxString& path, const wxString& extension) {
     wxFileName name(path);
     if (!name.HasExt() && !name.GetName().empty() && !extension.empty())
         name.SetExt(extension);
     return name.GetFullPath();
+}
+
+wxString FilterExtension(const wxString& wildcard, int index) {
+    // "Text|*.txt|Picture|*.png;*.jpg": every second field is a filter's patterns.
+    const wxArrayString fields = wxSplit(wildcard, '|', '\0');
+    const size_t at = static_cast<size_t>(index) * 2 + 1;
+    if (index < 0 || at >= fields.size())
+        return wxString();
+    const wxString first = fields[at].BeforeFirst(';').Trim(false).Trim(true);
+    const wxString extension = first.AfterLast('.');
+    if (!first.StartsWith("*.") || extension.empty() || extension.find_first_of("*?") != wxString::npos)
+        return wxString();
+    return extension;
 }
 
 wxString AskSavePath(wxWindow* parent, const wxString& message, const wxString& folder,
@@ -20,7 +34,9 @@ wxString AskSavePath(wxWindow* parent, const wxString& message, const wxString& 
         if (dialog.ShowModal() == wxID_CANCEL)
             return wxString();
         const wxString typed = dialog.GetPath();
-        const wxString path = WithExtension(typed, extension);
+        // With no kind given, the kind of the filter the person chose.
+        const wxString path = WithExtension(
+            typed, extension.empty() ? FilterExtension(wildcard, dialog.GetFilterIndex()) : extension);
         // The dialog asked about the name as typed; the name with its extension is another file.
         if (path == typed || !wxFileName::Exists(path))
             return path;

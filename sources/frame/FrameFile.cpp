@@ -45,6 +45,15 @@ wxPrintDialogData PrintDialogData() {
     return data;
 }
 
+// A printout of the model keeping the margins of the page setup.
+MyPrintout* NewPrintout(const wxString& title, PlexaraCanvas* canvas) {
+    MyPrintout* printout = new MyPrintout(title, canvas);
+    PlexaraApp* app = App();
+    if (app && app->pageSetupSettings)
+        printout->SetMargins(*app->pageSetupSettings);
+    return printout;
+}
+
 bool IsEmptyModel(const PlexaraCanvas* canvas) {
     return canvas->shapes.empty() && canvas->clusters.empty();
 }
@@ -246,7 +255,7 @@ void PlexaraFrame::OnPrint() {
         wxMessageBox("Nothing to print !", "Error", wxOK | wxICON_ERROR);
         return;
     }
-    PrintModel(new MyPrintout("Plexara Model Print", canvas));
+    PrintModel(NewPrintout("Plexara Model Print", canvas));
 }
 
 void PlexaraFrame::PrintModel(wxPrintout* printout) {
@@ -268,8 +277,8 @@ void PlexaraFrame::OnPrintPreview() {
         wxMessageBox("Nothing to preview !", "Error", wxOK | wxICON_ERROR);
         return;
     }
-    PreviewModel(canvas, new MyPrintout("print preview", canvas),
-                 new MyPrintout("Printing Plexara model", canvas));
+    PreviewModel(canvas, NewPrintout("print preview", canvas),
+                 NewPrintout("Printing Plexara model", canvas));
 }
 
 bool PlexaraFrame::PreviewModel(PlexaraCanvas* canvas, wxPrintout* preview, wxPrintout* printing) {

@@ -15,6 +15,7 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
@@ -283,6 +284,49 @@ TEST_F(ContextMenuTest, TheWholeModelExportsAsPngSvgAndPdf) {
     canvas->ClearModel();
     EXPECT_FALSE(canvas->ExportModel(folder.File("none.png"), 1.0, false, &error));
     EXPECT_FALSE(wxFileExists(folder.File("none.png")));
+}
+
+namespace {
+
+// Answers the export's question and keeps what it asked and its buttons.
+class ExpectQuestion : public wxExpectModalBase<wxMessageDialog, ExpectQuestion> {
+public:
+    ExpectQuestion(int answer, wxString* asked) : answer(answer), asked(asked) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override {
+        *asked = dialog->GetMessage() + "|" + dialog->GetYesLabel() + "|" + dialog->GetNoLabel();
+        return answer;
+    }
+    wxString GetDefaultDescription() const override { return "the export's question"; }
+
+private:
+    int answer;
+    wxString* asked;
+};
+
+}  // namespace
+
+TEST_F(ContextMenuTest, TheExportTakesTheChosenFilterAndAsksPlainly) {
+    TempFolder folder;
+    PlexaraCanvas* canvas = Canvas();
+    Shape* a = canvas->AddRectangle(100, 100, 0);
+    canvas->AddRectangle(600, 400, 0);
+    canvas->ClearSelection();
+    // A name typed without an extension, the SVG filter chosen: an SVG drawing.
+    wxTEST_DIALOG(frame->RunCommand(ID_EXPORT_MODEL),
+                  ExpectFile(folder.File("drawing"), [](wxFileDialog* d) { d->SetFilterIndex(1); }));
+    EXPECT_TRUE(Contents(folder.File("drawing.svg")).Contains("<svg"));
+    EXPECT_FALSE(wxFileExists(folder.File("drawing.png")));
+
+    // With a selection, the question says what it means and its buttons say what they do.
+    canvas->Select(a);
+    wxString asked;
+    wxTEST_DIALOG(frame->RunCommand(ID_EXPORT_MODEL),
+                  ExpectFile(folder.File("part"), [](wxFileDialog* d) { d->SetFilterIndex(2); }),
+                  ExpectQuestion(wxID_YES, &asked));
+    EXPECT_EQ(asked, "Export only the selected objects?|Only the selection|The whole model");
+    EXPECT_TRUE(Contents(folder.File("part.pdf")).StartsWith("%PDF"));
 }
 
 TEST_F(ContextMenuTest, ThePickersRecolourTheSelectionAsOneStep) {

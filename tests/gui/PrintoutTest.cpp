@@ -15,6 +15,9 @@ namespace {
 wxImage PrintOnto(MyPrintout& printout, const wxSize& page, bool* printed = nullptr) {
     wxBitmap bitmap(page, 24);
     wxMemoryDC dc(bitmap);
+    // White paper, as the preview clears its page before drawing it.
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
     printout.SetDC(&dc);
     printout.SetPageSizePixels(page.x, page.y);
     printout.SetPaperRectPixels(wxRect(page));
@@ -40,8 +43,10 @@ TEST(Printout, PrintsTheVisiblePartEnlargedToThePage) {
     ASSERT_EQ(c->GetClientSize(), wxSize(800, 600));
     Shape* s = c->AddRectangle(190, 167, 0);  // 180 x 135 around the point: (100, 100) on
     s->fillColor = *wxRED;
+    c->solidColor = true;  // the page is drawn as the window draws: red throughout
     ASSERT_EQ(s->rect.GetPosition(), wxPoint(100, 100));
     MyPrintout printout("test", c);
+    printout.SetMargins(wxPoint(0, 0), wxPoint(0, 0));  // the whole page
 
     // At zoom 1 the whole window (800 x 600) goes onto a 400 x 300 page: half the size.
     wxImage page = PrintOnto(printout, wxSize(400, 300));
@@ -66,6 +71,26 @@ TEST(Printout, PrintsTheVisiblePartEnlargedToThePage) {
     page = PrintOnto(printout, wxSize(400, 300));
     EXPECT_TRUE(IsRed(page, 2, 2));
     EXPECT_FALSE(IsRed(page, 399, 299));
+}
+
+TEST(Printout, TheMarginsStayFreeAndThePartFitsWithin) {
+    CanvasWindow w(wxSize(800, 600));
+    PlexaraCanvas* c = w.canvas;
+    Shape* s = c->AddRectangle(400, 300, 0);
+    s->fillColor = *wxRED;
+    c->solidColor = true;
+    MyPrintout printout("test", c);
+    // 96 pixels an inch: 15 mm is 57 pixels.
+    const wxImage page = PrintOnto(printout, wxSize(1000, 700));
+    for (int x = 0; x < 1000; ++x)
+        for (int y : {0, 56, 643, 699})
+            ASSERT_EQ(Brightness(Pixel(page, x, y)), 765) << x << "," << y;
+    for (int y = 0; y < 700; ++y)
+        for (int x : {0, 56, 943, 999})
+            ASSERT_EQ(Brightness(Pixel(page, x, y)), 765) << x << "," << y;
+    // The window (800 x 600) fills the area within the margins (886 x 586) at 586 / 600.
+    const double scale = 586.0 / 600;
+    EXPECT_TRUE(IsRed(page, 57 + static_cast<int>(400 * scale), 57 + static_cast<int>(300 * scale)));
 }
 
 TEST(Printout, OnePageAndNoDivisionByNothing) {

@@ -1,0 +1,93 @@
+#include "app/CommandLineExport.h"
+
+#include "canvas/PlexaraCanvas.h"
+
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/log.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace CommandLineExport {
+
+namespace {
+
+int Fail(const wxString& message) {
+    std::fprintf(stderr, "plexarapro: %s\n", static_cast<const char*>(message.utf8_str()));
+    return 1;
+}
+
+wxString KnownExtensions() {
+    wxString list;
+    for (const wxString& e : PlexaraCanvas::ExportExtensions())
+        list += (list.empty() ? "" : ", ") + e;
+    return list;
+}
+
+}  // namespace
+
+void AddOptions(wxCmdLineParser& parser) {
+    parser.AddLongOption("export",
+                         "write the model to OUT and exit, in the format of OUT's extension (" +
+                             KnownExtensions() + ")",
+                         wxCMD_LINE_VAL_STRING);
+    parser.AddLongOption("scale", "with --export: size of pictures, 1 for 100 % (default 1)",
+                         wxCMD_LINE_VAL_DOUBLE);
+}
+
+bool ReadOptions(const wxCmdLineParser& parser, Request& request) {
+    wxString out;
+    if (!parser.Found("export", &out)) {
+        if (parser.Found("scale"))
+            return Fail("--scale goes with --export") == 0;
+        return true;
+    }
+    if (out.empty())
+        return Fail("--export needs the file to write") == 0;
+    if (parser.GetParamCount() != 1)
+        return Fail("--export needs exactly one model file") == 0;
+    double scale = 1.0;
+    if (parser.Found("scale", &scale) && !(scale > 0))
+        return Fail(wxString::Format("--scale must be above 0, not %g", scale)) == 0;
+    request.out = out;
+    request.model = parser.GetParam(0);
+    request.scale = scale;
+    return true;
+}
+
+int Run(const Request& request) {
+    // The toolkit's own complaints would open message boxes: one line on standard error instead.
+    wxLogNull quiet;
+    const wxString out = request.out;
+    const wxString extension = wxFileName(out).GetExt().Lower();
+    bool known = false;
+    for (const wxString& e : PlexaraCanvas::ExportExtensions())
+        known = known || e == extension;
+    if (!known)
+        return Fail(wxString::Format("cannot export to %s: unknown format \"%s\" (use %s)", out,
+                                     extension, KnownExtensions()));
+    if (!wxFileName::FileExists(request.model))
+        return Fail(wxString::Format("cannot export %s: no such file", request.model));
+
+    wxInitAllImageHandlers();
+    // The model lives on a canvas in a window that is never shown.
+    wxFrame* window = new wxFrame(nullptr, wxID_ANY, "PlexaraPro export");
+    struct Closer {
+        wxFrame* w;
+        ~Closer() { w->Destroy(); }
+    } closer{window};
+    PlexaraCanvas* canvas = new PlexaraCanvas(window);
+    canvas->ApplyDefaults();
+    wxString error;
+    if (!canvas->LoadModel(request.model, false, &error))
+        return Fail(wxString::Format("cannot export %s: %s", request.model, error));
+    if (!canvas->ExportModel(out, request.scale, false, &error)) {
+        error.Replace("\n", " ");
+        return Fail(wxString::Format("cannot export to %s: %s", out, error));
+    }
+    return 0;
+}
+
+}  // namespace CommandLineExport
