@@ -99,8 +99,11 @@ bool PlexaraApp::OnInit() {
 }
 
 int PlexaraApp::OnRun() {
+    // An export, or a start that handed its file to the running program: no main loop.
     if (!exportRequest.out.empty())
         return exportStatus;
+    if (handedOver)
+        return 0;
     return wxApp::OnRun();
 }
 

@@ -54,7 +54,6 @@ public:
     bool HandOverToRunningProgram();
     // A message from a later start: opens its file or shows its tab, and raises the window.
     void TakeHandOver(const wxString& message);
-    int OnRun() override;
     PlexaraApp();
     ~PlexaraApp() override;
     bool handedOver = false;

@@ -71,10 +71,3 @@ void PlexaraApp::TakeHandOver(const wxString& message) {
     frame->Show(true);
     frame->Raise();
 }
-
-int PlexaraApp::OnRun() {
-    // The file went to the running program: this start has nothing more to do.
-    if (handedOver)
-        return 0;
-    return wxApp::OnRun();
-}
