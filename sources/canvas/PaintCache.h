@@ -7,13 +7,18 @@
 #include <wx/bitmap.h>
 #include <wx/gdicmn.h>
 
+#include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <typeinfo>
 #include <vector>
 
 class PlexaraCanvas;
 class Shape;
 class wxDC;
+class wxGraphicsContext;
+struct _cairo_surface;
 
 class PaintIndex {
 public:
@@ -59,13 +64,82 @@ public:
     // Draws `canvas`'s objects onto `dc` (prepared for the window) from the picture, after
     // redrawing what changed into it.
     void Paint(PlexaraCanvas& canvas, wxDC& dc);
+    // When only the view changed since the picture was drawn (a zoom or a scroll step) and the
+    // model is large, draws the picture moved and scaled to the new view onto `dc` (prepared),
+    // at once, and answers true: the caller then asks for the full paint that follows.
+    bool PaintPreview(PlexaraCanvas& canvas, wxDC& dc);
     void Clear();
+
+    // Below this many objects a full paint is quick enough to need no preview.
+    static constexpr size_t kPreviewObjects = 1000;
 
 private:
     wxBitmap bitmap;
     PaintIndex index;
-    // The view the picture shows.
+    // The view the picture shows, and the model's revision it was drawn from.
     wxPoint deviceOrigin, logicalOrigin;
     double scale = 0;
+    unsigned long revision = 0;
     bool valid = false;
+    // The view last shown as a preview: the paint after it draws the picture in full.
+    wxPoint previewDevice, previewLogical;
+    double previewScale = 0;
+};
+
+// During a drag at 100 % and near it: a picture of what does not move (every object drawn below
+// the moving ones), so that a drag step draws only the moving objects and the arrows over it.
+class DragPicture {
+public:
+    // Paints `canvas`'s objects onto `dc` (prepared for the window, cleared); false when the
+    // moving objects are not the last ones drawn before the arrows, and the caller paints.
+    bool Paint(PlexaraCanvas& canvas, wxDC& dc);
+
+private:
+    wxBitmap bitmap;
+    std::vector<const Shape*> moving;
+    wxPoint deviceOrigin, logicalOrigin;
+    double scale = 0;
+    unsigned long revision = 0;
+    unsigned flags = 0;
+    bool valid = false;
+};
+
+// What only the window's own paints keep and use, never printing or exporting: each shape's
+// body (fill and outline) as last drawn at the current scale, and far out the plain shapes
+// drawn in batches.
+class ScreenPaint {
+public:
+    ScreenPaint() = default;
+    ScreenPaint(const ScreenPaint&) = delete;
+    ScreenPaint& operator=(const ScreenPaint&) = delete;
+    ~ScreenPaint();
+
+    // Draws `shape`'s body onto `gc` from a picture of it kept for its size, colours, look and
+    // scale, placed on whole device pixels; the picture is drawn on first use. False when the
+    // body cannot be kept (another kind of context, a rotation, a body too large): the caller
+    // draws it directly.
+    bool DrawBody(Shape& shape, wxGraphicsContext* gc);
+    void Clear();
+
+    size_t bodiesDrawn = 0;  // pictures of bodies drawn since the cache was made
+    // Made when a drag starts, let go when it ends.
+    std::unique_ptr<DragPicture> drag;
+
+private:
+    struct Key {
+        const std::type_info* type = nullptr;
+        int style = 0, width = 0, height = 0;
+        std::array<int, 12> corners{};  // a hexagon's corners, relative to its box
+        std::uint32_t fill = 0;
+        bool selected = false, solid = false, simplified = false, offset = false;
+        int antialias = 0;
+        double xx = 0, yy = 0, fx = 0, fy = 0;  // scale, and where the box starts in its pixel
+        bool operator<(const Key& o) const;
+    };
+    struct Body {
+        _cairo_surface* surface = nullptr;
+        int pad = 0;
+    };
+    std::map<Key, Body> bodies;
+    size_t pixels = 0;  // held by all the bodies' pictures
 };
