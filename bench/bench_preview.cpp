@@ -39,10 +39,12 @@ void BM_ZoomStepPreview(benchmark::State& state) {
     wxBitmap bitmap(1200, 900, 24);
     wxMemoryDC dc(bitmap);
     canvas->PaintModel(dc);  // the picture of the fitted view
-    // One step in: the picture stays that of the fitted view, so every paint is a preview.
-    canvas->SetZoom(fitted * 1.2);
+    // Steps in and further in by turns: the picture stays that of the fitted view, so every
+    // paint is a preview of a view not shown yet.
     bool shown = true;
+    int i = 0;
     for (auto _ : state) {
+        canvas->SetZoom(fitted * (i++ % 2 ? 1.44 : 1.2));
         dc.SetDeviceOrigin(0, 0);
         canvas->DoPrepareDC(dc);
         shown = shown && canvas->paintPicture->PaintPreview(*canvas, dc);

@@ -16,8 +16,6 @@
 #include <wx/graphics.h>
 #include <wx/utils.h>
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -127,28 +125,6 @@ void ZoomAroundMouse(PlexaraCanvas& c, double target) {
 // ---------------------------------------------------------------------------------------------
 // Painting
 
-namespace {
-
-void StopRepaintOnAllocate(wxWindow* window) {
-#ifdef __WXGTK3__
-    // While the toolkit's overlay scroll bars animate after a scroll or a zoom, they ask for a
-    // new layout at every frame, and the scrolled window around the canvas, laid out again at
-    // the same size, asks for all of itself to be drawn again: the whole model sixty times a
-    // second for seconds. The canvas paints again itself whenever its size really changes
-    // (OnSize), so the scrolled window need not. Looked up at run time: the toolkit's headers
-    // are not among the program's.
-    using SetRedraw = void (*)(void* widget, int redraw);
-    static const SetRedraw setRedraw =
-        reinterpret_cast<SetRedraw>(dlsym(RTLD_DEFAULT, "gtk_widget_set_redraw_on_allocate"));
-    if (setRedraw && window->GetHandle())
-        setRedraw(window->GetHandle(), 0);
-#else
-    (void)window;
-#endif
-}
-
-}  // namespace
-
 void PlexaraCanvas::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
     // Far out in a large model, the first paint after a zoom or a scroll step shows the last
@@ -165,11 +141,10 @@ void PlexaraCanvas::OnPaint(wxPaintEvent&) {
 }
 
 void PlexaraCanvas::OnSize(wxSizeEvent& event) {
-    StopRepaintOnAllocate(this);
     // The area reaches half a window past the model.
     UpdateScrollArea();
-    // Only a window that really changed size is painted again: the toolkit's overlay scroll
-    // bars send size events of an unchanged window while they animate.
+    // Only a window that really changed size is painted again as a whole; a size event of an
+    // unchanged window shows nothing new.
     const wxSize size = GetClientSize();
     if (size != sizeSeen) {
         sizeSeen = size;
@@ -213,8 +188,8 @@ void PlexaraCanvas::PaintModel(wxDC& dc, bool cull) {
         ~Simplify() { flag = false; }
     } simplify(paintSimplified, zoom < 1.0);
 
-    // The window's own paints (never an export) draw bodies from their cache and far out
-    // plain shapes in batches.
+    // The window's own paints (never an export) draw far-out plain shapes in batches and drag
+    // steps over a picture of what stays put.
     struct Screen {
         PlexaraCanvas& canvas;
         Screen(PlexaraCanvas& c, bool on) : canvas(c) {

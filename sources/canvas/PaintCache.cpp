@@ -3,19 +3,15 @@
 #include "canvas/PlexaraCanvas.h"
 #include "shapes/Arrow.h"
 #include "shapes/Cluster.h"
-#include "shapes/Hex.h"
 #include "shapes/Line.h"
 #include "shapes/Shape.h"
 
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <tuple>
 
 namespace {
 
@@ -380,121 +376,7 @@ bool PaintPicture::PaintPreview(PlexaraCanvas& canvas, wxDC& dc) {
 // ---------------------------------------------------------------------------------------------
 // The window's own paints
 
-bool ScreenPaint::Key::operator<(const Key& o) const {
-    return std::tie(type, style, width, height, corners, fill, selected, solid, simplified, offset,
-                    antialias, xx, yy, fx, fy) <
-           std::tie(o.type, o.style, o.width, o.height, o.corners, o.fill, o.selected, o.solid,
-                    o.simplified, o.offset, o.antialias, o.xx, o.yy, o.fx, o.fy);
-}
-
-ScreenPaint::~ScreenPaint() {
-    Clear();
-}
-
-void ScreenPaint::Clear() {
-    for (auto& entry : bodies)
-        cairo_surface_destroy(entry.second.surface);
-    bodies.clear();
-    pixels = 0;
-}
-
-namespace {
-
-// No body's picture is larger than this many pixels; all of them together hold at most the
-// second figure (4 bytes each).
-constexpr size_t kBodyPixels = 1024 * 1024, kAllBodyPixels = 24 * 1024 * 1024;
-
-}  // namespace
-
-bool ScreenPaint::DrawBody(Shape& shape, wxGraphicsContext* gc) {
-    if (!gc || gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer())
-        return false;
-    cairo_t* cr = static_cast<cairo_t*>(gc->GetNativeContext());
-    if (!cr)
-        return false;
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
-    if (m.xy != 0 || m.yx != 0 || !(m.xx > 0) || !(m.yy > 0))
-        return false;
-    const wxRect& r = shape.rect;
-    // The box's corner in device pixels: the picture goes on whole pixels, and is drawn with
-    // the box as far into its first pixel as the window has it, so that it matches a direct
-    // drawing pixel for pixel.
-    const double dx = m.xx * r.x + m.x0, dy = m.yy * r.y + m.y0;
-    if (!std::isfinite(dx) || !std::isfinite(dy) || std::abs(dx) > 1e9 || std::abs(dy) > 1e9)
-        return false;
-    const double ix = std::floor(dx), iy = std::floor(dy);
-    Key key;
-    key.type = &typeid(shape);
-    key.style = shape.style;
-    key.width = r.width;
-    key.height = r.height;
-    if (const Hex* hex = dynamic_cast<const Hex*>(&shape)) {
-        if (!hex->HasAllVertices())
-            return false;
-        for (size_t i = 0; i < 6; ++i) {
-            key.corners[2 * i] = hex->vertices[i].x - r.x;
-            key.corners[2 * i + 1] = hex->vertices[i].y - r.y;
-        }
-    }
-    key.fill = shape.fillColor.IsOk() ? shape.fillColor.GetRGBA() : 0;
-    key.selected = shape.selected;
-    key.solid = shape.canvas && shape.canvas->solidColor;
-    key.simplified = shape.canvas && shape.canvas->paintSimplified;
-    key.offset = gc->OffsetEnabled();
-    key.antialias = gc->GetAntialiasMode();
-    key.xx = m.xx;
-    key.yy = m.yy;
-    key.fx = dx - ix;
-    key.fy = dy - iy;
-    // Room for the 2-wide selection pen half outside the box, and for anti-aliasing.
-    const int pad = static_cast<int>(std::ceil(2 * std::max(m.xx, m.yy))) + 2;
-    const double w = std::ceil(r.width * m.xx + key.fx) + 2.0 * pad;
-    const double h = std::ceil(r.height * m.yy + key.fy) + 2.0 * pad;
-    if (r.width <= 0 || r.height <= 0 || w * h > kBodyPixels)
-        return false;
-
-    auto found = bodies.find(key);
-    if (found == bodies.end()) {
-        const size_t area = static_cast<size_t>(w * h);
-        if (pixels + area > kAllBodyPixels)
-            Clear();
-        cairo_surface_t* surface = cairo_image_surface_create(
-            CAIRO_FORMAT_ARGB32, static_cast<int>(w), static_cast<int>(h));
-        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(surface);
-            return false;
-        }
-        cairo_t* pcr = cairo_create(surface);
-        {
-            std::unique_ptr<wxGraphicsContext> pgc(
-                wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(pcr));
-            if (!pgc) {
-                cairo_destroy(pcr);
-                cairo_surface_destroy(surface);
-                return false;
-            }
-            pgc->EnableOffset(gc->OffsetEnabled());
-            pgc->SetAntialiasMode(gc->GetAntialiasMode());
-            // The window's scale, the box's corner at (pad + fx, pad + fy).
-            pgc->SetTransform(pgc->CreateMatrix(m.xx, 0, 0, m.yy, pad + key.fx - m.xx * r.x,
-                                                pad + key.fy - m.yy * r.y));
-            shape.DrawBody(pgc.get());
-        }
-        cairo_destroy(pcr);
-        cairo_surface_flush(surface);
-        found = bodies.emplace(key, Body{surface, pad}).first;
-        pixels += area;
-        ++bodiesDrawn;
-    }
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, found->second.surface, ix - found->second.pad,
-                             iy - found->second.pad);
-    cairo_paint(cr);
-    cairo_restore(cr);
-    return true;
-}
+ScreenPaint::~ScreenPaint() = default;
 
 // ---------------------------------------------------------------------------------------------
 // Drag steps

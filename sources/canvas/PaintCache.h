@@ -7,9 +7,7 @@
 #include <wx/bitmap.h>
 #include <wx/gdicmn.h>
 
-#include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -18,7 +16,6 @@ class PlexaraCanvas;
 class Shape;
 class wxDC;
 class wxGraphicsContext;
-struct _cairo_surface;
 
 class PaintIndex {
 public:
@@ -104,9 +101,7 @@ private:
     bool valid = false;
 };
 
-// What only the window's own paints keep and use, never printing or exporting: each shape's
-// body (fill and outline) as last drawn at the current scale, and far out the plain shapes
-// drawn in batches.
+// What only the window's own paints keep and use, never printing or exporting.
 class ScreenPaint {
 public:
     ScreenPaint() = default;
@@ -114,32 +109,6 @@ public:
     ScreenPaint& operator=(const ScreenPaint&) = delete;
     ~ScreenPaint();
 
-    // Draws `shape`'s body onto `gc` from a picture of it kept for its size, colours, look and
-    // scale, placed on whole device pixels; the picture is drawn on first use. False when the
-    // body cannot be kept (another kind of context, a rotation, a body too large): the caller
-    // draws it directly.
-    bool DrawBody(Shape& shape, wxGraphicsContext* gc);
-    void Clear();
-
-    size_t bodiesDrawn = 0;  // pictures of bodies drawn since the cache was made
     // Made when a drag starts, let go when it ends.
     std::unique_ptr<DragPicture> drag;
-
-private:
-    struct Key {
-        const std::type_info* type = nullptr;
-        int style = 0, width = 0, height = 0;
-        std::array<int, 12> corners{};  // a hexagon's corners, relative to its box
-        std::uint32_t fill = 0;
-        bool selected = false, solid = false, simplified = false, offset = false;
-        int antialias = 0;
-        double xx = 0, yy = 0, fx = 0, fy = 0;  // scale, and where the box starts in its pixel
-        bool operator<(const Key& o) const;
-    };
-    struct Body {
-        _cairo_surface* surface = nullptr;
-        int pad = 0;
-    };
-    std::map<Key, Body> bodies;
-    size_t pixels = 0;  // held by all the bodies' pictures
 };

@@ -199,8 +199,8 @@ public:
     };
     std::unique_ptr<PaintIndex, PaintCacheDeleter> paintIndex;
     std::unique_ptr<PaintPicture, PaintCacheDeleter> paintPicture;
-    // Set only while the window's own paints draw (never printing or exporting): shapes then
-    // draw their bodies from its cache, and far out plain shapes are drawn in batches.
+    // Set only while the window's own paints draw (never printing or exporting): far out plain
+    // shapes are then drawn in batches, and drag steps over a picture of what stays put.
     ScreenPaint* screenPaint = nullptr;
     std::unique_ptr<ScreenPaint, PaintCacheDeleter> screenPaintCache;
     wxSize sizeSeen;  // the client size the last size event found

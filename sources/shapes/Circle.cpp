@@ -85,7 +85,7 @@ bool Circle::AddOutline(wxGraphicsPath& path) const {
 void Circle::Draw(wxDC& dc, wxGraphicsContext* gc) {
     if (!IsVisible)
         return;
-    PaintBody(gc);
+    DrawBody(gc);
     DrawTextOrBars(dc, gc);
     DrawDecorations(dc);
     gc->SetPen(wxNullGraphicsPen);

@@ -147,7 +147,7 @@ void Hex::DrawBody(wxGraphicsContext* gc) {
 void Hex::Draw(wxDC& dc, wxGraphicsContext* gc) {
     if (!IsVisible || !HasAllVertices())
         return;
-    PaintBody(gc);
+    DrawBody(gc);
     DrawTextOrBars(dc, gc);
     DrawDecorations(dc);
     gc->SetPen(wxNullGraphicsPen);

@@ -1,7 +1,6 @@
 #include "shapes/Shape.h"
 
 #include "app/Resources.h"
-#include "canvas/PaintCache.h"
 #include "canvas/PlexaraCanvas.h"
 #include "shapes/Arrow.h"
 
@@ -595,16 +594,10 @@ bool Shape::AddOutline(wxGraphicsPath& path) const {
     return true;
 }
 
-void Shape::PaintBody(wxGraphicsContext* gc) {
-    if (canvas && canvas->screenPaint && canvas->screenPaint->DrawBody(*this, gc))
-        return;
-    DrawBody(gc);
-}
-
 void Shape::Draw(wxDC& dc, wxGraphicsContext* gc) {
     if (!IsVisible)
         return;
-    PaintBody(gc);
+    DrawBody(gc);
     DrawTextOrBars(dc, gc);
     DrawDecorations(dc);
     gc->SetPen(wxNullGraphicsPen);

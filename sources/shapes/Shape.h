@@ -156,8 +156,7 @@ public:
     wxSize GetTextSize(const wxString& text, int pointSize) const;
 
     // ---- The window's own paints (PaintCache.cpp): never printing or exporting ----
-    // Fills and outlines the shape's body (gradient or plain fill, its pen) as Draw does, on any
-    // context. The window's paints reuse what it drew through their cache of bodies.
+    // Fills and outlines the shape's body (gradient or plain fill, its pen) as Draw does.
     virtual void DrawBody(wxGraphicsContext* gc);
     // Adds the outline the body is filled and stroked along to `path` (absolute, logical), for
     // the kinds whose body is one closed outline (rectangles, rounded rectangles, hexagons,
@@ -229,7 +228,5 @@ protected:
     bool GradientInvisible() const;
     // The text, or the grey bars standing for it.
     void DrawTextOrBars(wxDC& dc, wxGraphicsContext* gc);
-    // DrawBody, from the window's cache of drawn bodies while the window paints.
-    void PaintBody(wxGraphicsContext* gc);
     // ---- end of painting far zoomed out ----
 };
