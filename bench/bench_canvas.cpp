@@ -119,7 +119,11 @@ void BM_PaintAllInViewAfterZoom(benchmark::State& state) {
     }
     Label(state, scene.canvas);
 }
-BENCHMARK(BM_PaintAllInViewAfterZoom)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintAllInViewAfterZoom)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond);
 
 // Zoom 1.0: the window (1200 x 900) shows about 40 shapes of 2,000.
 void BM_PaintAtZoomOne(benchmark::State& state) {

@@ -127,13 +127,29 @@ void ZoomAroundMouse(PlexaraCanvas& c, double target) {
 
 void PlexaraCanvas::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
+    // Far out in a large model, the first paint after a zoom or a scroll step shows the last
+    // picture moved and scaled at once; the full picture follows at the paint asked for here.
+    if (zoom < kPictureZoom && paintPicture && !dragging && !rubberBand) {
+        DoPrepareDC(dc);
+        if (paintPicture->PaintPreview(*this, dc)) {
+            CallAfter([this] { Refresh(false); });
+            return;
+        }
+        dc.SetDeviceOrigin(0, 0);  // PaintModel prepares the DC afresh
+    }
     PaintModel(dc);
 }
 
 void PlexaraCanvas::OnSize(wxSizeEvent& event) {
     // The area reaches half a window past the model.
     UpdateScrollArea();
-    Refresh();
+    // Only a window that really changed size is painted again as a whole; a size event of an
+    // unchanged window shows nothing new.
+    const wxSize size = GetClientSize();
+    if (size != sizeSeen) {
+        sizeSeen = size;
+        Refresh();
+    }
     event.Skip();
 }
 
@@ -172,6 +188,20 @@ void PlexaraCanvas::PaintModel(wxDC& dc, bool cull) {
         ~Simplify() { flag = false; }
     } simplify(paintSimplified, zoom < 1.0);
 
+    // The window's own paints (never an export) draw far-out plain shapes in batches and drag
+    // steps over a picture of what stays put.
+    struct Screen {
+        PlexaraCanvas& canvas;
+        Screen(PlexaraCanvas& c, bool on) : canvas(c) {
+            if (!on)
+                return;
+            if (!c.screenPaintCache)
+                c.screenPaintCache.reset(new ScreenPaint);
+            c.screenPaint = c.screenPaintCache.get();
+        }
+        ~Screen() { canvas.screenPaint = nullptr; }
+    } screen(*this, cull);
+
     // Far zoomed out the objects come from the picture kept between paints, unless a guide lies
     // under them.
     if (cull && !guides && zoom < kPictureZoom) {
@@ -182,6 +212,15 @@ void PlexaraCanvas::PaintModel(wxDC& dc, bool cull) {
     }
     if (cull && paintPicture)
         paintPicture.reset();  // zoomed in: no need to hold the picture's memory
+    // A drag step draws the moving objects over a picture of what stays put.
+    if (cull && !guides && dragging && mode == ID_SELECTION) {
+        if (!screenPaint->drag)
+            screenPaint->drag = std::make_unique<DragPicture>();
+        if (screenPaint->drag->Paint(*this, dc))
+            return;
+    } else if (cull && screenPaint->drag) {
+        screenPaint->drag.reset();
+    }
     DrawObjects(dc, cull);
 }
 
@@ -203,14 +242,102 @@ wxRect VisibleLogical(wxDC& dc) {
 
 }  // namespace
 
-void PlexaraCanvas::DrawIndexed(wxDC& dc, const PaintIndex& index) {
+namespace {
+
+// Far out, runs of plain shapes of the same colours, one after the other in drawing order, are
+// filled as one outline and stroked with one pen, and their text bars filled as one path.
+class FarBatch {
+public:
+    explicit FarBatch(wxGraphicsContext* gc)
+        : gc(gc), outlines(gc->CreatePath()), bars(gc->CreatePath()) {}
+    ~FarBatch() { Flush(); }
+
+    // Takes `s` into the batch, or answers false when it must be drawn on its own.
+    bool Add(Shape* s) {
+        wxColour f, p;
+        if (!s->FarLook(f, p))
+            return false;
+        if (shapes > 0 && (f != fill || p != pen))
+            Flush();
+        if (!s->AddOutline(outlines))
+            return false;
+        fill = f;
+        pen = p;
+        ++shapes;
+        if (!s->text.empty()) {
+            s->TextBars(scratch);
+            for (const wxRect2DDouble& b : scratch)
+                bars.AddRectangle(b.m_x, b.m_y, b.m_width, b.m_height);
+            hasBars = hasBars || !scratch.empty();
+        }
+        return true;
+    }
+
+    // Draws what was taken; the next object is drawn over it.
+    void Flush() {
+        if (shapes == 0)
+            return;
+        if (!(fill == brushColour && !brush.IsNull())) {
+            brush = gc->CreateBrush(wxBrush(fill, wxBRUSHSTYLE_SOLID));
+            brushColour = fill;
+        }
+        if (!(pen == penColour && !outlinePen.IsNull())) {
+            outlinePen = gc->CreatePen(wxPen(pen, 1, wxPENSTYLE_SOLID));
+            penColour = pen;
+        }
+        gc->SetBrush(brush);
+        gc->FillPath(outlines, wxWINDING_RULE);
+        gc->SetPen(outlinePen);
+        gc->StrokePath(outlines);
+        if (hasBars) {
+            if (grey.IsNull())
+                grey = gc->CreateBrush(wxBrush(wxColour(150, 150, 150)));
+            gc->SetPen(wxNullGraphicsPen);
+            gc->SetBrush(grey);
+            gc->FillPath(bars, wxWINDING_RULE);
+        }
+        gc->SetPen(wxNullGraphicsPen);
+        gc->SetBrush(wxNullGraphicsBrush);
+        outlines = gc->CreatePath();
+        bars = gc->CreatePath();
+        shapes = 0;
+        hasBars = false;
+    }
+
+private:
+    wxGraphicsContext* gc;
+    wxGraphicsPath outlines, bars;
+    wxColour fill, pen, brushColour, penColour;
+    wxGraphicsBrush brush, grey;
+    wxGraphicsPen outlinePen;
+    std::vector<wxRect2DDouble> scratch;
+    size_t shapes = 0;
+    bool hasBars = false;
+};
+
+}  // namespace
+
+void PlexaraCanvas::DrawIndexed(wxDC& dc, const PaintIndex& index, size_t from, size_t to) {
     const wxRect visible = VisibleLogical(dc);
     std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::CreateFromUnknownDC(dc));
     if (!gc)
         return;
-    for (const PaintIndex::Entry& e : index.Entries())
-        if (e.bounds.Intersects(visible))
-            e.shape->Draw(dc, gc.get());
+    std::unique_ptr<FarBatch> batch;
+    if (screenPaint && paintSimplified)
+        batch = std::make_unique<FarBatch>(gc.get());
+    const std::vector<PaintIndex::Entry>& entries = index.Entries();
+    to = std::min(to, entries.size());
+    for (size_t i = from; i < to; ++i) {
+        const PaintIndex::Entry& e = entries[i];
+        if (!e.bounds.Intersects(visible))
+            continue;
+        if (batch) {
+            if (batch->Add(e.shape))
+                continue;
+            batch->Flush();
+        }
+        e.shape->Draw(dc, gc.get());
+    }
 }
 
 void PlexaraCanvas::DrawObjects(wxDC& dc, bool cull, const std::unordered_set<const Shape*>* only) {

@@ -7,9 +7,11 @@
 #include "shapes/Shape.h"
 
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -133,6 +135,10 @@ void PlexaraCanvas::PaintCacheDeleter::operator()(PaintIndex* p) const {
 }
 
 void PlexaraCanvas::PaintCacheDeleter::operator()(PaintPicture* p) const {
+    delete p;
+}
+
+void PlexaraCanvas::PaintCacheDeleter::operator()(ScreenPaint* p) const {
     delete p;
 }
 
@@ -271,6 +277,8 @@ void PaintPicture::Paint(PlexaraCanvas& canvas, wxDC& dc) {
     deviceOrigin = device;
     logicalOrigin = logical;
     scale = sx;
+    revision = canvas.revision;
+    previewScale = 0;
 
     {
         wxMemoryDC pdc(bitmap);
@@ -326,4 +334,122 @@ void PaintPicture::Paint(PlexaraCanvas& canvas, wxDC& dc) {
     dc.SetUserScale(sx, sy);
     dc.SetDeviceOrigin(device.x, device.y);
     dc.SetLogicalOrigin(logical.x, logical.y);
+}
+
+bool PaintPicture::PaintPreview(PlexaraCanvas& canvas, wxDC& dc) {
+    const wxSize size = dc.GetSize();
+    if (!valid || !bitmap.IsOk() || bitmap.GetSize() != size || revision != canvas.revision ||
+        index.Entries().size() < kPreviewObjects)
+        return false;
+    double sx = 1, sy = 1;
+    dc.GetUserScale(&sx, &sy);
+    const wxPoint device = dc.GetDeviceOrigin(), logical = dc.GetLogicalOrigin();
+    if (device == deviceOrigin && logical == logicalOrigin && sx == scale)
+        return false;  // the picture is of this view: the full paint costs nothing
+    if (device == previewDevice && logical == previewLogical && sx == previewScale)
+        return false;  // shown already: now the picture itself
+    previewDevice = device;
+    previewLogical = logical;
+    previewScale = sx;
+    // Where the picture's top-left pixel lands in the new view, and how large it shows there.
+    const double k = sx / scale;
+    const double x = ((0.0 - deviceOrigin.x) / scale + logicalOrigin.x - logical.x) * sx + device.x;
+    const double y = ((0.0 - deviceOrigin.y) / scale + logicalOrigin.y - logical.y) * sy + device.y;
+    dc.SetUserScale(1, 1);
+    dc.SetDeviceOrigin(0, 0);
+    dc.SetLogicalOrigin(0, 0);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    {
+        std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::CreateFromUnknownDC(dc));
+        if (gc) {
+            gc->SetInterpolationQuality(wxINTERPOLATION_FAST);
+            gc->DrawBitmap(bitmap, x, y, size.x * k, size.y * k);
+        }
+    }
+    dc.SetUserScale(sx, sy);
+    dc.SetDeviceOrigin(device.x, device.y);
+    dc.SetLogicalOrigin(logical.x, logical.y);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The window's own paints
+
+ScreenPaint::~ScreenPaint() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Drag steps
+
+bool DragPicture::Paint(PlexaraCanvas& canvas, wxDC& dc) {
+    const wxSize size = dc.GetSize();
+    if (size.x <= 0 || size.y <= 0)
+        return false;
+    // What the drag moves: the pressed object alone, or the whole selection.
+    std::vector<const Shape*> now;
+    if (canvas.selection.size() == 1)
+        now.push_back(canvas.current);
+    else
+        now.assign(canvas.selection.begin(), canvas.selection.end());
+    if (now.empty() || std::find(now.begin(), now.end(), nullptr) != now.end())
+        return false;
+    std::sort(now.begin(), now.end());
+
+    if (!canvas.paintIndex)
+        canvas.paintIndex.reset(new PaintIndex);
+    PaintIndex& index = *canvas.paintIndex;
+    std::vector<wxRect> changed;
+    bool everything = false;
+    index.Update(canvas, dc, changed, everything);
+    const std::vector<PaintIndex::Entry>& entries = index.Entries();
+    // The moving objects must be the last ones drawn before the arrows, so that drawing them
+    // over the rest keeps the order; the arrows are drawn over everything anyway.
+    size_t arrows = entries.size();
+    while (arrows > 0 && entries[arrows - 1].kind == kArrow)
+        --arrows;
+    if (arrows < now.size())
+        return false;
+    const size_t first = arrows - now.size();
+    for (size_t i = first; i < arrows; ++i)
+        if (!std::binary_search(now.begin(), now.end(), entries[i].shape))
+            return false;
+
+    double sx = 1, sy = 1;
+    dc.GetUserScale(&sx, &sy);
+    const wxPoint device = dc.GetDeviceOrigin(), logical = dc.GetLogicalOrigin();
+    const unsigned look = (canvas.showNumbers ? 1u : 0u) | (canvas.showIcons ? 2u : 0u) |
+                          (canvas.solidColor ? 4u : 0u) | (canvas.clustersBelow ? 8u : 0u);
+    if (!bitmap.IsOk() || bitmap.GetSize() != size || device != deviceOrigin ||
+        logical != logicalOrigin || sx != scale || canvas.revision != revision || look != flags ||
+        now != moving)
+        valid = false;
+    if (!valid) {
+        if (!bitmap.IsOk() || bitmap.GetSize() != size)
+            bitmap = wxBitmap(size, 24);
+        wxMemoryDC pdc(bitmap);
+        pdc.SetBackground(*wxWHITE_BRUSH);
+        pdc.Clear();
+        pdc.SetUserScale(sx, sy);
+        pdc.SetDeviceOrigin(device.x, device.y);
+        pdc.SetLogicalOrigin(logical.x, logical.y);
+        canvas.DrawIndexed(pdc, index, 0, first);
+        deviceOrigin = device;
+        logicalOrigin = logical;
+        scale = sx;
+        revision = canvas.revision;
+        flags = look;
+        moving = now;
+        valid = true;
+    }
+
+    // The picture is in device pixels: copy it without the DC's scroll and zoom.
+    dc.SetUserScale(1, 1);
+    dc.SetDeviceOrigin(0, 0);
+    dc.SetLogicalOrigin(0, 0);
+    dc.DrawBitmap(bitmap, 0, 0);
+    dc.SetUserScale(sx, sy);
+    dc.SetDeviceOrigin(device.x, device.y);
+    dc.SetLogicalOrigin(logical.x, logical.y);
+    canvas.DrawIndexed(dc, index, first);
+    return true;
 }

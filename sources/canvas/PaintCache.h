@@ -8,12 +8,14 @@
 #include <wx/gdicmn.h>
 
 #include <cstdint>
+#include <memory>
 #include <typeinfo>
 #include <vector>
 
 class PlexaraCanvas;
 class Shape;
 class wxDC;
+class wxGraphicsContext;
 
 class PaintIndex {
 public:
@@ -59,13 +61,54 @@ public:
     // Draws `canvas`'s objects onto `dc` (prepared for the window) from the picture, after
     // redrawing what changed into it.
     void Paint(PlexaraCanvas& canvas, wxDC& dc);
+    // When only the view changed since the picture was drawn (a zoom or a scroll step) and the
+    // model is large, draws the picture moved and scaled to the new view onto `dc` (prepared),
+    // at once, and answers true: the caller then asks for the full paint that follows.
+    bool PaintPreview(PlexaraCanvas& canvas, wxDC& dc);
     void Clear();
+
+    // Below this many objects a full paint is quick enough to need no preview.
+    static constexpr size_t kPreviewObjects = 1000;
 
 private:
     wxBitmap bitmap;
     PaintIndex index;
-    // The view the picture shows.
+    // The view the picture shows, and the model's revision it was drawn from.
     wxPoint deviceOrigin, logicalOrigin;
     double scale = 0;
+    unsigned long revision = 0;
     bool valid = false;
+    // The view last shown as a preview: the paint after it draws the picture in full.
+    wxPoint previewDevice, previewLogical;
+    double previewScale = 0;
+};
+
+// During a drag at 100 % and near it: a picture of what does not move (every object drawn below
+// the moving ones), so that a drag step draws only the moving objects and the arrows over it.
+class DragPicture {
+public:
+    // Paints `canvas`'s objects onto `dc` (prepared for the window, cleared); false when the
+    // moving objects are not the last ones drawn before the arrows, and the caller paints.
+    bool Paint(PlexaraCanvas& canvas, wxDC& dc);
+
+private:
+    wxBitmap bitmap;
+    std::vector<const Shape*> moving;
+    wxPoint deviceOrigin, logicalOrigin;
+    double scale = 0;
+    unsigned long revision = 0;
+    unsigned flags = 0;
+    bool valid = false;
+};
+
+// What only the window's own paints keep and use, never printing or exporting.
+class ScreenPaint {
+public:
+    ScreenPaint() = default;
+    ScreenPaint(const ScreenPaint&) = delete;
+    ScreenPaint& operator=(const ScreenPaint&) = delete;
+    ~ScreenPaint();
+
+    // Made when a drag starts, let go when it ends.
+    std::unique_ptr<DragPicture> drag;
 };

@@ -25,6 +25,7 @@ class Hex;
 class NoteFrame;
 class PaintIndex;
 class PaintPicture;
+class ScreenPaint;
 class PlexaraFrame;
 class PropertyDlg;
 class Shape;
@@ -218,15 +219,23 @@ public:
     // Below this zoom the window's paints come from a picture of the objects kept between
     // paints, redrawn where something changed.
     static constexpr double kPictureZoom = 0.3;
-    // Draws the objects of `index` that reach into the DC's visible (and clipped) area.
-    void DrawIndexed(wxDC& dc, const PaintIndex& index);
+    // Draws the objects of `index` that reach into the DC's visible (and clipped) area, those
+    // of entries [from, to) only when given.
+    void DrawIndexed(wxDC& dc, const PaintIndex& index, size_t from = 0,
+                     size_t to = static_cast<size_t>(-1));
     // Made at the first paint; deleted where their types are known.
     struct PaintCacheDeleter {
         void operator()(PaintIndex* p) const;
         void operator()(PaintPicture* p) const;
+        void operator()(ScreenPaint* p) const;
     };
     std::unique_ptr<PaintIndex, PaintCacheDeleter> paintIndex;
     std::unique_ptr<PaintPicture, PaintCacheDeleter> paintPicture;
+    // Set only while the window's own paints draw (never printing or exporting): far out plain
+    // shapes are then drawn in batches, and drag steps over a picture of what stays put.
+    ScreenPaint* screenPaint = nullptr;
+    std::unique_ptr<ScreenPaint, PaintCacheDeleter> screenPaintCache;
+    wxSize sizeSeen;  // the client size the last size event found
     // ---- end of painting from what earlier paints kept ----
 
     // ---- Mouse (CanvasMouse.cpp) ----

@@ -85,8 +85,12 @@ PlexaraFrame::PlexaraFrame() {
     mainSizer->Add(notebook, 1, wxEXPAND);
     SetSizer(mainSizer);
 
-    if (notebook->GetPageCount() > 0)
+    if (notebook->GetPageCount() > 0) {
         notebook->SetSelection(0);
+        // The first model takes the keys from the start, as every model does once shown.
+        if (PlexaraCanvas* canvas = SelectedCanvas())
+            canvas->SetFocus();
+    }
     if (iconsBar)
         iconsBar->ToggleButton(ID_SHOW_ICONS, true);
     // -- recovery --
@@ -271,6 +275,8 @@ void PlexaraFrame::OnPageChanged(wxAuiNotebookEvent& event) {
     if (!canvas)
         return;
     canvas->SetMode(canvas->mode);
+    // The shown model takes the keys at once: the zoom keys work without a click first.
+    canvas->SetFocus();
     SetStatusText(wxString::Format("Zoom level : %.0f%%", canvas->zoom * 100), 2);
     // A hint about the page that was left no longer applies.
     SetStatusText("Ready", 0);

@@ -71,12 +71,21 @@ bool Circle::IntersectBorder(const Segment& seg, wxPoint* pt) const {
     return true;
 }
 
-void Circle::Draw(wxDC& dc, wxGraphicsContext* gc) {
-    if (!IsVisible)
-        return;
+void Circle::DrawBody(wxGraphicsContext* gc) {
     gc->SetBrush(FillBrush(gc));
     gc->SetPen(OutlinePen(gc));
     gc->DrawEllipse(rect.x, rect.y, rect.width, rect.height);
+}
+
+bool Circle::AddOutline(wxGraphicsPath& path) const {
+    path.AddEllipse(rect.x, rect.y, rect.width, rect.height);
+    return true;
+}
+
+void Circle::Draw(wxDC& dc, wxGraphicsContext* gc) {
+    if (!IsVisible)
+        return;
+    DrawBody(gc);
     DrawTextOrBars(dc, gc);
     DrawDecorations(dc);
     gc->SetPen(wxNullGraphicsPen);

@@ -15,6 +15,8 @@ public:
     int GetRadius() const override;
     bool IntersectBorder(const Segment& seg, wxPoint* pt) const override;
     void Draw(wxDC& dc, wxGraphicsContext* gc) override;
+    void DrawBody(wxGraphicsContext* gc) override;
+    bool AddOutline(wxGraphicsPath& path) const override;
     void Print(wxDC& dc) override;
 };
 

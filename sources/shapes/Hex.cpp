@@ -124,18 +124,30 @@ bool Hex::IntersectBorder(const Segment& seg, wxPoint* pt) const {
     return false;
 }
 
-void Hex::Draw(wxDC& dc, wxGraphicsContext* gc) {
-    if (!IsVisible || !HasAllVertices())
-        return;
-    wxGraphicsPath path = gc->CreatePath();
+bool Hex::AddOutline(wxGraphicsPath& path) const {
+    if (!HasAllVertices())
+        return false;
     path.MoveToPoint(vertices[0].x, vertices[0].y);
     for (size_t i = 1; i < 6; ++i)
         path.AddLineToPoint(vertices[i].x, vertices[i].y);
     path.CloseSubpath();
+    return true;
+}
+
+void Hex::DrawBody(wxGraphicsContext* gc) {
+    wxGraphicsPath path = gc->CreatePath();
+    if (!AddOutline(path))
+        return;
     gc->SetBrush(FillBrush(gc));
     gc->FillPath(path, wxODDEVEN_RULE);
     gc->SetPen(OutlinePen(gc));
     gc->StrokePath(path);
+}
+
+void Hex::Draw(wxDC& dc, wxGraphicsContext* gc) {
+    if (!IsVisible || !HasAllVertices())
+        return;
+    DrawBody(gc);
     DrawTextOrBars(dc, gc);
     DrawDecorations(dc);
     gc->SetPen(wxNullGraphicsPen);

@@ -24,6 +24,8 @@ public:
     void ComputeTextRect() override;
     bool IntersectBorder(const Segment& seg, wxPoint* pt) const override;
     void Draw(wxDC& dc, wxGraphicsContext* gc) override;
+    void DrawBody(wxGraphicsContext* gc) override;
+    bool AddOutline(wxGraphicsPath& path) const override;
     void Print(wxDC& dc) override;
     void Move(const wxPoint& delta) override;
     void SetDefaults() override;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 // ---------------------------------------------------------------------------------------------
 // Segment
@@ -444,6 +445,16 @@ void Shape::DrawTextOrBars(wxDC& dc, wxGraphicsContext* gc) {
         DrawText(dc);
         return;
     }
+    std::vector<wxRect2DDouble> bars;
+    TextBars(bars);
+    gc->SetPen(wxNullGraphicsPen);
+    gc->SetBrush(gc->CreateBrush(wxBrush(wxColour(150, 150, 150))));
+    for (const wxRect2DDouble& bar : bars)
+        gc->DrawRectangle(bar.m_x, bar.m_y, bar.m_width, bar.m_height);
+}
+
+void Shape::TextBars(std::vector<wxRect2DDouble>& bars) const {
+    bars.clear();
     // As many bars as the text would have lines, each as wide as a line of that many
     // characters would be (half a point size to a character), centred in the box, nothing
     // measured.
@@ -455,10 +466,26 @@ void Shape::DrawTextOrBars(wxDC& dc, wxGraphicsContext* gc) {
                                            static_cast<int>(rect.height / (1.2 * em))));
     const double barWidth = std::min(width, room), barHeight = em * 0.6, step = em * 1.2;
     double y = rect.y + rect.height / 2.0 - lines * step / 2 + (step - barHeight) / 2;
-    gc->SetPen(wxNullGraphicsPen);
-    gc->SetBrush(gc->CreateBrush(wxBrush(wxColour(150, 150, 150))));
     for (int i = 0; i < lines; ++i, y += step)
-        gc->DrawRectangle(rect.x + (rect.width - barWidth) / 2, y, barWidth, barHeight);
+        bars.emplace_back(rect.x + (rect.width - barWidth) / 2, y, barWidth, barHeight);
+}
+
+bool Shape::FarLook(wxColour& fill, wxColour& pen) const {
+    if (!canvas || !canvas->paintSimplified || !IsVisible || selected)
+        return false;
+    const bool solid = canvas->solidColor;
+    if (!solid && !GradientInvisible())
+        return false;
+    if (!text.empty() && !TextTooSmall(fontsize))
+        return false;
+    if (canvas->showNumbers && number > 0 && !TextTooSmall(numberfontsize))
+        return false;
+    if (canvas->showIcons && showIcons && (HasLink() || !note.empty()))
+        return false;
+    // Only kinds whose whole body is one outline; AddOutline answers for the kind.
+    fill = solid ? fillColor : fillColor.ChangeLightness(145);
+    pen = solid ? *wxBLACK : fillColor.ChangeLightness(90);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -569,15 +596,32 @@ wxGraphicsPen Shape::OutlinePen(wxGraphicsContext* gc) const {
     return gc->CreatePen(wxPen(fillColor.ChangeLightness(90), 1, wxPENSTYLE_SOLID));
 }
 
-void Shape::Draw(wxDC& dc, wxGraphicsContext* gc) {
-    if (!IsVisible)
-        return;
+void Shape::DrawBody(wxGraphicsContext* gc) {
     gc->SetBrush(FillBrush(gc));
     gc->SetPen(OutlinePen(gc));
     if (style == 0)
         gc->DrawRectangle(rect.x, rect.y, rect.width, rect.height);
     else if (style == 2)
         gc->DrawRoundedRectangle(rect.x, rect.y, rect.width, rect.height, 40.0);
+}
+
+bool Shape::AddOutline(wxGraphicsPath& path) const {
+    // Titles, clusters, lines and arrows derive from Shape but draw otherwise.
+    if (typeid(*this) != typeid(Shape))
+        return false;
+    if (style == 0)
+        path.AddRectangle(rect.x, rect.y, rect.width, rect.height);
+    else if (style == 2)
+        path.AddRoundedRectangle(rect.x, rect.y, rect.width, rect.height, 40.0);
+    else
+        return false;
+    return true;
+}
+
+void Shape::Draw(wxDC& dc, wxGraphicsContext* gc) {
+    if (!IsVisible)
+        return;
+    DrawBody(gc);
     DrawTextOrBars(dc, gc);
     DrawDecorations(dc);
     gc->SetPen(wxNullGraphicsPen);

@@ -156,6 +156,21 @@ public:
     bool IsOnLinkIcon(const wxPoint& pt) const;
     wxSize GetTextSize(const wxString& text, int pointSize) const;
 
+    // ---- The window's own paints (PaintCache.cpp): never printing or exporting ----
+    // Fills and outlines the shape's body (gradient or plain fill, its pen) as Draw does.
+    virtual void DrawBody(wxGraphicsContext* gc);
+    // Adds the outline the body is filled and stroked along to `path` (absolute, logical), for
+    // the kinds whose body is one closed outline (rectangles, rounded rectangles, hexagons,
+    // circles); false for every other kind.
+    virtual bool AddOutline(wxGraphicsPath& path) const;
+    // Far out: whether the window's paint shows the whole shape as its outline in one plain fill
+    // and one 1-wide pen (no gradient, no readable text, no number, icon or selection); `fill`
+    // and `pen` then receive their colours.
+    bool FarLook(wxColour& fill, wxColour& pen) const;
+    // The grey bars standing for a text too small to read (logical units), as Draw draws them.
+    void TextBars(std::vector<wxRect2DDouble>& bars) const;
+    // ---- end of the window's own paints ----
+
     bool HasLink() const { return !fileName.empty() || !URL.empty(); }
     // FromDIP for the shape's canvas window, or for the screen without a canvas.
     int FromDIP(int d) const;
