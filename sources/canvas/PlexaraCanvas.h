@@ -23,6 +23,7 @@ class PaintIndex;
 class PaintPicture;
 class PlexaraFrame;
 class Shape;
+class wxButton;
 class wxGenericAnimationCtrl;
 class wxBitmap;
 class wxDialog;
@@ -86,6 +87,7 @@ public:
     wxGenericAnimationCtrl* animCtrl = nullptr;
     wxStaticText* animText = nullptr;
     wxPanel* animPanel = nullptr;
+    wxButton* animCancel = nullptr;  // under "Working...": stops this model's AI requests
     wxCursor cursors[15];
     PlexaraFrame* frame = nullptr;
     wxTextCtrl* textCtrl = nullptr;
