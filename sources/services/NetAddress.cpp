@@ -34,7 +34,9 @@ bool Parse(const wxString& url, Parts& parts) {
     if (ok) {
         parts.scheme = Part(handle, CURLUPART_SCHEME).Lower();
         parts.host = Part(handle, CURLUPART_HOST).Lower();
-        parts.port = wxAtol(Part(handle, CURLUPART_PORT, CURLU_DEFAULT_PORT));
+        long port = 0;
+        if (Part(handle, CURLUPART_PORT, CURLU_DEFAULT_PORT).ToLong(&port))
+            parts.port = port;
     }
     curl_url_cleanup(handle);
     if (parts.host.StartsWith("[") && parts.host.EndsWith("]"))
