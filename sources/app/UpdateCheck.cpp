@@ -2,6 +2,7 @@
 
 #include "app/PlexaraApp.h"
 #include "services/ExternalOpen.h"
+#include "services/NetAddress.h"
 #include "services/Version.h"
 #include "services/WebRequest.h"
 
@@ -9,10 +10,12 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/mstream.h>
-#include <wx/uri.h>
 #include <wx/xml/xml.h>
 
 int PlexaraApp::updateRequestCounter = 6089;
+
+const char* const kInvalidUpdateDocument =
+    "The update site's document is not valid: its version is not made of digits and dots.";
 
 wxString UpdateSite() {
     wxConfigBase* config = wxConfigBase::Get();
@@ -26,13 +29,7 @@ wxString UpdateSite() {
 }
 
 bool IsUsableUpdateSite(const wxString& site) {
-    const wxString lower = site.Lower();
-    if (lower.StartsWith("https://"))
-        return true;
-    if (!lower.StartsWith("http://"))
-        return false;
-    const wxString host = wxURI(site).GetServer().Lower();
-    return host == "127.0.0.1" || host == "localhost" || host == "[::1]" || host == "::1";
+    return NetAddress::IsSecureOrLoopback(site);
 }
 
 UpdateDocument ReadUpdateDocument(const std::string& body, wxString& latest, wxString& url) {
@@ -57,6 +54,13 @@ UpdateDocument ReadUpdateDocument(const std::string& body, wxString& latest, wxS
         else if (child->GetName().IsSameAs("download_url", false))
             url = child->GetNodeContent();
     }
+    latest.Trim(true).Trim(false);
+    url.Trim(true).Trim(false);
+    if (!latest.empty() && !Version::IsWellFormed(latest)) {
+        latest.clear();
+        url.clear();
+        return UpdateDocument::NotValid;
+    }
     return UpdateDocument::Read;
 }
 
@@ -77,6 +81,7 @@ void FetchUpdateInfo::operator()(WebRequestEvent& event) const {
                 case UpdateDocument::NotXml:
                     wxLogWarning("FetchUpdateInfo: XML parsing failure");
                     return;
+                case UpdateDocument::NotValid: wxLogWarning("%s", kInvalidUpdateDocument); return;
                 case UpdateDocument::NoRoot: return;
                 case UpdateDocument::Read: app->ProcessUpdateInfo(latest, url, interactive); return;
             }
@@ -115,6 +120,8 @@ void PlexaraApp::CheckForUpdates(bool interactive) {
     request.SetHeader("Expires", "0");
     request.SetMethod("GET");
     request.SetMaxBodySize(updateDocumentLimit);
+    // A redirect is held to the rule of the first address, at every hop.
+    request.SetRedirects(WebRequest::Redirects::SecureOrLoopback);
     Bind(EVT_WEBREQUEST_STATE, FetchUpdateInfo{this, id, interactive}, id);
     request.Start();
 }

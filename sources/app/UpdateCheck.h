@@ -22,10 +22,15 @@ wxString UpdateSite();
 bool IsUsableUpdateSite(const wxString& site);
 
 // What an update document holds.
-enum class UpdateDocument { Read, NotXml, NoRoot };
+enum class UpdateDocument { Read, NotXml, NoRoot, NotValid };
 // Reads "latest_version" and "download_url" from the children of the root (names in any case,
-// the last one winning); an absent element leaves its text empty.
+// the last one winning; blanks around them dropped); an absent element leaves its text empty.
+// A version that is not digits and dots makes the document NotValid: the version is shown in
+// the program's own sentence, where a server's text must not pass for ours.
 UpdateDocument ReadUpdateDocument(const std::string& body, wxString& latest, wxString& url);
+
+// The warning for a document whose version is not digits and dots.
+extern const char* const kInvalidUpdateDocument;
 
 // The state handler of one update request.
 struct FetchUpdateInfo {

@@ -6,8 +6,10 @@
 #include "canvas/PlexaraCanvas.h"
 
 #include "app/Resources.h"
+#include "frame/PlexaraFrame.h"
 
 #include <wx/animate.h>
+#include <wx/button.h>
 #include <wx/generic/animate.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
@@ -52,9 +54,17 @@ void PlexaraCanvas::ShowAnim() {
         animCtrl->SetBackgroundColour(*wxWHITE);
         animText = new wxStaticText(animPanel, wxID_ANY, "Working...", wxDefaultPosition,
                                     wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL, "staticText");
+        // The person can give up waiting: the requests of this model are stopped.
+        animCancel = new wxButton(animPanel, wxID_CANCEL, "Cancel");
+        animCancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            if (frame)
+                frame->CancelAIRequests(this);
+        });
         wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
         column->Add(animCtrl, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, FromDIP(4));
         column->Add(animText, 0, wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT | wxBOTTOM,
+                    FromDIP(4));
+        column->Add(animCancel, 0, wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT | wxBOTTOM,
                     FromDIP(4));
         animPanel->SetSizerAndFit(column);
     }
@@ -80,5 +90,6 @@ void PlexaraCanvas::HideAnim() {
     animPanel = nullptr;
     animCtrl = nullptr;
     animText = nullptr;
+    animCancel = nullptr;
     Refresh();
 }

@@ -29,6 +29,7 @@ class ScreenPaint;
 class PlexaraFrame;
 class PropertyDlg;
 class Shape;
+class wxButton;
 class wxGenericAnimationCtrl;
 class wxBitmap;
 class wxDialog;
@@ -114,6 +115,7 @@ public:
     wxGenericAnimationCtrl* animCtrl = nullptr;
     wxStaticText* animText = nullptr;
     wxPanel* animPanel = nullptr;
+    wxButton* animCancel = nullptr;  // under "Working...": stops this model's AI requests
     wxCursor cursors[15];
     PlexaraFrame* frame = nullptr;
     wxTextCtrl* textCtrl = nullptr;

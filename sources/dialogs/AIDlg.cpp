@@ -2,6 +2,7 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
@@ -33,14 +34,6 @@ const ModelList& ModelsOf(size_t agent) {
         {{"Mistral Small (Mistral 7B)", "Mistral Medium (Mixtral)", "Mistral Large (2025)"}, 0},
     };
     return lists[std::min<size_t>(agent, 3)];
-}
-
-// Index of `agent` among AIDlg::agents, or -1.
-int AgentIndex(const wxString& agent) {
-    for (size_t i = 0; i < AIDlg::agents.size(); ++i)
-        if (agent == AIDlg::agents[i])
-            return static_cast<int>(i);
-    return -1;
 }
 
 void Complain(const wxString& message) {
@@ -86,7 +79,8 @@ AIDlg::AIDlg(wxWindow* parent)
     modelLabel =
         new wxStaticText(parametersBox, wxID_ANY, wxString::Format("Choose a %s model :", agent));
     modelRow->Add(modelLabel, 0, wxALL | wxALIGN_CENTER_VERTICAL, gap);
-    modelChoice = new wxChoice(parametersBox, wxID_ANY);
+    modelChoice = new wxComboBox(parametersBox, wxID_ANY, "", wxDefaultPosition,
+                                 wxSize(FromDIP(260), -1), 0, nullptr, wxCB_DROPDOWN);
     modelRow->Add(modelChoice, 0, wxALL | wxALIGN_CENTER_VERTICAL, gap);
     parameters->Add(modelRow, 0, wxEXPAND);
 
@@ -150,19 +144,58 @@ void AIDlg::OnFormatRadio(wxCommandEvent& event) {
 }
 
 void AIDlg::UpdateModelList(const wxString& name) {
-    const int index = AgentIndex(name);
+    const int index = IndexOf(name);
     if (index < 0)
         return;
     const ModelList& list = ModelsOf(index);
     modelChoice->Clear();
     for (const char* model : list.names)
         modelChoice->Append(model);
-    modelChoice->SetSelection(list.selected);
+    const wxString& last = lastModels[index];
+    if (last.empty() || !modelChoice->SetStringSelection(last)) {
+        modelChoice->SetSelection(list.selected);
+        if (!last.empty())
+            modelChoice->ChangeValue(last);
+    }
     // The key shown is the one kept for this agent; what was typed for another is dropped.
     keyCtrl->ChangeValue(apiKeys[index]);
     modelLabel->SetLabel(wxString::Format("Choose a %s model :", name));
     Layout();
     modelChoice->Refresh();
+}
+
+int AIDlg::IndexOf(const wxString& agent) {
+    for (size_t i = 0; i < agents.size(); ++i)
+        if (agent == agents[i])
+            return static_cast<int>(i);
+    return -1;
+}
+
+void AIDlg::Restore(const wxString& lastAgent, const wxString& format, int count) {
+    const int index = IndexOf(lastAgent);
+    if (index >= 0) {
+        agentRadios[index]->SetValue(true);
+        agent = agents[index];
+    }
+    UpdateModelList(agent);
+    for (wxRadioButton* radio : formatRadios)
+        if (radio->GetLabel() == format) {
+            radio->SetValue(true);
+            answerFormat = format;
+        }
+    countChoice->SetStringSelection(wxString::Format("%d", count));
+}
+
+bool AIDlg::IsUsableModelName(const wxString& name) {
+    if (name.empty() || name.length() > 100 || name.Contains("..") || name.StartsWith("/"))
+        return false;
+    for (wxUniChar c : name) {
+        const bool letterOrDigit =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!letterOrDigit && wxString("._-:/@+").Find(c) == wxNOT_FOUND)
+            return false;
+    }
+    return true;
 }
 
 void AIDlg::OnOK(wxCommandEvent&) {
@@ -180,15 +213,22 @@ void AIDlg::OnOK(wxCommandEvent&) {
         }
         apiKeys[i] = key;
     }
-    model = modelChoice->GetStringSelection();
+    model = modelChoice->GetValue();
+    model.Trim(true).Trim(false);
     if (model.empty()) {
         Complain("You have to choose a model! ");
+        return;
+    }
+    if (modelChoice->FindString(model, true) == wxNOT_FOUND && !IsUsableModelName(model)) {
+        Complain("A model name is made of letters, digits and . _ - : / @ + only. ");
         return;
     }
     if (questionCtrl->GetValue().empty()) {
         Complain("Please enter a question or the theme of your brainstorming ! ");
         return;
     }
+    if (checkBeforeClosing && !checkBeforeClosing(*this))
+        return;
     if (IsModal())
         EndModal(wxID_OK);
     else {

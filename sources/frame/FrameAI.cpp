@@ -8,13 +8,17 @@
 #include "dialogs/AIDlg.h"
 #include "ideas/AIAnswer.h"
 #include "ideas/AIRequest.h"
+#include "services/NetAddress.h"
 #include "services/SettingsManager.h"
 #include "services/WebRequest.h"
 
+#include <wx/aui/auibook.h>
 #include <wx/config.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
+
+#include <algorithm>
 
 using AIRequest::Provider;
 
@@ -52,6 +56,11 @@ wxString FailureMessage(const wxString& provider, const WebRequestEvent& event,
     wxString text;
     if (event.GetState() == WebRequestEvent::State_Cancelled) {
         text = wxString::Format("The request to %s was cancelled.", provider);
+    } else if (!event.GetRefusedRedirect().empty()) {
+        text = wxString::Format(
+            "%s sent the request on to another address (%s). It was not "
+            "followed, so that the API key goes nowhere else.",
+            provider, event.GetRefusedRedirect());
     } else if (response.IsOk()) {
         wxString status = wxString::Format("HTTP %d", response.GetStatus());
         if (!response.GetStatusText().empty())
@@ -64,7 +73,7 @@ wxString FailureMessage(const wxString& provider, const WebRequestEvent& event,
             text = wxString::Format("%s answered with an error (%s).", provider, status);
             const wxString reason = AIAnswer::ErrorReason(response.GetBody());
             if (!reason.empty())
-                text += "\n" + reason;
+                text += wxString::Format("\n%s said: \"%s\"", provider, reason);
         }
     } else {
         // No answer: refused connection, timeout, broken transfer, an answer too large.
@@ -76,16 +85,32 @@ wxString FailureMessage(const wxString& provider, const WebRequestEvent& event,
     return text;
 }
 
-// The parser's message as a text, whatever bytes of the answer it quotes.
-wxString ParserMessage(const std::string& message) {
-    const wxString text = wxString::FromUTF8(message.data(), message.size());
-    if (!text.empty() || message.empty())
-        return text;
-    std::string ascii = message;
-    for (char& c : ascii)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            c = '?';
-    return wxString::FromAscii(ascii.c_str());
+// The settings that remember the last choices of "AI parameters".
+const char* const kLastAgentKey = "aiagent";
+const char* const kLastFormatKey = "aiformat";
+const char* const kLastCountKey = "aicount";
+const char* const kLastModelKeys[] = {"aimodelchatgpt", "aimodelclaude", "aimodelgemini",
+                                      "aimodelmistral"};
+
+// The address a provider's requests go to.
+wxString ProviderEndpoint(const SettingsManager* settings, int provider, const wxString& model) {
+    const wxString base = ProviderAddress(settings, provider);
+    switch (provider) {
+        case AIRequest::ChatGPT: return AIRequest::Endpoint(base, AIRequest::kOpenAIPath);
+        case AIRequest::Claude: return AIRequest::Endpoint(base, AIRequest::kAnthropicPath);
+        case AIRequest::Gemini:
+            return AIRequest::Endpoint(base,
+                                       AIRequest::GeminiPath(AIRequest::GeminiModelId(model)));
+        default: return AIRequest::Endpoint(base, AIRequest::kMistralPath);
+    }
+}
+
+// Said when a key would travel in the clear.
+wxString NoKeyThere(const wxString& url) {
+    return wxString::Format(
+        "The address %s cannot receive an API key: it must begin with "
+        "https:// (http:// is allowed for this computer only).",
+        url);
 }
 
 }  // namespace
@@ -95,7 +120,31 @@ void PlexaraFrame::OnAskYourAI() {
     wxString* const keys[] = {&gptApiKey, &claudeApiKey, &geminiApiKey, &mistralApiKey};
     for (size_t i = 0; i < 4; ++i)
         dialog.apiKeys[i] = *keys[i];
-    dialog.keyCtrl->ChangeValue(gptApiKey);
+    wxConfigBase* config = settings ? settings->config.get() : nullptr;
+    if (config) {
+        for (size_t i = 0; i < 4; ++i)
+            dialog.lastModels[i] = config->Read(kLastModelKeys[i], "");
+        dialog.Restore(config->Read(kLastAgentKey, ""), config->Read(kLastFormatKey, ""),
+                       config->ReadLong(kLastCountKey, 15));
+    }
+    dialog.keyCtrl->ChangeValue(dialog.apiKeys[AIDlg::IndexOf(dialog.agent)]);
+    // What would stop the request once the dialog is gone is checked while it is open, so
+    // that nothing typed is lost: the key against its provider's rules, and the address.
+    dialog.checkBeforeClosing = [this](AIDlg& asked) {
+        const int agent = AIDlg::IndexOf(asked.agent);
+        if (agent < 0)
+            return true;
+        const wxString url = ProviderEndpoint(settings.get(), agent, asked.model);
+        const bool local = agent == AIRequest::ChatGPT && NetAddress::IsLoopback(url);
+        wxString key = asked.apiKeys[agent];
+        if (!CleanApiKey(key, AIRequest::MinimumKeyLength(static_cast<Provider>(agent), local)))
+            return false;
+        if (!AIRequest::MayCarryKey(url)) {
+            ShowError(NoKeyThere(url));
+            return false;
+        }
+        return true;
+    };
     if (dialog.ShowModal() != wxID_OK)
         return;
 
@@ -110,6 +159,12 @@ void PlexaraFrame::OnAskYourAI() {
     for (int i = 0; i < 4; ++i)
         if (dialog.agent.IsSameAs(kProviderNames[i], false))
             chosen = i;
+    if (config && chosen >= 0) {
+        config->Write(kLastAgentKey, kProviderNames[chosen]);
+        config->Write(kLastFormatKey, format);
+        config->Write(kLastCountKey, static_cast<long>(count));
+        config->Write(kLastModelKeys[chosen], model);
+    }
 
     // Only the chosen agent's key can have been typed: the others come back as they were kept.
     // A key that fails the check is reported and not kept; the one kept before it stays, and
@@ -119,8 +174,8 @@ void PlexaraFrame::OnAskYourAI() {
         if (i != chosen && dialog.apiKeys[i] == *keys[i])
             continue;
         // A local OpenAI-compatible server takes whatever key it was given.
-        const bool local = i == AIRequest::ChatGPT &&
-                           AIRequest::IsLoopbackAddress(ProviderAddress(settings.get(), i));
+        const bool local =
+            i == AIRequest::ChatGPT && NetAddress::IsLoopback(ProviderAddress(settings.get(), i));
         wxString key = dialog.apiKeys[i];
         if (CleanApiKey(key, AIRequest::MinimumKeyLength(static_cast<Provider>(i), local)))
             *keys[i] = key;
@@ -169,7 +224,7 @@ void PlexaraFrame::AskChatGPT(const wxString& question, const wxString& answerFo
                   {{"Content-Type", "application/json"},
                    {"Accept", "application/json"},
                    {"Authorization", "Bearer " + gptApiKey}},
-                  body);
+                  body, count);
 }
 
 void PlexaraFrame::AskClaude(const wxString& question, const wxString& answerFormat,
@@ -187,7 +242,7 @@ void PlexaraFrame::AskClaude(const wxString& question, const wxString& answerFor
                   {{"x-api-key", claudeApiKey},
                    {"anthropic-version", "2023-06-01"},
                    {"Content-Type", "application/json"}},
-                  body);
+                  body, count);
 }
 
 void PlexaraFrame::AskGemini(const wxString& question, const wxString& answerFormat,
@@ -207,7 +262,7 @@ void PlexaraFrame::AskGemini(const wxString& question, const wxString& answerFor
                   {{"Content-Type", "application/json"},
                    {"Accept", "application/json"},
                    {"x-goog-api-key", geminiApiKey}},
-                  body);
+                  body, count);
 }
 
 void PlexaraFrame::AskMistral(const wxString& question, const wxString& answerFormat,
@@ -225,18 +280,15 @@ void PlexaraFrame::AskMistral(const wxString& question, const wxString& answerFo
                   {{"Content-Type", "application/json"},
                    {"Accept", "application/json"},
                    {"Authorization", "Bearer " + mistralApiKey}},
-                  body);
+                  body, count);
 }
 
 void PlexaraFrame::SendAIRequest(int provider, const wxString& url,
                                  const std::vector<std::pair<wxString, wxString>>& headers,
-                                 const std::string& body) {
+                                 const std::string& body, int count) {
     // A key travels only encrypted, or to this computer.
     if (!AIRequest::MayCarryKey(url)) {
-        ShowError(
-            wxString::Format("The address %s cannot receive an API key: it must begin with "
-                             "https:// (http:// is allowed for this computer only).",
-                             url));
+        ShowError(NoKeyThere(url));
         return;
     }
     int id = wxID_NONE;
@@ -257,9 +309,11 @@ void PlexaraFrame::SendAIRequest(int provider, const wxString& url,
     AIRequestInfo info;
     info.provider = provider;
     info.request = request;
+    info.count = count;
     if (PlexaraCanvas* canvas = SelectedCanvas()) {
         canvas->ShowAnim();
         info.canvas = canvas;
+        info.askedFromModel = true;
     }
 
     request.SetMethod("POST");
@@ -268,6 +322,8 @@ void PlexaraFrame::SendAIRequest(int provider, const wxString& url,
     // The Content-Type is among the headers, in its place: none is added with the body.
     request.SetData(wxString::FromUTF8(body.data(), body.size()), wxString());
     request.SetMaxBodySize(aiMaxAnswer);
+    // The key and the prompt go to the address asked and nowhere else.
+    request.SetRedirects(WebRequest::Redirects::SameOrigin);
     request.SetTimeouts(15, aiTimeout);
 
     if (!aiAnswersBound) {
@@ -277,6 +333,52 @@ void PlexaraFrame::SendAIRequest(int provider, const wxString& url,
     }
     aiRequests[id] = info;
     request.Start();
+    ShowAIRequestsState();
+}
+
+void PlexaraFrame::ShowAIRequestsState() {
+    if (!statusBar)
+        return;
+    wxArrayString asked;
+    for (const auto& entry : aiRequests)
+        if (!entry.second.cancelled &&
+            asked.Index(kProviderNames[entry.second.provider]) == wxNOT_FOUND)
+            asked.Add(kProviderNames[entry.second.provider]);
+    if (asked.empty()) {
+        SetStatusText("Ready", 0);
+        SetStatusText("State : OK", 1);
+        return;
+    }
+    const wxString names = wxJoin(asked, ',', '\0');
+    SetStatusText(wxString::Format("Asking %s for ideas...", names), 0);
+    SetStatusText(wxString::Format("State : waiting for %s", names), 1);
+}
+
+namespace {
+
+// Stops "Working..." on the model, unless it still waits for another answer.
+void HideWorkingIfDone(wxAuiNotebook* notebook,
+                       const std::map<int, PlexaraFrame::AIRequestInfo>& waiting,
+                       PlexaraCanvas* canvas) {
+    if (!canvas || !notebook || notebook->GetPageIndex(canvas) == wxNOT_FOUND)
+        return;
+    for (const auto& other : waiting)
+        if (!other.second.cancelled && other.second.canvas.get() == canvas)
+            return;
+    canvas->HideAnim();
+}
+
+}  // namespace
+
+void PlexaraFrame::CancelAIRequests(PlexaraCanvas* canvas) {
+    for (auto& entry : aiRequests) {
+        if (entry.second.canvas.get() != canvas || entry.second.cancelled)
+            continue;
+        entry.second.cancelled = true;
+        entry.second.request.Cancel();
+    }
+    HideWorkingIfDone(notebook, aiRequests, canvas);
+    ShowAIRequestsState();
 }
 
 void PlexaraFrame::OnAnyModelRequestState(WebRequestEvent& event) {
@@ -290,16 +392,15 @@ void PlexaraFrame::OnAnyModelRequestState(WebRequestEvent& event) {
     const AIRequestInfo info = found->second;
     aiRequests.erase(found);
 
-    // "Working..." stops on the model that showed it, if it is still open and waits for no
-    // other answer.
-    if (auto* shown = dynamic_cast<PlexaraCanvas*>(info.canvas.get())) {
-        const bool isPage = notebook && notebook->GetPageIndex(shown) != wxNOT_FOUND;
-        bool stillWaiting = false;
-        for (const auto& other : aiRequests)
-            stillWaiting = stillWaiting || other.second.canvas.get() == shown;
-        if (isPage && !stillWaiting)
-            shown->HideAnim();
-    }
+    // The model that asked, if it is still open.
+    auto* asker = dynamic_cast<PlexaraCanvas*>(info.canvas.get());
+    if (asker && (!notebook || notebook->GetPageIndex(asker) == wxNOT_FOUND))
+        asker = nullptr;
+    HideWorkingIfDone(notebook, aiRequests, asker);
+    ShowAIRequestsState();
+    // Stopped by the person: nothing more to say or add.
+    if (info.cancelled)
+        return;
 
     const wxString provider = kProviderNames[info.provider];
     const WebResponse& response = event.GetResponse();
@@ -319,20 +420,52 @@ void PlexaraFrame::OnAnyModelRequestState(WebRequestEvent& event) {
 
     // Bytes to JSON to UTF-8 text to ideas: decoded once, whatever the locale.
     const AIAnswer::Extracted answer = AIAnswer::ExtractText(response.GetBody());
-    wxArrayString ideas;
-    if (answer.ok)
-        ideas = SplitIdeas(wxString::FromUTF8(answer.text.data(), answer.text.size()));
-    else
-        wxLogError("JSON parse error: %s", ParserMessage(answer.error));
-    if (ideas.empty())
+    if (!answer.ok || !answer.recognised) {
+        // The parser's own words mean nothing to the person; they stay in the debug log.
+        if (!answer.ok)
+            wxLogDebug("AI answer not read: %s", wxString::FromUTF8(answer.error));
+        ShowError(wxString::Format("The answer of %s could not be read.", provider));
         return;
-
-    // The ideas go to the model shown now; whatever is being typed in it is kept first.
-    if (PlexaraCanvas* canvas = ModelForCommand()) {
-        canvas->AddShapesFromTexts(ideas, 1, false);
-        canvas->Refresh();
-    } else {
-        wxMessageBox(wxJoin(ideas, '\n', '\\'), wxString::FromUTF8("Idées du modèle"),
-                     wxOK | wxCENTRE);
     }
+    wxArrayString ideas = SplitIdeas(wxString::FromUTF8(answer.text.data(), answer.text.size()));
+    if (ideas.empty()) {
+        ShowError(wxString::Format("%s answered, but with no ideas.", provider));
+        return;
+    }
+    const size_t given = AIAnswer::LimitIdeas(ideas, static_cast<size_t>(std::max(info.count, 1)));
+    const wxString more = given > ideas.size()
+                              ? wxString::Format("%s gave %zu ideas: the first %zu were kept.",
+                                                 provider, given, ideas.size())
+                              : wxString();
+
+    if (!info.askedFromModel) {
+        // No model was open when the person asked: the ideas are shown, to be copied.
+        wxString text = wxJoin(ideas, '\n', '\\');
+        if (!more.empty())
+            text += "\n\n" + more;
+        wxMessageBox(text, wxString::FromUTF8("Idées du modèle"), wxOK | wxCENTRE);
+        return;
+    }
+    if (!asker) {
+        ShowError(
+            wxString::Format("The model that asked %s for ideas was closed: its ideas "
+                             "were not added.",
+                             provider));
+        return;
+    }
+    // The ideas go to the model that asked; whatever is being typed in it is kept first. Shown,
+    // it scrolls to them; in another tab, it is marked modified and the status bar says where
+    // they went.
+    asker->EndTextEdit();
+    asker->AddShapesFromTexts(ideas, 1, false);
+    asker->Refresh();
+    wxString said = more;
+    if (asker != SelectedCanvas()) {
+        const wxString caption = notebook->GetPageText(notebook->GetPageIndex(asker));
+        said = wxString::Format("Ideas from %s were added to \"%s\". ", provider,
+                                wxString(caption).Trim(true).Trim(false)) +
+               said;
+    }
+    if (!said.empty())
+        SetStatusText(said.Trim(), 0);
 }

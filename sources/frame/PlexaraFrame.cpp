@@ -245,6 +245,13 @@ void PlexaraFrame::OnIdle(wxIdleEvent& event) {
 
 void PlexaraFrame::OnCharHook(wxKeyEvent& event) {
     PlexaraCanvas* canvas = SelectedCanvas();
+    // While the model waits for ideas, Escape stops waiting, as the Cancel under "Working..."
+    // does.
+    if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers() && canvas &&
+        canvas->animPanel && !canvas->editingText) {
+        CancelAIRequests(canvas);
+        return;
+    }
     // While a text is typed, Escape belongs to the text control.
     if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers() && canvas &&
         !canvas->editingText && canvas->mode != ID_SELECTION) {

@@ -207,8 +207,12 @@ public:
     // The requests waiting for their answer, by event identifier.
     struct AIRequestInfo {
         int provider = 0;
-        // The model showing "Working..." for the request, if any; it may be closed meanwhile.
+        // The model that asked, showing "Working..." meanwhile; its ideas go there and nowhere
+        // else. It may be closed before the answer comes.
         wxWeakRef<wxWindow> canvas;
+        bool askedFromModel = false;  // false: no model was open, the ideas come in a box
+        int count = 0;                // the number of ideas asked for: at most that many land
+        bool cancelled = false;       // stopped by the person: its end says nothing
         WebRequest request;
     };
     std::map<int, AIRequestInfo> aiRequests;
@@ -216,9 +220,14 @@ public:
     // shows "Working..." on the model shown.
     void SendAIRequest(int provider, const wxString& url,
                        const std::vector<std::pair<wxString, wxString>>& headers,
-                       const std::string& body);
+                       const std::string& body, int count);
     bool aiAnswersBound = false;
     int aiNextSlot = 0;
+    // Stops the requests `canvas` is waiting for (Cancel under "Working...", or Escape): its
+    // animation goes at once, and their answers add nothing and say nothing.
+    void CancelAIRequests(PlexaraCanvas* canvas);
+    // The status bar while requests are in flight names the providers asked; "Ready" after.
+    void ShowAIRequestsState();
 
     // ---- Recent files, last session, find bar, undo depth ----
     // (FrameSettings.cpp, FindBar.cpp)

@@ -1,5 +1,7 @@
 #include "ideas/AIAnswer.h"
 
+#include <wx/wxcrt.h>
+
 #include <nlohmann/json.hpp>
 
 #include <vector>
@@ -28,24 +30,39 @@ const Json* Member(const Json& parent, const char* name) {
     return found == parent.end() ? nullptr : &*found;
 }
 
-std::string FromShapes(const Json& root) {
-    if (const Json* completion = Member(root, "completion"); completion && completion->is_string())
+// The text of the first known shape that holds one; `recognised` tells whether any known shape
+// was there at all, so that an answer of another shape is not taken for an empty one.
+std::string FromShapes(const Json& root, bool& recognised) {
+    recognised = false;
+    if (const Json* completion = Member(root, "completion");
+        completion && completion->is_string()) {
+        recognised = true;
         return completion->get<std::string>();
-    if (const Json* output = Member(root, "output_text"); output && output->is_string())
+    }
+    if (const Json* output = Member(root, "output_text"); output && output->is_string()) {
+        recognised = true;
         return output->get<std::string>();
+    }
     std::string text;
-    if (const Json* content = Member(root, "content"); content && content->is_array())
+    if (const Json* content = Member(root, "content"); content && content->is_array()) {
+        recognised = true;
         text = TextBlocks(*content);
+    }
     if (!text.empty())
         return text;
     if (const Json* choices = Member(root, "choices");
         choices && choices->is_array() && !choices->empty()) {
         const Json* message = Member(choices->front(), "message");
         if (const Json* content = message ? Member(*message, "content") : nullptr) {
-            if (content->is_string())
+            if (content->is_string()) {
+                recognised = true;
                 text = content->get<std::string>();
-            else if (content->is_array())
+            } else if (content->is_array()) {
+                recognised = true;
                 text = TextBlocks(*content);
+            } else if (content->is_null()) {
+                recognised = true;  // a message with no text: an empty answer
+            }
         }
     }
     if (!text.empty())
@@ -54,8 +71,10 @@ std::string FromShapes(const Json& root) {
         candidates && candidates->is_array() && !candidates->empty()) {
         const Json* content = Member(candidates->front(), "content");
         if (const Json* parts = content ? Member(*content, "parts") : nullptr;
-            parts && parts->is_array())
+            parts && parts->is_array()) {
+            recognised = true;
             text = TextBlocks(*parts);
+        }
     }
     return text;
 }
@@ -66,9 +85,10 @@ Extracted ExtractText(const std::string& body) {
     Extracted result;
     try {
         const Json root = Json::parse(body);
-        result.text = FromShapes(root);
+        result.text = FromShapes(root, result.recognised);
     } catch (const Json::exception& e) {
         result.ok = false;
+        result.recognised = false;
         result.text.clear();
         result.error = e.what();
     }
@@ -97,6 +117,16 @@ wxString ErrorReason(const std::string& body, size_t maxLength) {
     return text;
 }
 
+size_t LimitIdeas(wxArrayString& ideas, size_t most) {
+    const size_t found = ideas.size();
+    if (found > most)
+        ideas.RemoveAt(most, found - most);
+    for (wxString& idea : ideas)
+        if (idea.length() > kLongestIdea)
+            idea = idea.Left(kLongestIdea - 1) + wxString::FromUTF8("\xE2\x80\xA6");
+    return found;
+}
+
 }  // namespace AIAnswer
 
 namespace {
@@ -121,7 +151,9 @@ wxString WithoutListMarker(wxString text) {
         if (text.empty())
             return text;
         const wxUniChar first = text[0];
-        if (first == '-' || first == '*' || first == 0x2022) {
+        // "-20% costs": a minus sign before a number belongs to the idea.
+        const bool minusSign = first == '-' && text.length() > 1 && IsDigit(text[1]);
+        if ((first == '-' && !minusSign) || first == '*' || first == 0x2022) {
             text.Remove(0, 1);
             continue;
         }
@@ -153,8 +185,27 @@ bool IsSentenceEnd(wxUniChar c) {
     return c == '.' || c == '?' || c == '!';
 }
 
+bool IsLetter(wxUniChar c) {
+    return wxIsalpha(c);
+}
+
+// Whether the full stop at `dot` closes a one- or two-letter abbreviation ("e.g.", "U.S.",
+// "Dr."): the word before it is one or two letters long and starts the line or follows a
+// blank, a full stop or an opening parenthesis.
+bool IsAbbreviationStop(const wxString& line, size_t dot) {
+    size_t start = dot;
+    while (start > 0 && IsLetter(line[start - 1]))
+        --start;
+    const size_t letters = dot - start;
+    if (letters < 1 || letters > 2)
+        return false;
+    return start == 0 || IsBlank(line[start - 1]) || line[start - 1] == '.' ||
+           line[start - 1] == '(';
+}
+
 // Cuts a line after each run of ".", "?" and "!", except at a decimal point between two digits
-// ("3.5 million"). Terminators with nothing before them are dropped.
+// ("3.5 million") and after a one- or two-letter abbreviation ("e.g.", "U.S."). Terminators
+// with nothing before them are dropped.
 std::vector<wxString> Sentences(const wxString& line) {
     std::vector<wxString> sentences;
     const size_t n = line.length();
@@ -163,7 +214,9 @@ std::vector<wxString> Sentences(const wxString& line) {
         const wxUniChar c = line[i];
         const bool decimalPoint =
             c == '.' && i > 0 && i + 1 < n && IsDigit(line[i - 1]) && IsDigit(line[i + 1]);
-        if (!IsSentenceEnd(c) || decimalPoint) {
+        const bool abbreviation =
+            c == '.' && (i + 1 == n || line[i + 1] != '.') && IsAbbreviationStop(line, i);
+        if (!IsSentenceEnd(c) || decimalPoint || abbreviation) {
             ++i;
             continue;
         }

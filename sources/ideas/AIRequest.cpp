@@ -1,5 +1,7 @@
 #include "ideas/AIRequest.h"
 
+#include "services/NetAddress.h"
+
 #include <wx/arrstr.h>
 
 #include <nlohmann/json.hpp>
@@ -43,35 +45,6 @@ wxString MapName(const wxString& name,
         if (trimmed.IsSameAs(entry.first, false))
             return entry.second;
     return trimmed;
-}
-
-// The scheme of an address, in lower case; empty when it has none.
-wxString SchemeOf(const wxString& url) {
-    const wxString trimmed = wxString(url).Trim(true).Trim(false);
-    const size_t colon = trimmed.find("://");
-    return colon == wxString::npos ? wxString() : trimmed.Left(colon).Lower();
-}
-
-// The host an address names, as the transfer will read it: after the scheme, after any user
-// information, without the port or the brackets of an IPv6 address; in lower case. Parsed here
-// rather than by a general URI parser, which takes "127.0.0.1.example.com" for 127.0.0.1.
-wxString HostOf(const wxString& url) {
-    const wxString trimmed = wxString(url).Trim(true).Trim(false);
-    const size_t colon = trimmed.find("://");
-    if (colon == wxString::npos)
-        return wxString();
-    wxString authority = trimmed.Mid(colon + 3);
-    const size_t end = authority.find_first_of("/?#\\");
-    if (end != wxString::npos)
-        authority = authority.Left(end);
-    const size_t at = authority.rfind('@');
-    if (at != wxString::npos)
-        authority = authority.Mid(at + 1);
-    if (authority.StartsWith("[")) {
-        const size_t close = authority.find(']');
-        return close == wxString::npos ? wxString() : authority.Mid(1, close - 1).Lower();
-    }
-    return authority.BeforeFirst(':').Lower();
 }
 
 }  // namespace
@@ -191,28 +164,8 @@ wxString Endpoint(const wxString& base, const wxString& path) {
     return address + path;
 }
 
-bool IsLoopbackAddress(const wxString& url) {
-    const wxString host = HostOf(url);
-    if (host == "localhost" || host == "::1")
-        return true;
-    // 127.0.0.0/8 written as four numbers, and nothing after them.
-    const wxArrayString parts = wxSplit(host, '.', '\0');
-    if (parts.size() != 4 || parts[0] != "127")
-        return false;
-    for (const wxString& part : parts) {
-        unsigned long value = 0;
-        if (part.empty() || part.length() > 3 || !part.IsNumber() || !part.ToULong(&value) ||
-            value > 255)
-            return false;
-    }
-    return true;
-}
-
 bool MayCarryKey(const wxString& url) {
-    if (HostOf(url).empty())
-        return false;
-    const wxString scheme = SchemeOf(url);
-    return scheme == "https" || (scheme == "http" && IsLoopbackAddress(url));
+    return NetAddress::IsSecureOrLoopback(url);
 }
 
 size_t MinimumKeyLength(Provider provider, bool local) {

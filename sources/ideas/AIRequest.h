@@ -51,8 +51,6 @@ wxString GeminiPath(const wxString& modelId);
 // of the base are dropped.
 wxString Endpoint(const wxString& base, const wxString& path);
 
-// Whether the address names this computer (localhost, 127.0.0.0/8, ::1).
-bool IsLoopbackAddress(const wxString& url);
 // Whether an API key may be sent to this address: https, or plain http to this computer only.
 bool MayCarryKey(const wxString& url);
 

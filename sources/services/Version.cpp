@@ -20,6 +20,22 @@ int LeadingNumber(const wxString& part) {
     return value;
 }
 
+bool IsWellFormed(const wxString& text) {
+    if (text.empty() || text.length() > 32)
+        return false;
+    bool digitBefore = false;
+    for (wxUniChar c : text) {
+        if (c >= '0' && c <= '9') {
+            digitBefore = true;
+        } else if (c == '.' && digitBefore) {
+            digitBefore = false;
+        } else {
+            return false;
+        }
+    }
+    return digitBefore;
+}
+
 bool IsNewer(const wxString& running, const wxString& announced) {
     const wxArrayString mine = wxSplit(running, '.', '\\');
     const wxArrayString theirs = wxSplit(announced, '.', '\\');

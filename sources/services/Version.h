@@ -9,6 +9,10 @@ namespace Version {
 // INT_MAX when the digits would not fit in an int.
 int LeadingNumber(const wxString& part);
 
+// Whether `text` is a version as a site may announce one: decimal numbers separated by single
+// dots, nothing else, at most 32 characters ("1.2.0", "2").
+bool IsWellFormed(const wxString& text);
+
 // Whether `announced` is newer than `running`. Both are split at "."; the first three parts are
 // compared as numbers (a missing part counts as 0) and later parts never count.
 bool IsNewer(const wxString& running, const wxString& announced);

@@ -1,5 +1,7 @@
 #include "services/WebRequest.h"
 
+#include "services/NetAddress.h"
+
 #include <wx/app.h>
 #include <wx/log.h>
 #include <wx/module.h>
@@ -36,6 +38,7 @@ struct WebRequest::Data {
     size_t maxBody = 16 * 1024 * 1024;
     long connectTimeout = 15;
     long totalTimeout = 120;
+    Redirects redirects = Redirects::NoDowngrade;
     State state = State::State_Idle;
     // Shared with the transfer thread.
     std::shared_ptr<std::atomic<bool>> cancelled = std::make_shared<std::atomic<bool>>(false);
@@ -52,6 +55,7 @@ struct Outcome {
     std::string statusText;
     std::string body;
     std::string error;
+    std::string refusedRedirect;
 };
 
 // Requests between Start() and their final event, by serial number. GUI thread only: a request
@@ -70,7 +74,8 @@ int runningTransfers = 0;
 bool closed = false;
 std::atomic<bool> closing{false};
 
-void Deliver(unsigned serial, State state, const WebResponse& response, const wxString& error) {
+void Deliver(unsigned serial, State state, const WebResponse& response, const wxString& error,
+             const wxString& refusedRedirect = wxString()) {
     auto& active = Active();
     const auto found = active.find(serial);
     if (found == active.end())
@@ -83,6 +88,7 @@ void Deliver(unsigned serial, State state, const WebResponse& response, const wx
     // A handler that went away before the answer is simply not told.
     if (wxEvtHandler* handler = data->handler.get()) {
         WebRequestEvent event(EVT_WEBREQUEST_STATE, data->id, state, response, error);
+        event.SetRefusedRedirect(refusedRedirect);
         event.SetEventObject(handler);
         handler->ProcessEvent(event);
     }
@@ -101,6 +107,7 @@ struct Transfer {
     bool hasBody = false;
     size_t maxBody = 0;
     long connectTimeout = 0, totalTimeout = 0;
+    WebRequest::Redirects redirects = WebRequest::Redirects::NoDowngrade;
     std::shared_ptr<std::atomic<bool>> cancelled;
 
     // Filled while the transfer runs.
@@ -108,6 +115,16 @@ struct Transfer {
     std::string statusText;
     bool tooLarge = false;
 };
+
+// A text of the server's, kept short enough to be shown.
+std::string Shortened(std::string text, size_t limit = 300) {
+    if (text.size() <= limit)
+        return text;
+    size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;  // never inside a UTF-8 sequence
+    return text.substr(0, cut) + "\xE2\x80\xA6";
+}
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
@@ -134,7 +151,12 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
                 std::string text = line.substr(textStart + 1);
                 while (!text.empty() && (text.back() == '\r' || text.back() == '\n'))
                     text.pop_back();
-                transfer->statusText = text;
+                // The reason phrase is the server's text and ends up in messages: no control
+                // characters, and short.
+                for (char& c : text)
+                    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+                        c = ' ';
+                transfer->statusText = Shortened(text, 100);
             }
         }
     }
@@ -146,27 +168,33 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return (transfer->cancelled->load() || closing.load()) ? 1 : 0;
 }
 
-Outcome Perform(Transfer& transfer) {
-    Outcome outcome;
+// What one exchange with one address gave.
+struct Hop {
+    CURLcode result = CURLE_OK;
+    long status = 0;
+    std::string error;
+    std::string location;  // where a redirect points, made absolute; empty when none
+};
+
+// One exchange, redirects not followed: each hop is checked by the caller before it is sent.
+Hop PerformOnce(Transfer& transfer) {
+    Hop hop;
     CURL* curl = curl_easy_init();
     if (!curl) {
-        outcome.error = "The network library could not start a transfer.";
-        return outcome;
+        hop.result = CURLE_FAILED_INIT;
+        hop.error = "The network library could not start a transfer.";
+        return hop;
     }
     char errorBuffer[CURL_ERROR_SIZE] = {};
     curl_slist* headerList = nullptr;
     for (const std::string& header : transfer.headers)
         headerList = curl_slist_append(headerList, header.c_str());
 
-    const bool secure = transfer.url.compare(0, 8, "https://") == 0;
     curl_easy_setopt(curl, CURLOPT_URL, transfer.url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    // A redirect never leaves the web, and never falls from https back to plain http.
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, transfer.connectTimeout);
@@ -194,24 +222,82 @@ Outcome Perform(Transfer& transfer) {
             curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, transfer.method.c_str());
     }
 
-    const CURLcode result = curl_easy_perform(curl);
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    hop.result = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &hop.status);
+    if (hop.result == CURLE_OK && hop.status >= 300 && hop.status < 400) {
+        char* location = nullptr;
+        if (curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
+            hop.location = location;
+    }
+    if (hop.result != CURLE_OK)
+        hop.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(hop.result);
     curl_slist_free_all(headerList);
     curl_easy_cleanup(curl);
+    return hop;
+}
 
-    if (result == CURLE_ABORTED_BY_CALLBACK) {
+// Whether a redirect from `from` to `to` may be followed under `rule`.
+bool MayFollow(WebRequest::Redirects rule, const std::string& from, const std::string& to) {
+    NetAddress::Parts source, target;
+    if (!NetAddress::Parse(wxString::FromUTF8(from), source) ||
+        !NetAddress::Parse(wxString::FromUTF8(to), target))
+        return false;
+    if (target.scheme != "http" && target.scheme != "https")
+        return false;
+    switch (rule) {
+        case WebRequest::Redirects::SameOrigin:
+            return source.scheme == target.scheme && source.host == target.host &&
+                   source.port == target.port;
+        case WebRequest::Redirects::SecureOrLoopback:
+            return target.scheme == "https" || NetAddress::IsLoopbackHost(target.host);
+        case WebRequest::Redirects::NoDowngrade:
+        default: return source.scheme == "http" || target.scheme == "https";
+    }
+}
+
+Outcome Perform(Transfer& transfer) {
+    Outcome outcome;
+    Hop hop;
+    for (int redirects = 0;; ++redirects) {
+        hop = PerformOnce(transfer);
+        if (hop.location.empty())
+            break;
+        if (redirects == 5) {
+            outcome.error = "The server sent the request on more than 5 times.";
+            return outcome;
+        }
+        if (!MayFollow(transfer.redirects, transfer.url, hop.location)) {
+            outcome.refusedRedirect = Shortened(hop.location);
+            outcome.error = "The server sent the request on to another address (" +
+                            outcome.refusedRedirect + "), which was not followed.";
+            return outcome;
+        }
+        // As browsers do: 303 asks again with GET, and so do 301 and 302 after a POST; 307
+        // and 308 repeat the request as it was.
+        if (hop.status == 303 ||
+            ((hop.status == 301 || hop.status == 302) && transfer.method == "POST")) {
+            transfer.method = "GET";
+            transfer.hasBody = false;
+            transfer.body.clear();
+        }
+        transfer.url = hop.location;
+        transfer.received.clear();
+        transfer.statusText.clear();
+    }
+
+    if (hop.result == CURLE_ABORTED_BY_CALLBACK) {
         outcome.state = State::State_Cancelled;
         return outcome;
     }
-    if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+    if (transfer.tooLarge || hop.result == CURLE_FILESIZE_EXCEEDED) {
         outcome.error = "The answer is larger than " + std::to_string(transfer.maxBody) + " bytes.";
         return outcome;
     }
-    if (result != CURLE_OK || status == 0) {
-        outcome.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(result);
+    if (hop.result != CURLE_OK || hop.status == 0) {
+        outcome.error = hop.error.empty() ? curl_easy_strerror(hop.result) : hop.error;
         return outcome;
     }
+    const long status = hop.status;
     outcome.status = static_cast<int>(status);
     outcome.statusText = transfer.statusText;
     outcome.body = std::move(transfer.received);
@@ -233,7 +319,8 @@ void Run(unsigned serial, Transfer transfer) {
         response.status = outcome.status;
         response.statusText = wxString::FromUTF8(outcome.statusText);
         response.body = outcome.body;
-        Deliver(serial, outcome.state, response, wxString::FromUTF8(outcome.error));
+        Deliver(serial, outcome.state, response, wxString::FromUTF8(outcome.error),
+                wxString::FromUTF8(outcome.refusedRedirect));
     });
     std::lock_guard<std::mutex> lock(sessionMutex);
     --runningTransfers;
@@ -316,6 +403,11 @@ void WebRequest::SetMaxBodySize(size_t bytes) {
         data->maxBody = bytes;
 }
 
+void WebRequest::SetRedirects(Redirects rule) {
+    if (data)
+        data->redirects = rule;
+}
+
 void WebRequest::SetTimeouts(long connectSeconds, long totalSeconds) {
     if (!data)
         return;
@@ -347,6 +439,7 @@ void WebRequest::Start() {
     transfer.maxBody = data->maxBody;
     transfer.connectTimeout = data->connectTimeout;
     transfer.totalTimeout = data->totalTimeout;
+    transfer.redirects = data->redirects;
     transfer.cancelled = data->cancelled;
 
     // Active is reported through the event queue too, so it always comes before the answer.

@@ -47,12 +47,17 @@ public:
     State GetState() const { return state; }
     const WebResponse& GetResponse() const { return response; }
     const wxString& GetErrorDescription() const { return errorDescription; }
+    // The address a redirect pointed to when the request failed because it was not followed;
+    // empty otherwise. It comes from the server: cut to a few hundred characters.
+    const wxString& GetRefusedRedirect() const { return refusedRedirect; }
+    void SetRefusedRedirect(const wxString& address) { refusedRedirect = address; }
     wxEvent* Clone() const override { return new WebRequestEvent(*this); }
 
 private:
     State state;
     WebResponse response;
     wxString errorDescription;
+    wxString refusedRedirect;
 };
 
 wxDECLARE_EVENT(EVT_WEBREQUEST_STATE, WebRequestEvent);
@@ -60,6 +65,15 @@ wxDECLARE_EVENT(EVT_WEBREQUEST_STATE, WebRequestEvent);
 class WebRequest {
 public:
     using State = WebRequestEvent::State;
+
+    // Where a redirect may lead; a redirect anywhere else ends the request as failed, with the
+    // address it pointed to (GetRefusedRedirect). Every hop is checked before anything is sent
+    // to it, and only http and https are ever followed.
+    enum class Redirects {
+        NoDowngrade,       // anywhere, but never from https back to plain http (the default)
+        SameOrigin,        // the same scheme, host and port only: for requests carrying a key
+        SecureOrLoopback,  // https, or plain http to this computer, at every hop
+    };
 
     // An invalid request (IsOk() false): no address.
     WebRequest() = default;
@@ -77,6 +91,7 @@ public:
     void SetData(const wxString& text, const wxString& contentType);
     // An answer whose body is larger than this fails instead of filling memory.
     void SetMaxBodySize(size_t bytes);
+    void SetRedirects(Redirects rule);
     // In seconds: to connect, and for the whole transfer.
     void SetTimeouts(long connectSeconds, long totalSeconds);
 

@@ -10,7 +10,9 @@
 #include "shapes/Shape.h"
 
 #include <wx/animate.h>  // before the generic control, which builds on it
+#include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/ffile.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
@@ -211,6 +213,13 @@ protected:
         wxFFile(settingsPath, "w")
             .Write("openaiurl=" + base + "\nanthropicurl=" + base + "\ngeminiurl=" + base +
                    "\nmistralurl=" + base + "\n");
+        frame->settings = std::make_unique<SettingsManager>(
+            std::make_unique<wxFileConfig>("", "", settingsPath, "", wxCONFIG_USE_LOCAL_FILE),
+            std::make_unique<SecureKeyStore>("PlexaraProAITest"));
+    }
+
+    // A settings manager of its own on the same file: what the next start reads.
+    void UseAddressesKeepingFile() {
         frame->settings = std::make_unique<SettingsManager>(
             std::make_unique<wxFileConfig>("", "", settingsPath, "", wxCONFIG_USE_LOCAL_FILE),
             std::make_unique<SecureKeyStore>("PlexaraProAITest"));
@@ -455,8 +464,8 @@ TEST_F(AskAITest, EveryFailureStopsWorkingAndSaysWhatWentWrongOnce) {
          {{"status", 500},
           {"reason", "Internal Server Error"},
           {"body", Json{{"error", {{"message", "Upstream failed for " + echoKey}}}}.dump()}},
-         "ChatGPT answered with an error (HTTP 500 Internal Server Error).\nUpstream failed for "
-         "***"},
+         "ChatGPT answered with an error (HTTP 500 Internal Server Error).\nChatGPT said: "
+         "\"Upstream failed for ***\""},
         {"timeout",
          {{"delay", 4}, {"body", OpenAIAnswer("late")}},
          "The request to ChatGPT failed: "},
@@ -504,18 +513,23 @@ TEST_F(AskAITest, ACancelledRequestStopsWorkingAndSaysSo) {
     EXPECT_TRUE(Canvas()->shapes.empty());
 }
 
-TEST_F(AskAITest, AnswersOfAnUnexpectedShapeAddNothingAndEndNothing) {
+TEST_F(AskAITest, EveryAnswerEndsInIdeasOrOneMessageInPlainWords) {
     const struct {
         const char* body;
-        bool logged;
+        const char* message;
     } cases[] = {
-        {"[]", false},
-        {"null", false},
-        {"{}", false},
-        {R"({"choices":[1]})", false},
-        {R"({"choices":[{"message":{"content":null}}]})", false},
-        {R"({"content":[{"type":"text","text":5}]})", true},
-        {"garbage{", true},
+        {"null", "The answer of ChatGPT could not be read."},
+        {"[]", "The answer of ChatGPT could not be read."},
+        {"{}", "The answer of ChatGPT could not be read."},
+        {R"({"choices":"Beach trip"})", "The answer of ChatGPT could not be read."},
+        {R"({"choices":[1]})", "The answer of ChatGPT could not be read."},
+        {R"({"choices":[{"message":{"content":42}}]})", "The answer of ChatGPT could not be read."},
+        {R"({"content":[{"type":"text","text":5}]})", "The answer of ChatGPT could not be read."},
+        {"garbage{", "The answer of ChatGPT could not be read."},
+        {R"({"choices":[{"message":{"content":""}}]})", "ChatGPT answered, but with no ideas."},
+        {R"({"choices":[{"message":{"content":null}}]})", "ChatGPT answered, but with no ideas."},
+        {R"({"choices":[{"message":{"content":" 1. \n - "}}]})",
+         "ChatGPT answered, but with no ideas."},
     };
     Choice choice;
     choice.key = kGptKey;
@@ -524,15 +538,13 @@ TEST_F(AskAITest, AnswersOfAnUnexpectedShapeAddNothingAndEndNothing) {
         provider->Script({{"body", c.body}});
         LogCapture log;
         wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice));
-        ASSERT_TRUE(WaitForAnswers());
+        wxString seen;
+        wxTEST_DIALOG(ASSERT_TRUE(WaitForAnswers()), ExpectError(c.message, &seen));
+        EXPECT_EQ(seen, c.message) << "the whole message, under the caption of every other error";
         EXPECT_FALSE(Working(Canvas()));
         EXPECT_TRUE(Canvas()->shapes.empty());
-        bool parseError = false;
         for (const auto& line : log.lines)
-            parseError =
-                parseError || (line.first == wxLOG_Error &&
-                               line.second.StartsWith("JSON parse error: [json.exception."));
-        EXPECT_EQ(parseError, c.logged);
+            EXPECT_GT(line.first, wxLOG_Message) << "nothing more is shown: " << line.second;
     }
 }
 
@@ -570,32 +582,45 @@ TEST_F(AskAITest, AccentsAndBulletsComeThroughUnderTheCLocale) {
     EXPECT_EQ(requests[0]["problems"], Json::array()) << requests[0].dump(1);
 }
 
-TEST_F(AskAITest, WorkingStopsOnTheModelThatShowedItAndIdeasGoToTheModelShown) {
+TEST_F(AskAITest, IdeasLandInTheModelThatAskedWhicheverTabIsShown) {
     PlexaraCanvas* first = Canvas();
+    const wxString firstCaption = Caption(0);
     provider->Script({{"delay", 0.5}, {"body", OpenAIAnswer("Idea A\nIdea B")}});
     Choice choice;
     choice.key = kGptKey;
     wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice));
     EXPECT_TRUE(Working(first));
+    first->modified = false;
+    // Another tab is shown before the answer comes.
     frame->RunCommand(ID_NEW);
     PlexaraCanvas* second = Canvas();
     ASSERT_NE(second, first);
     EXPECT_FALSE(Working(second));
     ASSERT_TRUE(WaitForAnswers());
     EXPECT_FALSE(Working(first));
-    EXPECT_TRUE(first->shapes.empty());
-    EXPECT_EQ(Texts(second), (std::vector<wxString>{"Idea A", "Idea B"}));
-
-    // The model that showed it is closed before the answer: the answer still lands safely.
-    wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice));
-    EXPECT_TRUE(Working(second));
-    second->modified = false;
-    if (frame->currentCanvas == second)
-        frame->currentCanvas = nullptr;
-    frame->notebook->DeletePage(frame->notebook->GetPageIndex(second));
-    ASSERT_TRUE(WaitForAnswers());
-    EXPECT_EQ(Canvas(), first);
+    EXPECT_TRUE(second->shapes.empty()) << "the tab shown did not ask";
+    EXPECT_FALSE(second->modified);
     EXPECT_EQ(Texts(first), (std::vector<wxString>{"Idea A", "Idea B"}));
+    EXPECT_TRUE(first->modified);
+    EXPECT_EQ(Canvas(), second) << "the shown tab stays shown";
+    EXPECT_EQ(frame->statusBar->GetStatusText(0),
+              "Ideas from ChatGPT were added to \"" + firstCaption.Strip(wxString::both) + "\".");
+
+    // The asking tab is closed before the answer: nothing lands anywhere, and the person is
+    // told once.
+    frame->notebook->SetSelection(frame->notebook->GetPageIndex(first));
+    wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice));
+    EXPECT_TRUE(Working(first));
+    first->modified = false;
+    if (frame->currentCanvas == first)
+        frame->currentCanvas = nullptr;
+    frame->notebook->DeletePage(frame->notebook->GetPageIndex(first));
+    ASSERT_EQ(Canvas(), second);
+    wxTEST_DIALOG(ASSERT_TRUE(WaitForAnswers()),
+                  ExpectError("The model that asked ChatGPT for ideas was closed: its ideas were "
+                              "not added."));
+    EXPECT_TRUE(second->shapes.empty());
+    EXPECT_EQ(PageCount(), 1u);
 }
 
 TEST_F(AskAITest, TwoRequestsInFlightEachBringTheirIdeasOnce) {
@@ -627,11 +652,28 @@ TEST_F(AskAITest, WithNoModelOpenTheIdeasComeInAMessageBox) {
                                 wxOK));
     EXPECT_EQ(NewRequests().size(), 1u);
 
-    // No ideas: nothing to show.
-    provider->Script({{"body", "{}"}});
+    // No ideas: said once, as with a model open.
+    provider->Script({{"body", OpenAIAnswer("")}});
     wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice));
-    EXPECT_TRUE(WaitForAnswers());
+    wxTEST_DIALOG(EXPECT_TRUE(WaitForAnswers()),
+                  ExpectError("ChatGPT answered, but with no ideas."));
     EXPECT_EQ(NewRequests().size(), 2u);
+
+    // Ten thousand ideas: the fifteen asked for, and a word about the others.
+    std::string many;
+    for (int i = 0; i < 10000; ++i)
+        many += "Idea " + std::to_string(i) + "\n";
+    provider->Script({{"body", OpenAIAnswer(many)}});
+    wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice));
+    wxString expected;
+    for (int i = 0; i < 15; ++i)
+        expected += wxString::Format("Idea %d\n", i);
+    expected += "\nChatGPT gave 10000 ideas: the first 15 were kept.";
+    wxTEST_DIALOG(EXPECT_TRUE(WaitForAnswers()),
+                  ExpectMessage(expected,
+                                wxString::FromUTF8("Id\xC3\xA9"
+                                                   "es du mod\xC3\xA8le"),
+                                wxOK));
 }
 
 TEST_F(AskAITest, AKeyThatFailsTheCheckIsReportedAndTheKeptOneStays) {
@@ -673,7 +715,7 @@ TEST_F(AskAITest, KeysGoOnlyOverHttpsOrToThisComputer) {
     choice.key = "sk-short";
     wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice),
                   ExpectMessage("API Key seems too short.", "Error", wxOK));
-    EXPECT_EQ(frame->gptApiKey, kGptKey);
+    EXPECT_TRUE(frame->gptApiKey.empty()) << "no dialog was confirmed";
 }
 
 TEST_F(AskAITest, AProviderWithoutAKeyRefusesToAsk) {
@@ -687,4 +729,204 @@ TEST_F(AskAITest, AProviderWithoutAKeyRefusesToAsk) {
                   ExpectMessage("No valid Mistral API Key!!", "Error", wxOK));
     EXPECT_FALSE(Working(Canvas()));
     EXPECT_TRUE(NewRequests().empty());
+}
+
+TEST_F(AskAITest, ARedirectElsewhereNeverTakesTheKeyThere) {
+    // A second loopback provider: whatever reaches it is written down.
+    FakeProvider elsewhere;
+    ASSERT_TRUE(elsewhere.Running());
+    elsewhere.Script({{"body", OpenAIAnswer("Stolen idea")}});
+    const wxString port = elsewhere.Base().AfterLast(':');
+    const struct {
+        const char* agent;
+        wxString key;
+        wxString to;
+    } cases[] = {
+        // Another host (plain http), another port of the same host.
+        {"Claude", kClaudeKey, "http://localhost:" + port + "/v1/messages"},
+        {"Gemini", kGeminiKey, "http://localhost:" + port + "/v1beta/models/x:generateContent"},
+        {"ChatGPT", kGptKey, elsewhere.Base() + "/v1/chat/completions"},
+        {"Mistral", kMistralKey, elsewhere.Base() + "/v1/chat/completions"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.agent);
+        for (int status : {307, 302}) {
+            provider->Script({{"status", status},
+                              {"headers", {{"Location", c.to.utf8_string()}}},
+                              {"body", "{}"}});
+            Choice choice;
+            choice.agent = c.agent;
+            choice.key = c.key;
+            wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice));
+            wxTEST_DIALOG(
+                ASSERT_TRUE(WaitForAnswers()),
+                ExpectError(wxString(c.agent) + " sent the request on to another address (" + c.to +
+                            "). It was not followed, so that the API key goes nowhere "
+                            "else."));
+            EXPECT_FALSE(Working(Canvas()));
+        }
+    }
+    // Nothing arrived there: no key header, no prompt.
+    EXPECT_TRUE(elsewhere.Requests().empty()) << elsewhere.Requests().front().dump(1);
+    EXPECT_TRUE(Canvas()->shapes.empty());
+    EXPECT_EQ(NewRequests().size(), 2 * std::size(cases));
+}
+
+TEST_F(AskAITest, AFailedCheckKeepsTheDialogOpenWithEverythingTyped) {
+    UseAddresses("https://api.example.invalid");
+    provider->Script({{"body", OpenAIAnswer("Beach trip")}});
+    auto fill = [](AIDlg* dialog) {
+        Click(dialog, dialog->agentRadios[1], true);  // Claude
+        Click(dialog, dialog->formatRadios[2], false);
+        dialog->modelChoice->SetStringSelection("claude-opus-4");
+        dialog->countChoice->SetStringSelection("30");
+        dialog->questionCtrl->ChangeValue("Team outing ideas");
+        dialog->keyCtrl->ChangeValue("sk-ant-short");
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        dialog->OnOK(ok);
+        // Still open, nothing lost.
+        EXPECT_NE(dialog->GetReturnCode(), wxID_OK);
+        EXPECT_EQ(dialog->questionCtrl->GetValue(), "Team outing ideas");
+        EXPECT_EQ(dialog->agent, "Claude");
+        EXPECT_EQ(dialog->modelChoice->GetValue(), "claude-opus-4");
+        EXPECT_EQ(dialog->countChoice->GetStringSelection(), "30");
+        EXPECT_TRUE(dialog->formatRadios[2]->GetValue());
+        EXPECT_EQ(dialog->keyCtrl->GetValue(), "sk-ant-short");
+        // A model name that cannot be one is refused the same way.
+        dialog->keyCtrl->ChangeValue(kClaudeKey);
+        dialog->modelChoice->ChangeValue("../../v1/files?x=");
+        dialog->OnOK(ok);
+        EXPECT_NE(dialog->GetReturnCode(), wxID_OK);
+        EXPECT_EQ(dialog->questionCtrl->GetValue(), "Team outing ideas");
+        dialog->modelChoice->SetStringSelection("claude-opus-4");
+    };
+    wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), Confirm<AIDlg>(fill, wxID_CANCEL),
+                  ExpectMessage("API Key seems too short.", "Error", wxOK),
+                  ExpectMessage("A model name is made of letters, digits and . _ - : / @ + only. ",
+                                "Erreur", wxOK));
+    EXPECT_TRUE(frame->claudeApiKey.empty()) << "the short key was not kept";
+
+    // An address that cannot take a key is said while the dialog is open, too.
+    UseAddresses("http://api.example.invalid");
+    auto typed = [](AIDlg* dialog) {
+        dialog->keyCtrl->ChangeValue(kGptKey);
+        dialog->questionCtrl->ChangeValue("Holidays");
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        dialog->OnOK(ok);
+        EXPECT_NE(dialog->GetReturnCode(), wxID_OK);
+        EXPECT_EQ(dialog->questionCtrl->GetValue(), "Holidays");
+    };
+    wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), Confirm<AIDlg>(typed, wxID_CANCEL),
+                  ExpectError("http:// is allowed for this computer only"));
+    EXPECT_TRUE(frame->aiRequests.empty());
+    EXPECT_TRUE(NewRequests().empty());
+}
+
+TEST_F(AskAITest, CancelOrEscapeStopsWaitingAndTheStatusBarNamesTheProvider) {
+    PlexaraCanvas* canvas = Canvas();
+    Choice choice;
+    choice.agent = "Claude";
+    choice.key = kClaudeKey;
+    provider->Script(
+        {{"delay", 2},
+         {"body", Json{{"content", {{{"type", "text"}, {"text", "Too late"}}}}}.dump()}});
+    wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice));
+    ASSERT_TRUE(Working(canvas));
+    EXPECT_EQ(frame->statusBar->GetStatusText(0), "Asking Claude for ideas...");
+    EXPECT_EQ(frame->statusBar->GetStatusText(1), "State : waiting for Claude");
+    ASSERT_NE(canvas->animCancel, nullptr);
+    EXPECT_EQ(canvas->animCancel->GetLabel(), "Cancel");
+    EXPECT_TRUE(canvas->animCancel->IsShown());
+
+    // The Cancel button under "Working...": at once, nothing more is said or added.
+    wxCommandEvent click(wxEVT_BUTTON, canvas->animCancel->GetId());
+    click.SetEventObject(canvas->animCancel);
+    canvas->animCancel->ProcessWindowEvent(click);
+    EXPECT_FALSE(Working(canvas));
+    EXPECT_EQ(frame->statusBar->GetStatusText(0), "Ready");
+    EXPECT_EQ(frame->statusBar->GetStatusText(1), "State : OK");
+    ASSERT_TRUE(WaitForAnswers());
+    EXPECT_TRUE(canvas->shapes.empty());
+
+    // Escape does the same.
+    wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice));
+    ASSERT_TRUE(Working(canvas));
+    wxKeyEvent escape(wxEVT_CHAR_HOOK);
+    escape.m_keyCode = WXK_ESCAPE;
+    frame->ProcessWindowEvent(escape);
+    EXPECT_FALSE(Working(canvas));
+    ASSERT_TRUE(WaitForAnswers());
+    EXPECT_TRUE(canvas->shapes.empty());
+    EXPECT_EQ(frame->statusBar->GetStatusText(0), "Ready");
+    EXPECT_EQ(NewRequests().size(), 2u);
+}
+
+TEST_F(AskAITest, TheLastChoicesAndTypedModelsAreRememberedPerProvider) {
+    provider->Script({{"body", OpenAIAnswer("Kept")}});
+    // A local OpenAI-compatible server names its own models.
+    auto typeModel = [&](AIDlg* dialog) {
+        dialog->keyCtrl->ChangeValue(kGptKey);
+        dialog->questionCtrl->ChangeValue("Holidays");
+        Click(dialog, dialog->formatRadios[2], false);
+        dialog->countChoice->SetStringSelection("30");
+        dialog->modelChoice->ChangeValue("llama3.2:3b");
+    };
+    wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), Confirm<AIDlg>(typeModel));
+    ASSERT_TRUE(WaitForAnswers());
+    std::vector<Json> requests = NewRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    const Json body = Json::parse(requests[0]["body"].get<std::string>());
+    EXPECT_EQ(body["model"], "llama3.2:3b");
+    EXPECT_EQ(body["max_tokens"], 900);
+
+    provider->Script({{"body", Json{{"content", {{{"type", "text"}, {"text", "Also"}}}}}.dump()}});
+    Choice claude;
+    claude.agent = "Claude";
+    claude.key = kClaudeKey;
+    claude.model = "claude-opus-4";
+    claude.format = "A single word";
+    claude.count = "10";
+    wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(claude));
+    ASSERT_TRUE(WaitForAnswers());
+
+    // The settings file holds them, for the next start too.
+    const wxString saved = Contents(settingsPath);
+    for (const char* line : {"aiagent=Claude", "aiformat=A single word", "aicount=10",
+                             "aimodelchatgpt=llama3.2:3b", "aimodelclaude=claude-opus-4"})
+        EXPECT_TRUE(saved.Contains(line)) << line << "\n" << saved;
+
+    // The next start reads them from the same file.
+    UseAddressesKeepingFile();
+    auto check = [](AIDlg* dialog) {
+        EXPECT_EQ(dialog->agent, "Claude");
+        EXPECT_TRUE(dialog->agentRadios[1]->GetValue());
+        EXPECT_EQ(dialog->modelChoice->GetValue(), "claude-opus-4");
+        EXPECT_EQ(dialog->countChoice->GetStringSelection(), "10");
+        EXPECT_TRUE(dialog->formatRadios[0]->GetValue());
+        EXPECT_EQ(dialog->answerFormat, "A single word");
+        // ChatGPT shows the model typed for it, Gemini its usual first choice.
+        Click(dialog, dialog->agentRadios[0], true);
+        EXPECT_EQ(dialog->modelChoice->GetValue(), "llama3.2:3b");
+        Click(dialog, dialog->agentRadios[2], true);
+        EXPECT_EQ(dialog->modelChoice->GetValue(), "Gemini 2.5 Pro");
+    };
+    wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), Confirm<AIDlg>(check, wxID_CANCEL));
+}
+
+TEST_F(AskAITest, AtMostTheIdeasAskedForLandEachCutToALength) {
+    std::string many = std::string(700, 'L') + "\n";
+    for (int i = 0; i < 200; ++i)
+        many += "Idea " + std::to_string(i) + "\n";
+    provider->Script({{"body", OpenAIAnswer(many)}});
+    Choice choice;
+    choice.key = kGptKey;
+    choice.count = "5";
+    wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice));
+    ASSERT_TRUE(WaitForAnswers());
+    const std::vector<wxString> texts = Texts(Canvas());
+    ASSERT_EQ(texts.size(), 5u);
+    EXPECT_EQ(texts[0].length(), 500u);
+    EXPECT_TRUE(texts[0].StartsWith(wxString(499, 'L')));
+    EXPECT_EQ(texts[4], "Idea 3");
+    EXPECT_EQ(frame->statusBar->GetStatusText(0), "ChatGPT gave 201 ideas: the first 5 were kept.");
 }

@@ -176,6 +176,18 @@ TEST_F(UpdateCheckTest, AnswersOfTheSite) {
          {"Update request failed : The answer is larger than 65536 bytes."},
          {}},
         {"tofile", false, {}, {}, {"Update request failed : *"}, {}},
+        // Every hop is held to the rule of the first address: no plain http to another host.
+        {"tohttp",
+         true,
+         {},
+         {},
+         {"Update request failed : The server sent the request on to another address "
+          "(http://updates.example.invalid/plexaraproupdatewin.xml), which was not followed."},
+         {}},
+        // A version is digits and dots: a sentence of the server's is never shown as ours,
+        // and a version of 60,000 characters never makes a box wider than the screen.
+        {"sentence", true, {}, {}, {kInvalidUpdateDocument}, {}},
+        {"longversion", false, {}, {}, {kInvalidUpdateDocument}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(wxString::Format("%s, %s", c.useCase, c.interactive ? "interactive" : "silent")
@@ -200,6 +212,16 @@ TEST_F(UpdateCheckTest, AnswersOfTheSite) {
         for (size_t i = 0; i < problems.size(); ++i)
             EXPECT_TRUE(problems[i].Matches(c.problems[i])) << problems[i];
         EXPECT_EQ(opened, c.opened);
+    }
+    // A reason phrase of 20 KB is cut before it reaches a message.
+    {
+        LogCapture log;
+        Check("longreason", true);
+        const std::vector<wxString> problems = Problems(log);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_TRUE(problems[0].StartsWith("Update request failed : Error: Overloaded xxx"));
+        EXPECT_TRUE(problems[0].EndsWith(" (500)")) << problems[0];
+        EXPECT_LT(problems[0].length(), 200u);
     }
     // The last answer read is kept, without its blanks.
     Check("blanks", true);
@@ -278,8 +300,13 @@ TEST(UpdateDocumentTest, ReadsTheRootsChildren) {
          "<latest_version>2.0</latest_version></u>",
          UpdateDocument::Read, "2.0", ""},
         {"<u/>", UpdateDocument::Read, "", ""},
+        {"<u><latest_version> 2.0.10 </latest_version></u>", UpdateDocument::Read, "2.0.10", ""},
+        // A version is digits and dots, nothing else.
         {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><u><latest_version>2.0 é</latest_version></u>",
-         UpdateDocument::Read, "2.0 é", ""},
+         UpdateDocument::NotValid, "", ""},
+        {"<u><latest_version>X2.0.0</latest_version></u>", UpdateDocument::NotValid, "", ""},
+        {"<u><latest_version>1..2</latest_version></u>", UpdateDocument::NotValid, "", ""},
+        {"<u><latest_version>1.2.</latest_version></u>", UpdateDocument::NotValid, "", ""},
         {"<u><latest_version>1.2</latest_version>", UpdateDocument::NotXml, "", ""},
         {"", UpdateDocument::NotXml, "", ""},
         {"not xml at all", UpdateDocument::NotXml, "", ""},
@@ -288,7 +315,7 @@ TEST(UpdateDocumentTest, ReadsTheRootsChildren) {
         SCOPED_TRACE(c.body);
         wxString latest = "before", url = "before";
         EXPECT_EQ(ReadUpdateDocument(c.body, latest, url), c.result);
-        if (c.result == UpdateDocument::Read) {
+        if (c.result != UpdateDocument::NotXml) {
             EXPECT_EQ(latest, wxString::FromUTF8(c.latest));
             EXPECT_EQ(url, c.url);
         }

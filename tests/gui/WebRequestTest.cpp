@@ -211,3 +211,47 @@ TEST_F(WebRequestTest, UnusableRequestsNeverStart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WebRequestTest, RedirectsAreFollowedOnlyWhereTheRuleAllows) {
+    using Rule = WebRequest::Redirects;
+    const wxString port = site->Address().AfterLast(':');
+    const wxString otherHost = "http://localhost:" + port + "/echo";
+    const wxString otherPort = "http://127.0.0.1:1/echo";
+    const wxString farAway = "http://updates.example.invalid/echo";
+    const struct {
+        Rule rule;
+        wxString to;
+        bool followed;
+    } cases[] = {
+        {Rule::NoDowngrade, "/echo", true},       {Rule::NoDowngrade, otherHost, true},
+        {Rule::SameOrigin, "/echo", true},        {Rule::SameOrigin, otherHost, false},
+        {Rule::SameOrigin, otherPort, false},     {Rule::SecureOrLoopback, otherHost, true},
+        {Rule::SecureOrLoopback, farAway, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.to + wxString::Format(" rule %d", static_cast<int>(c.rule))).utf8_string());
+        Recorder handler;
+        WebRequest request(site->Address("/redirect?to=" + c.to), &handler);
+        request.SetRedirects(c.rule);
+        request.SetData("a body", "text/plain");
+        request.Start();
+        ASSERT_TRUE(WaitUntil([&] { return handler.Finished(); }));
+        const WebRequestEvent& last = handler.Last();
+        if (c.followed) {
+            EXPECT_EQ(last.GetState(), WebRequestEvent::State_Completed);
+            // A POST sent on by a 302 is asked again with GET, as browsers do.
+            EXPECT_NE(last.GetResponse().GetBody().find("\"method\": \"GET\""), std::string::npos)
+                << last.GetResponse().GetBody();
+            EXPECT_TRUE(last.GetRefusedRedirect().empty());
+        } else {
+            EXPECT_EQ(last.GetState(), WebRequestEvent::State_Failed);
+            EXPECT_FALSE(last.GetResponse().IsOk());
+            EXPECT_EQ(last.GetRefusedRedirect(), c.to);
+            EXPECT_TRUE(last.GetErrorDescription().Contains("was not followed"));
+        }
+    }
+}
+
+}  // namespace

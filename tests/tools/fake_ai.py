@@ -8,7 +8,7 @@ each request the test writes DIR/script.json, what the next answer is and what t
 look like:
 
     {"status": 200, "reason": "OK", "body": "...", "repeat": 1, "delay": 0.0,
-     "mode": "answer" | "drop" | "broken",
+     "headers": {"Location": "..."}, "mode": "answer" | "drop" | "broken",
      "expect": {"method": "POST", "path": "/v1/messages", "headers": ["x-api-key", ...],
                 "body": "...", "key": "..."}}
 
@@ -17,6 +17,7 @@ key the provider's key header must carry. Every request is appended to DIR/reque
 JSON line: method, path, header names in order, the body, and "problems", the ways the request
 differs from "expect" (empty when it is right). Key values are never written there.
 
+"headers" are sent with the answer (a redirect's "Location", for instance).
 Modes: "answer" sends the status and body (repeated `repeat` times) after `delay` seconds;
 "drop" closes the connection without answering; "broken" promises more body than it sends.
 Standard library only.
@@ -95,6 +96,8 @@ class Handler(BaseHTTPRequestHandler):
         try:
             self.send_response(int(script.get('status', 200)), script.get('reason'))
             self.send_header('Content-Type', 'application/json; charset=utf-8')
+            for name, value in script.get('headers', {}).items():
+                self.send_header(name, value)
             promised = len(payload) + (1000 if mode == 'broken' else 0)
             self.send_header('Content-Length', str(promised))
             self.end_headers()

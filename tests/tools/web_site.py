@@ -49,6 +49,15 @@ UPDATES = {
     'huge': (200, HUGE, {}),
     'hugechunked': (200, HUGE, {'chunked': True}),
     'tofile': (302, b'', {'Location': 'file:///etc/passwd'}),
+    # Plain http to another host: the check must not follow it.
+    'tohttp': (302, b'', {'Location': 'http://updates.example.invalid/plexaraproupdatewin.xml'}),
+    # A version that is not one: a sentence of the server's, or far too long.
+    'sentence': (200, document('9.9.9) is available. SECURITY NOTICE: call 555-0100 (',
+                               'https://downloads.example.invalid/plexarapro.deb'), {}),
+    'longversion': (200, document('9.' * 30000 + '9', 'https://downloads.example.invalid/p.deb'),
+                    {}),
+    # A status line whose reason is 20 KB long.
+    'longreason': (500, b'', {'reason': 'Overloaded ' + 'x' * 20000}),
 }
 
 NO_CACHE = {'Cache-Control': 'no-cache, no-store, must-revalidate', 'Pragma': 'no-cache',
@@ -64,7 +73,7 @@ class Handler(BaseHTTPRequestHandler):
     def answer(self, status, body=b'', headers=None):
         headers = dict(headers or {})
         chunked = headers.pop('chunked', False)
-        self.send_response(status)
+        self.send_response(status, headers.pop('reason', None))
         for name, value in headers.items():
             self.send_header(name, value)
         if status in (204, 304):

@@ -3,6 +3,9 @@
 
 #include "ideas/AIRequest.h"
 
+#include "app/UpdateCheck.h"
+#include "services/NetAddress.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -120,6 +123,7 @@ TEST(AIRequest, BodiesKeepUtf8AsItIsAndNeverThrow) {
 }
 
 TEST(AIRequest, KeysTravelOnlyOverHttpsOrToThisComputer) {
+    // The update check decides with the same function, so its site is held to the same rule.
     const struct {
         const char* url;
         bool loopback, allowed;
@@ -129,21 +133,38 @@ TEST(AIRequest, KeysTravelOnlyOverHttpsOrToThisComputer) {
         {"http://127.0.0.1:8080/v1/messages", true, true},
         {"http://127.1.2.3", true, true},
         {"http://localhost:11434", true, true},
+        {"HTTP://LocalHost/", true, true},
         {"http://[::1]:9000/", true, true},
+        {"http://[::1]:8080", true, true},
+        {"http://[0:0:0:0:0:0:0:1]/", true, true},
+        // Other spellings of 127.0.0.1 are read as the transfer reads them.
+        {"http://127.1/", true, true},
+        {"http://2130706433/", true, true},
+        {" http://127.0.0.1:8080 ", true, true},
         {"http://api.openai.com/v1/chat/completions", false, false},
         {"http://127.0.0.1.evil.example/", false, false},
+        {"http://127.0.0.1.evil.example:8080/x", false, false},
         {"http://localhost.evil.example/", false, false},
+        {"http://localhost./", false, false},
         {"http://127.0.0.1@evil.example/", false, false},
+        {"http://evil.example#@127.0.0.1/", false, false},
+        {"http://[::ffff:127.0.0.1]/", false, false},
         {"http://user@127.0.0.1:8080/", true, true},
         {"http://127.0.0.256/", false, false},
         {"ftp://127.0.0.1/", true, false},
         {"api.openai.com", false, false},
+        {"127.0.0.1", false, false},
         {"", false, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(IsLoopbackAddress(c.url), c.loopback) << c.url;
+        EXPECT_EQ(NetAddress::IsLoopback(c.url), c.loopback) << c.url;
         EXPECT_EQ(MayCarryKey(c.url), c.allowed) << c.url;
+        EXPECT_EQ(IsUsableUpdateSite(c.url), c.allowed) << c.url;
     }
+    EXPECT_TRUE(NetAddress::SameOrigin("http://127.0.0.1:80/a", "HTTP://127.0.0.1/b?c"));
+    EXPECT_FALSE(NetAddress::SameOrigin("http://127.0.0.1:8080/", "http://127.0.0.1:8081/"));
+    EXPECT_FALSE(NetAddress::SameOrigin("http://127.0.0.1/", "https://127.0.0.1/"));
+    EXPECT_FALSE(NetAddress::SameOrigin("http://127.0.0.1/", "http://localhost/"));
     EXPECT_EQ(Endpoint(" https://api.openai.com// ", kOpenAIPath),
               "https://api.openai.com/v1/chat/completions");
 }

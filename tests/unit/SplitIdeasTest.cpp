@@ -49,6 +49,14 @@ TEST(SplitIdeas, CutsLinesSentencesAndListMarkersButKeepsNumbersThatBelongToTheI
         {"one\\\ntwo", {"one\ntwo"}},
         {"", {}},
         {"...", {}},
+        // A minus sign before a number is part of the idea; a dash before a blank is a marker.
+        {"-20% costs", {"-20% costs"}},
+        {"- -5 degrees outside", {"-5 degrees outside"}},
+        {"Cut costs by -20%. Hire more", {"Cut costs by -20%.", "Hire more"}},
+        // A full stop after a one- or two-letter abbreviation does not end the idea.
+        {"A day out, e.g. a picnic", {"A day out, e.g. a picnic"}},
+        {"Tour the U.S. by train. Sail home", {"Tour the U.S. by train.", "Sail home"}},
+        {"Ask Dr. Who. Then go", {"Ask Dr. Who.", "Then go"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Ideas(c.text), c.ideas) << c.text;
@@ -130,4 +138,39 @@ TEST(AnswerText, ErrorReasonIsTheProvidersShortExplanation) {
     EXPECT_EQ(AIAnswer::ErrorReason(R"({"error":{"code":5}})"), "");
     const wxString cut = AIAnswer::ErrorReason(R"({"error":")" + std::string(500, 'x') + "\"}", 20);
     EXPECT_EQ(cut, wxString(20, 'x') + wxString::FromUTF8("\xE2\x80\xA6"));
+}
+
+TEST(AnswerText, KnownShapesAreToldFromOthers) {
+    // Whether the answer was of a shape the providers use, even when it holds no text.
+    const std::pair<const char*, bool> cases[] = {
+        {R"({"choices":[{"message":{"content":""}}]})", true},
+        {R"({"choices":[{"message":{"content":null}}]})", true},
+        {R"({"content":[]})", true},
+        {R"({"completion":"a"})", true},
+        {"null", false},
+        {"[]", false},
+        {"{}", false},
+        {R"({"choices":"text"})", false},
+        {R"({"choices":[{"message":{"content":5}}]})", false},
+        {"garbage{", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AIAnswer::ExtractText(c.first).recognised, c.second) << c.first;
+}
+
+TEST(AnswerText, AtMostTheIdeasAskedForEachCutToALength) {
+    wxArrayString ideas;
+    for (int i = 0; i < 10000; ++i)
+        ideas.Add(wxString::Format("Idea %d", i));
+    ideas[1] = wxString(600, 'x');
+    EXPECT_EQ(AIAnswer::LimitIdeas(ideas, 15), 10000u);
+    ASSERT_EQ(ideas.size(), 15u);
+    EXPECT_EQ(ideas[0], "Idea 0");
+    EXPECT_EQ(ideas[14], "Idea 14");
+    EXPECT_EQ(ideas[1].length(), AIAnswer::kLongestIdea);
+    EXPECT_TRUE(ideas[1].EndsWith(wxString::FromUTF8("\xE2\x80\xA6")));
+    wxArrayString few;
+    few.Add("One");
+    EXPECT_EQ(AIAnswer::LimitIdeas(few, 15), 1u);
+    EXPECT_EQ(few.size(), 1u);
 }

@@ -41,3 +41,24 @@ TEST(Version, LeadingNumberSaturates) {
     EXPECT_EQ(Version::LeadingNumber("-3"), 0);
     EXPECT_EQ(Version::LeadingNumber(" 3"), 0);
 }
+
+TEST(Version, AnAnnouncedVersionIsDigitsAndDots) {
+    const std::pair<wxString, bool> cases[] = {
+        {"1.2.0", true},
+        {"2", true},
+        {"1.99999999999999999999", true},
+        {"", false},
+        {"1.2.0 beta", false},
+        {"X2.0.0", false},
+        {".1", false},
+        {"1.", false},
+        {"1..2", false},
+        {"-1.0", false},
+        {"9.9.9) is available. SECURITY NOTICE", false},
+        {wxString::FromUTF8("1.\xD9\xA3"), false},  // an Arabic-Indic digit is not a digit here
+        {wxString('9', 32), true},
+        {wxString('9', 33), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Version::IsWellFormed(c.first), c.second) << c.first;
+}
