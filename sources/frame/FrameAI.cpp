@@ -461,9 +461,8 @@ void PlexaraFrame::OnAnyModelRequestState(WebRequestEvent& event) {
     asker->Refresh();
     wxString said = more;
     if (asker != SelectedCanvas()) {
-        const wxString caption = notebook->GetPageText(notebook->GetPageIndex(asker));
         said = wxString::Format("Ideas from %s were added to \"%s\". ", provider,
-                                wxString(caption).Trim(true).Trim(false)) +
+                                wxString(ModelName(asker)).Trim(true).Trim(false)) +
                said;
     }
     if (!said.empty())
