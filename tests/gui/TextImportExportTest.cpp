@@ -271,7 +271,7 @@ TEST_F(FrameTest, ImportedTextIsWhatASaveKeeps) {
     std::string binary = "plain idea\n";
     for (int i = 0; i < 600; ++i)
         binary += static_cast<char>((i * 37 + 11) % 256);
-    binary += std::string("nul\0inside\n\x01\x02\n", 14);
+    binary += std::string("\nnul\0inside\n\x01\x02\n", 15);
     wxTEST_DIALOG(frame->RunCommand(ID_IMPORT_TEXT), ExpectFile(folder.Put("bin.txt", binary)),
                   PickShape(3));
     PlexaraCanvas* canvas = Canvas();
