@@ -7,13 +7,19 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/deps.sh"
 
 build="$root/build-tests"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DPLEXARA_SANITIZE=ON -DPLEXARA_TESTS=ON >/dev/null
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DPLEXARA_SANITIZE=ON -DPLEXARA_TESTS=ON \
+      "${launcher[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 # The Debian package e2e.deb unpacks and checks: a release build of its own (build-deb), kept
-# between runs so that only what changed is built again.
-bash "$root/scripts/deb.sh" >"$build/deb.log" 2>&1 || { cat "$build/deb.log"; exit 1; }
-PLEXARA_DEB=$(ls -t "$root"/build-deb/plexarapro_*.deb | head -n 1)
-export PLEXARA_DEB
+# between runs so that only what changed is built again. Made for the whole suite, or when the
+# chosen tests name it.
+if [ $# -eq 0 ] || [[ "$*" == *deb* ]]; then
+  bash "$root/scripts/deb.sh" >"$build/deb.log" 2>&1 || { cat "$build/deb.log"; exit 1; }
+  PLEXARA_DEB=$(ls -t "$root"/build-deb/plexarapro_*.deb | head -n 1)
+  export PLEXARA_DEB
+fi
 
 sandbox=$(mktemp -d)
 trap 'rm -rf "$sandbox"' EXIT
