@@ -268,9 +268,11 @@ private:
             std::max({circumference / (2 * M_PI), (std::hypot(t.width, t.height) + widest) / 2,
                       200.0});
         const wxPoint centre(t.x + t.width / 2, t.y + t.height / 2);
+        // A ring larger than its objects need spreads them all the way round.
+        const double spread = circumference > 0 ? 2 * M_PI * radius / circumference : 1;
         double angle = -M_PI / 2;
         for (size_t i = 0; i < ring.size(); ++i) {
-            const double half = reach[i] / radius / 2;
+            const double half = reach[i] * spread / radius / 2;
             angle += half;
             const wxRect r = ring[i]->Footprint();
             const wxPoint at(centre.x + static_cast<int>(radius * std::cos(angle)) - r.width / 2,
