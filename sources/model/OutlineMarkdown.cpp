@@ -249,6 +249,10 @@ void WriteNodes(std::string& out, const std::vector<OutlineNode>& nodes, size_t 
                    (plain ? node.link : "<" + angled + ">") + ")";
         } else {
             item = EscapeInline(node.text);
+            // A text that starts like a rule, a heading, a quote or another marker keeps its
+            // first character as text: "- --" would read as a rule.
+            if (!item.empty() && wxString("-+#>").find(item[0]) != wxString::npos)
+                item = "\\" + item;
         }
         line += item.utf8_string();
         out += line;
