@@ -339,7 +339,10 @@ TEST_F(MapImport, ShippedTemplatesOpenWithTheirIdeas) {
         ASSERT_TRUE(model->LoadModel(folder + "/" + name + ".pxt", true));
         EXPECT_TRUE(dialogs.boxes.empty());
         EXPECT_EQ(model->ModelFault(), wxString());
-        EXPECT_GE(model->shapes.size() + model->clusters.size(), 4u);
+        size_t ideas = model->shapes.size();
+        for (const Cluster* c : model->clusters)
+            ideas += 1 + c->members.size();
+        EXPECT_GE(ideas, 7u);
     }
 }
 
