@@ -77,7 +77,9 @@ const std::string& MapFile(MapFormat format) {
     static std::string paths[4];
     std::string& path = paths[static_cast<int>(format)];
     if (path.empty()) {
-        const char* ext = format == MapFormat::Opml ? "opml" : format == MapFormat::Markdown ? "md" : "mm";
+        const char* ext = format == MapFormat::Opml       ? "opml"
+                          : format == MapFormat::Markdown ? "md"
+                                                          : "mm";
         path = ScratchDir() + "/large." + ext;
         const std::string bytes = WriteOutline(format, LargeOutline());
         if (!SafeFile::Write(wxString::FromUTF8(path), bytes.data(), bytes.size()))

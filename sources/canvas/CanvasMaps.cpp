@@ -264,9 +264,8 @@ private:
             widest = std::max(widest, reach.back());
         }
         const wxRect t = title->rect;
-        const double radius =
-            std::max({circumference / (2 * M_PI), (std::hypot(t.width, t.height) + widest) / 2,
-                      200.0});
+        const double radius = std::max(
+            {circumference / (2 * M_PI), (std::hypot(t.width, t.height) + widest) / 2, 200.0});
         const wxPoint centre(t.x + t.width / 2, t.y + t.height / 2);
         // A ring larger than its objects need spreads them all the way round.
         const double spread = circumference > 0 ? 2 * M_PI * radius / circumference : 1;

@@ -68,16 +68,17 @@ void PlexaraFrame::OnImportMap() {
     MapFormat format;
     wxString error;
     if (!ReadMapFile(path, outline, format, error)) {
-        wxMessageBox(wxString::Format("Cannot import %s.\n%s", wxFileName(path).GetFullName(),
-                                      error),
-                     "Import", wxOK | wxICON_ERROR, this);
+        wxMessageBox(
+            wxString::Format("Cannot import %s.\n%s", wxFileName(path).GetFullName(), error),
+            "Import", wxOK | wxICON_ERROR, this);
         return;
     }
     PlexaraCanvas* canvas = ModelForCommand();
     bool intoNew = canvas == nullptr;
     if (canvas) {
-        wxMessageDialog where(this, "Add the imported ideas to the current model, or make a new model of them?",
-                              "Import", wxYES_NO | wxCANCEL | wxICON_QUESTION);
+        wxMessageDialog where(
+            this, "Add the imported ideas to the current model, or make a new model of them?",
+            "Import", wxYES_NO | wxCANCEL | wxICON_QUESTION);
         where.SetYesNoCancelLabels("Current model", "New model", "Cancel");
         const int answer = where.ShowModal();
         if (answer == wxID_CANCEL)
@@ -102,14 +103,15 @@ void PlexaraFrame::OnExportMap() {
         return;
     }
     // The extension typed chooses the format; a name without one is written as OPML.
-    const wxString path = AskSavePath(this, "Export the current model", "", kExportWildcard, "opml");
+    const wxString path =
+        AskSavePath(this, "Export the current model", "", kExportWildcard, "opml");
     if (path.empty())
         return;
     wxString error;
     if (!ExportMapFile(*canvas, path, error))
-        wxMessageBox(wxString::Format("Cannot export %s.\n%s", wxFileName(path).GetFullName(),
-                                      error),
-                     "Export", wxOK | wxICON_ERROR, this);
+        wxMessageBox(
+            wxString::Format("Cannot export %s.\n%s", wxFileName(path).GetFullName(), error),
+            "Export", wxOK | wxICON_ERROR, this);
 }
 
 void PlexaraFrame::OnSaveTemplate() {

@@ -28,7 +28,7 @@ bool IsBlank(wxUniChar c) {
 wxString Inline(const wxString& s, wxString& link, int depth = 0) {
     const size_t n = s.length();
     constexpr size_t kNone = static_cast<size_t>(-1);
-    std::vector<size_t> closing(n, kNone);  // for '[' its ']', for '(' its ')'
+    std::vector<size_t> closing(n, kNone);        // for '[' its ']', for '(' its ')'
     std::vector<size_t> nextAngle(n + 1, kNone);  // the first unescaped '>' at or after i
     {
         std::vector<size_t> brackets, parens;
@@ -87,8 +87,8 @@ wxString Inline(const wxString& s, wxString& link, int depth = 0) {
                 size_t k = j + 2;
                 wxString url;
                 bool found = false;
-                if (k < n && s[k] == '<' && nextAngle[k + 1] != kNone &&
-                    nextAngle[k + 1] + 1 < n && s[nextAngle[k + 1] + 1] == ')') {
+                if (k < n && s[k] == '<' && nextAngle[k + 1] != kNone && nextAngle[k + 1] + 1 < n &&
+                    s[nextAngle[k + 1] + 1] == ')') {
                     const size_t close = nextAngle[k + 1];
                     for (++k; k < close; ++k) {
                         if (s[k] == '\\' && k + 1 < close && IsPunctuation(s[k + 1]))
@@ -108,7 +108,8 @@ wxString Inline(const wxString& s, wxString& link, int depth = 0) {
                 }
                 if (found) {
                     wxString inner;
-                    const wxString text = Inline(s.substr(open + 1, j - open - 1), inner, depth + 1);
+                    const wxString text =
+                        Inline(s.substr(open + 1, j - open - 1), inner, depth + 1);
                     if (link.empty())
                         link = url;
                     out += text;
@@ -245,8 +246,8 @@ void WriteNodes(std::string& out, const std::vector<OutlineNode>& nodes, size_t 
                     angled += '\\';
                 angled += c;
             }
-            item = "[" + EscapeInline(node.text) + "](" +
-                   (plain ? node.link : "<" + angled + ">") + ")";
+            item = "[" + EscapeInline(node.text) + "](" + (plain ? node.link : "<" + angled + ">") +
+                   ")";
         } else {
             item = EscapeInline(node.text);
             // A text that starts like a rule, a heading, a quote or another marker keeps its
@@ -344,7 +345,8 @@ bool ReadMarkdown(const std::string& bytes, Outline& outline, wxString& error) {
         // Deeper than any outline goes: a sibling of the deepest.
         if (open.size() >= static_cast<size_t>(kMaxOutlineDepth))
             open.pop_back();
-        std::vector<OutlineNode>& siblings = open.empty() ? outline.roots : open.back().second->children;
+        std::vector<OutlineNode>& siblings =
+            open.empty() ? outline.roots : open.back().second->children;
         siblings.emplace_back();
         OutlineNode& node = siblings.back();
         node.text = Inline(rest, node.link);

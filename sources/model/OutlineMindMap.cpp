@@ -13,7 +13,8 @@
 namespace {
 
 bool IsBlock(const char* name) {
-    static const char* const blocks[] = {"p", "div", "li", "h1", "h2", "h3", "h4", "h5", "h6", "tr"};
+    static const char* const blocks[] = {"p",  "div", "li", "h1", "h2",
+                                         "h3", "h4",  "h5", "h6", "tr"};
     for (const char* b : blocks)
         if (std::strcmp(name, b) == 0)
             return true;
@@ -195,7 +196,7 @@ struct MindMapWriter {
     wxString IdOf(const OutlineNode& node) {
         ++nextId;
         return node.id.empty() ? wxString::Format("ID_%lu", static_cast<unsigned long>(nextId))
-                              : node.id;
+                               : node.id;
     }
 
     void Attribute(const char* name, const wxString& value) {

@@ -40,7 +40,8 @@ protected:
                 Stop("It is nested too deeply.");
                 return;
             }
-            std::vector<OutlineNode>& siblings = open.empty() ? outline.roots : open.back()->children;
+            std::vector<OutlineNode>& siblings =
+                open.empty() ? outline.roots : open.back()->children;
             siblings.emplace_back();
             OutlineNode& node = siblings.back();
             if (const char* v = XmlAttribute(atts, "text"))

@@ -143,7 +143,8 @@ Outline AwkwardOutline() {
     Outline o;
     o.title = "Tricky <map> & co";
     OutlineNode a;
-    a.text = wxString::FromUTF8("Brackets [x] *stars* _under_ `tick` \\ back <br> & \"quotes\" é ✓");
+    a.text =
+        wxString::FromUTF8("Brackets [x] *stars* _under_ `tick` \\ back <br> & \"quotes\" é ✓");
     a.note = "First line\n\nafter a blank\n- looks like an item\n# looks like a heading";
     a.link = "https://example.com/a b(c)?q=<1>&r=2";
     OutlineNode b;

@@ -87,17 +87,26 @@ int main(int argc, char** argv) {
         return 1;
     wxTheApp->CallOnInit();
     const wxString folder = wxString::FromUTF8(argv[1]);
-    auto* window = new wxFrame(nullptr, wxID_ANY, "templates", wxDefaultPosition, wxSize(1600, 1200));
+    auto* window =
+        new wxFrame(nullptr, wxID_ANY, "templates", wxDefaultPosition, wxSize(1600, 1200));
     bool ok = true;
 
     {
         PlexaraCanvas* c = Fresh(window);
         Outline o;
         o.roots = {
-            Node("Strengths", "Inside the project, helping it", {Node("What do we do well?"), Node("What do others see as our strengths?"), Node("Which resources are ours alone?")}),
-            Node("Weaknesses", "Inside the project, holding it back", {Node("What could we do better?"), Node("Where do we lack skills or means?"), Node("What do others see as weak?")}),
-            Node("Opportunities", "Outside the project, in its favour", {Node("Which trends can we use?"), Node("Which needs are not met?"), Node("Which changes open doors?")}),
-            Node("Threats", "Outside the project, against it", {Node("What are others doing?"), Node("Which changes could hurt us?"), Node("Which obstacles lie ahead?")}),
+            Node("Strengths", "Inside the project, helping it",
+                 {Node("What do we do well?"), Node("What do others see as our strengths?"),
+                  Node("Which resources are ours alone?")}),
+            Node("Weaknesses", "Inside the project, holding it back",
+                 {Node("What could we do better?"), Node("Where do we lack skills or means?"),
+                  Node("What do others see as weak?")}),
+            Node("Opportunities", "Outside the project, in its favour",
+                 {Node("Which trends can we use?"), Node("Which needs are not met?"),
+                  Node("Which changes open doors?")}),
+            Node("Threats", "Outside the project, against it",
+                 {Node("What are others doing?"), Node("Which changes could hurt us?"),
+                  Node("Which obstacles lie ahead?")}),
         };
         AddOutlineToModel(*c, o, MapFormat::Opml);
         Grid(*c, "SWOT analysis", 2);
@@ -107,8 +116,10 @@ int main(int argc, char** argv) {
         PlexaraCanvas* c = Fresh(window);
         Outline o;
         o.roots = {
-            Node("Pros", "Every reason for it, one per hexagon", {Node("Pro 1"), Node("Pro 2"), Node("Pro 3"), Node("Pro 4")}),
-            Node("Cons", "Every reason against it, one per hexagon", {Node("Con 1"), Node("Con 2"), Node("Con 3"), Node("Con 4")}),
+            Node("Pros", "Every reason for it, one per hexagon",
+                 {Node("Pro 1"), Node("Pro 2"), Node("Pro 3"), Node("Pro 4")}),
+            Node("Cons", "Every reason against it, one per hexagon",
+                 {Node("Con 1"), Node("Con 2"), Node("Con 3"), Node("Con 4")}),
         };
         AddOutlineToModel(*c, o, MapFormat::Opml);
         Grid(*c, "Pros and cons: the decision to make", 2);
@@ -117,16 +128,18 @@ int main(int argc, char** argv) {
     {
         PlexaraCanvas* c = Fresh(window);
         Outline o;
-        o.roots = {Node("Project kick-off", "Fill in each branch together; add hexagons as ideas come", {
-            Node("Goals", "What must be true when we are done?"),
-            Node("Scope", "What is in, and what is out?"),
-            Node("Team", "Who does what? Who decides?"),
-            Node("Timeline", "Milestones and the final date"),
-            Node("Risks", "What could go wrong, and what we do then"),
-            Node("Budget", "Money, time and people we can spend"),
-            Node("Stakeholders", "Who cares about the result? How do we keep them informed?"),
-            Node("Next steps", "Who does what by when, starting tomorrow"),
-        })};
+        o.roots = {Node(
+            "Project kick-off", "Fill in each branch together; add hexagons as ideas come",
+            {
+                Node("Goals", "What must be true when we are done?"),
+                Node("Scope", "What is in, and what is out?"),
+                Node("Team", "Who does what? Who decides?"),
+                Node("Timeline", "Milestones and the final date"),
+                Node("Risks", "What could go wrong, and what we do then"),
+                Node("Budget", "Money, time and people we can spend"),
+                Node("Stakeholders", "Who cares about the result? How do we keep them informed?"),
+                Node("Next steps", "Who does what by when, starting tomorrow"),
+            })};
         AddOutlineToModel(*c, o, MapFormat::MindMap);
         ok = Save(*c, folder, "Project kick-off") && ok;
     }
@@ -134,10 +147,14 @@ int main(int argc, char** argv) {
         PlexaraCanvas* c = Fresh(window);
         Outline o;
         o.roots = {
-            Node("What went well", "Keep doing", {Node("Went well 1"), Node("Went well 2"), Node("Went well 3")}),
-            Node("What did not go well", "Stop or change", {Node("Problem 1"), Node("Problem 2"), Node("Problem 3")}),
-            Node("What we will try", "Experiments for the next period", {Node("Idea 1"), Node("Idea 2"), Node("Idea 3")}),
-            Node("Actions", "One owner and one date each", {Node("Action 1"), Node("Action 2"), Node("Action 3")}),
+            Node("What went well", "Keep doing",
+                 {Node("Went well 1"), Node("Went well 2"), Node("Went well 3")}),
+            Node("What did not go well", "Stop or change",
+                 {Node("Problem 1"), Node("Problem 2"), Node("Problem 3")}),
+            Node("What we will try", "Experiments for the next period",
+                 {Node("Idea 1"), Node("Idea 2"), Node("Idea 3")}),
+            Node("Actions", "One owner and one date each",
+                 {Node("Action 1"), Node("Action 2"), Node("Action 3")}),
         };
         AddOutlineToModel(*c, o, MapFormat::Opml);
         Grid(*c, "Retrospective", 2);
