@@ -90,6 +90,9 @@ const std::vector<int>& AllCommandIds() {
         ID_LINE_10PX,
         ID_EXPORT_MODEL,
         ID_FIND,
+        ID_IMPORT_MAP,
+        ID_EXPORT_MAP,
+        ID_SAVE_TEMPLATE,
     };
     return ids;
 }

@@ -84,6 +84,10 @@ enum CommandId {
     ID_RECENT_MENU = 6099,
     ID_RECENT_FIRST = 6100,
     ID_RECENT_LAST = 6109,
+    // Maps in and out (OPML, Markdown, mind maps), and a model kept as a template.
+    ID_IMPORT_MAP = 6110,
+    ID_EXPORT_MAP = 6111,
+    ID_SAVE_TEMPLATE = 6112,
 };
 
 // Commands that put the canvas into a tool mode.

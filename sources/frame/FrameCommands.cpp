@@ -231,6 +231,9 @@ void PlexaraFrame::RunCommand(int id) {
         case ID_IMPORT_TEXT:
             OnImportText();
             break;
+        case ID_IMPORT_MAP: OnImportMap(); break;
+        case ID_EXPORT_MAP: OnExportMap(); break;
+        case ID_SAVE_TEMPLATE: OnSaveTemplate(); break;
         case ID_LINE: SetLineTool(); break;
         case ID_SNAP:
             if (canvas) {

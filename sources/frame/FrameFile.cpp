@@ -7,6 +7,7 @@
 #include "canvas/PlexaraCanvas.h"
 #include "dialogs/SaveModelDlg.h"
 #include "frame/CommandIds.h"
+#include "frame/Templates.h"
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -157,6 +158,8 @@ void PlexaraFrame::OnOpenTemplate() {
     wxFileDialog dialog(this, "Open a Plexara Template", TemplatesDir(), "",
                         "Plexara Template(*.pxt)|*.pxt", wxFD_OPEN | wxFD_FILE_MUST_EXIST,
                         wxDefaultPosition, wxDefaultSize, "filedlg");
+    // The templates that ship sit beside the person's own.
+    dialog.SetDirectory(TemplateDialogFolder(dialog, TemplatesDir()));
     if (dialog.ShowModal() == wxID_CANCEL)
         return;
     const wxString path = dialog.GetPath();

@@ -183,6 +183,14 @@ public:
     // The selected model written as an outline indented with tabs.
     void OnSaveAsText();
 
+    // ---- Maps in and out, templates (FrameMaps.cpp) ----
+    // File › Import: an OPML, Markdown or mind map file into the selected model or a new one.
+    void OnImportMap();
+    // File › Export: the selected model as OPML, Markdown or a mind map.
+    void OnExportMap();
+    // The selected model written as a template into the person's templates folder.
+    void OnSaveTemplate();
+
     // ---- Ideas from an AI provider (FrameAI.cpp) ----
     // "Ask your AI" (6027): the dialog, the key kept, the request sent; the answer comes later.
     void OnAskYourAI();

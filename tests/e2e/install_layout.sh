@@ -10,7 +10,12 @@ check_layout() {
            share/plexarapro/help/usingPlexara.html \
            share/plexarapro/help/keyboardshortcutsWIN.html \
            share/plexarapro/help/allfunctionsWIN.html \
-           share/plexarapro/help/howtowin.html; do
+           share/plexarapro/help/howtowin.html \
+           "share/plexarapro/templates/SWOT.pxt" \
+           "share/plexarapro/templates/Pros and cons.pxt" \
+           "share/plexarapro/templates/Project kick-off.pxt" \
+           "share/plexarapro/templates/Retrospective.pxt" \
+           "share/plexarapro/templates/Hexagonal thinking starter.pxt"; do
     [ -s "$prefix/$f" ] || { echo "missing: $f"; bad=1; }
   done
   [ -x "$prefix/bin/plexarapro" ] || { echo "bin/plexarapro is not executable"; bad=1; }

@@ -340,6 +340,9 @@ TEST_F(FrameTest, EveryCommandReachesItsAction) {
         AddShape(canvas, 700, 500);
         wxTEST_DIALOG(frame->RunCommand(id), ExpectFile(""));
     };
+    checks[ID_IMPORT_MAP] = checks[ID_IMPORT_TEXT];
+    checks[ID_EXPORT_MAP] = checks[ID_SAVE_TEXT];
+    checks[ID_SAVE_TEMPLATE] = checks[ID_SAVE_TEXT];
 
     // Editing commands act on the model.
     checks[wxID_CUT] = [&](int id) {
