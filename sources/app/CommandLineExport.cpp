@@ -1,6 +1,9 @@
 #include "app/CommandLineExport.h"
 
+#include "canvas/MapFiles.h"
+#include "canvas/ModelFile.h"
 #include "canvas/PlexaraCanvas.h"
+#include "services/SafeFile.h"
 
 #include <wx/filename.h>
 #include <wx/frame.h>
@@ -19,11 +22,29 @@ int Fail(const wxString& message) {
     return 1;
 }
 
+// Pictures and documents, the maps, and the model file itself.
+const std::vector<wxString>& Extensions() {
+    static const std::vector<wxString> all = [] {
+        std::vector<wxString> list = PlexaraCanvas::ExportExtensions();
+        for (const char* e : {"opml", "md", "markdown", "mm", "pxm"})
+            list.push_back(e);
+        return list;
+    }();
+    return all;
+}
+
 wxString KnownExtensions() {
     wxString list;
-    for (const wxString& e : PlexaraCanvas::ExportExtensions())
+    for (const wxString& e : Extensions())
         list += (list.empty() ? "" : ", ") + e;
     return list;
+}
+
+// The model as its own file, refused like a save when the reader could not take it back.
+bool WriteModelFile(PlexaraCanvas& canvas, const wxString& out, wxString& error) {
+    const std::string text = ModelFileText(canvas);
+    error = TooLargeToRead(text);
+    return error.empty() && SafeFile::Write(out, text.data(), text.size(), &error);
 }
 
 }  // namespace
@@ -35,24 +56,34 @@ void AddOptions(wxCmdLineParser& parser) {
                          wxCMD_LINE_VAL_STRING);
     parser.AddLongOption("scale", "with --export: size of pictures, 1 for 100 % (default 1)",
                          wxCMD_LINE_VAL_DOUBLE);
+    parser.AddLongOption("import",
+                         "with --export: make the model from the map IN (opml, md, markdown, mm) "
+                         "instead of a model file",
+                         wxCMD_LINE_VAL_STRING);
 }
 
 bool ReadOptions(const wxCmdLineParser& parser, Request& request) {
-    wxString out;
+    wxString out, in;
+    const bool importing = parser.Found("import", &in);
     if (!parser.Found("export", &out)) {
         if (parser.Found("scale"))
             return Fail("--scale goes with --export") == 0;
+        if (importing)
+            return Fail("--import goes with --export") == 0;
         return true;
     }
     if (out.empty())
         return Fail("--export needs the file to write") == 0;
-    if (parser.GetParamCount() != 1)
+    if (importing && (in.empty() || parser.GetParamCount() != 0))
+        return Fail("--import needs one map file and no model file") == 0;
+    if (!importing && parser.GetParamCount() != 1)
         return Fail("--export needs exactly one model file") == 0;
     double scale = 1.0;
     if (parser.Found("scale", &scale) && !(scale > 0))
         return Fail(wxString::Format("--scale must be above 0, not %g", scale)) == 0;
     request.out = out;
-    request.model = parser.GetParam(0);
+    request.model = importing ? in : parser.GetParam(0);
+    request.imported = importing;
     request.scale = scale;
     return true;
 }
@@ -63,7 +94,7 @@ int Run(const Request& request) {
     const wxString out = request.out;
     const wxString extension = wxFileName(out).GetExt().Lower();
     bool known = false;
-    for (const wxString& e : PlexaraCanvas::ExportExtensions())
+    for (const wxString& e : Extensions())
         known = known || e == extension;
     if (!known)
         return Fail(wxString::Format("cannot export to %s: unknown format \"%s\" (use %s)", out,
@@ -81,9 +112,17 @@ int Run(const Request& request) {
     PlexaraCanvas* canvas = new PlexaraCanvas(window);
     canvas->ApplyDefaults();
     wxString error;
-    if (!canvas->LoadModel(request.model, false, &error))
+    if (request.imported ? !ImportMapFile(request.model, *canvas, error)
+                         : !canvas->LoadModel(request.model, false, &error))
         return Fail(wxString::Format("cannot export %s: %s", request.model, error));
-    if (!canvas->ExportModel(out, request.scale, false, &error)) {
+    bool written;
+    if (extension == "pxm")
+        written = WriteModelFile(*canvas, out, error);
+    else if (MapFormatOf(out) != MapFormat::None)
+        written = ExportMapFile(*canvas, out, error);
+    else
+        written = canvas->ExportModel(out, request.scale, false, &error);
+    if (!written) {
         error.Replace("\n", " ");
         return Fail(wxString::Format("cannot export to %s: %s", out, error));
     }

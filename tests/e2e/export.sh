@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# `plexarapro --export OUT [--scale S] MODEL` run as a script would: every format is written
-# without a window, read back to pixels, and compared with the PNG; failures say why in one line
+# `plexarapro --export OUT [--scale S] MODEL` (and `--import MAP --export OUT`) run as a script
+# would: every format is written without a window, read back to pixels (or, for maps, turned
+# back into a model) and compared with the PNG; failures say why in one line
 # on standard error, end non-zero and leave no OUT behind; --help lists the options; nothing is
 # written to the settings, recovery or desktop folders.
 set -u
@@ -72,6 +73,24 @@ run --export "$out/double.png" --scale 2 "$PLEXARA_FIXTURE" || fail "scale: stat
 w1=$(identify -format %w "$out/model.png"); w2=$(identify -format %w "$out/double.png" 2>/dev/null || echo 0)
 [ "$w2" -ge $((2 * w1 - 2)) ] && [ "$w2" -le $((2 * w1 + 2)) ] || fail "--scale 2: $w1 -> $w2 pixels wide"
 
+# Maps: the model's ideas as an outline, a Markdown list and a mind map, each of which turns back
+# into a model file (--import ... --export OUT.pxm) holding the same texts.
+for ext in opml md mm; do
+  run --export "$out/map.$ext" "$PLEXARA_FIXTURE" 2>"$work/err" || fail "$ext: status $? $(cat "$work/err")"
+  [ -s "$out/map.$ext" ] || { fail "$ext: nothing written"; continue; }
+  run --import "$out/map.$ext" --export "$out/back-$ext.pxm" 2>"$work/err" ||
+    fail "--import $ext: status $? $(cat "$work/err")"
+  run --import "$out/map.$ext" --export "$out/back-$ext.png" 2>"$work/err" ||
+    fail "--import $ext to a picture: status $? $(cat "$work/err")"
+  grep -q "<PlexaraModel" "$out/back-$ext.pxm" 2>/dev/null || { fail "$ext: no model made"; continue; }
+  # Every idea of the model with a text comes back (the mind map's root may add one).
+  missing=$(comm -23 <(grep -o 'Only shape\|The cluster\|Folded' "$PLEXARA_FIXTURE" | sort -u) \
+                     <(grep -o 'Only shape\|The cluster\|Folded' "$out/back-$ext.pxm" | sort -u))
+  [ -z "$missing" ] || fail "$ext round trip lost: $missing"
+  echo "$ext: $(grep -c '<' "$out/back-$ext.pxm") elements back"
+done
+printf 'not a map' > "$work/broken.opml"
+
 # Failures: one line on standard error naming the file, a non-zero status, no file left.
 check_failure() {
   # $2: the file the message must name; $3: the output that must not be left.
@@ -88,6 +107,8 @@ check_failure "unknown format" "$out/model.doc" "$out/model.doc" --export "$out/
 check_failure "missing model" "$work/none.pxm" "$out/none.png" --export "$out/none.png" "$work/none.pxm"
 printf 'not a model' > "$work/broken.pxm"
 check_failure "unreadable model" "$work/broken.pxm" "$out/broken.png" --export "$out/broken.png" "$work/broken.pxm"
+check_failure "unreadable map" "$work/broken.opml" "$out/broken.pxm" --import "$work/broken.opml" --export "$out/broken.pxm"
+check_failure "import without export" "--import" "$out/none.pxm" --import "$work/broken.opml"
 check_failure "unwritable place" "$work/no/such/folder/x.png" "$work/no/such/folder/x.png" \
   --export "$work/no/such/folder/x.png" "$PLEXARA_FIXTURE"
 # An existing OUT that cannot be replaced (its folder is read-only) stays as it was.
@@ -102,6 +123,7 @@ chmod 755 "$work/locked"
 "$PLEXARA_BIN" --help >"$work/help" 2>&1
 grep -q -- "--export" "$work/help" || fail "--help does not list --export: $(cat "$work/help")"
 grep -q -- "--scale" "$work/help" || fail "--help does not list --scale"
+grep -q -- "--import" "$work/help" || fail "--help does not list --import"
 
 # No window was shown, and nothing was written outside the output folder.
 left=$(find "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" -mindepth 1 2>/dev/null | head -5)
