@@ -6,11 +6,6 @@
 #include "shapes/Shape.h"
 
 #include <algorithm>
-#include <cerrno>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -231,41 +226,7 @@ std::string EncodeUtf8(const wxString& text) {
 size_t maxImportBytes = size_t{64} << 20;
 
 ImportRead ReadImportFile(const wxString& path, std::string& bytes) {
-    bytes.clear();
-    const wxScopedCharBuffer name = path.fn_str();
-    if (path.empty() || name.length() == 0)
-        return ImportRead::CannotOpen;
-    // Not blocking: a named pipe would otherwise hold the window until a writer came.
-    const int fd = ::open(name.data(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return ImportRead::CannotOpen;
-    struct stat st;
-    ImportRead result = ImportRead::Read;
-    if (::fstat(fd, &st) != 0)
-        result = ImportRead::CannotOpen;
-    else if (!S_ISREG(st.st_mode))
-        result = ImportRead::NotAFile;
-    else if (static_cast<unsigned long long>(st.st_size) > maxImportBytes)
-        result = ImportRead::TooLarge;
-    // A file still growing stops at the cap too.
-    char buffer[64 * 1024];
-    while (result == ImportRead::Read) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            result = ImportRead::CannotOpen;
-        else if (n == 0)
-            break;
-        else if (bytes.size() + static_cast<size_t>(n) > maxImportBytes)
-            result = ImportRead::TooLarge;
-        else
-            bytes.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    if (result != ImportRead::Read)
-        bytes.clear();
-    return result;
+    return ReadBoundedFile(path, maxImportBytes, bytes);
 }
 
 std::vector<OutlineEntry> ReadOutline(const wxArrayString& lines) {

@@ -2,6 +2,8 @@
 // Plain text in and out of models: a text file read as a list of ideas, one per line, and a
 // model written as an outline indented with tabs.
 
+#include "services/BoundedRead.h"
+
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
@@ -31,7 +33,7 @@ wxString ModelOutline(const std::vector<Shape*>& shapes, const std::vector<Clust
 // Reading a file to import, as the model reader reads models: a regular file only, opened
 // without waiting on a pipe, at most `maxImportBytes` (tests lower it). `bytes` is empty unless
 // the result is Read.
-enum class ImportRead { Read, CannotOpen, NotAFile, TooLarge };
+using ImportRead = BoundedRead;
 extern size_t maxImportBytes;
 ImportRead ReadImportFile(const wxString& path, std::string& bytes);
 

@@ -7,52 +7,70 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-bool ReadBoundedFile(const wxString& path, size_t cap, std::string& out, wxString& error) {
+namespace {
+
+BoundedRead Read(const wxString& path, size_t cap, std::string& out, int& failure) {
     out.clear();
+    failure = 0;
     const wxScopedCharBuffer name = path.fn_str();
-    if (path.empty() || name.length() == 0) {
-        error = "No file name.";
-        return false;
-    }
+    if (path.empty() || name.length() == 0)
+        return BoundedRead::CannotOpen;
     const int fd = ::open(name.data(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        error = wxString::Format("It cannot be opened (%s).", std::strerror(errno));
-        return false;
+        failure = errno;
+        return BoundedRead::CannotOpen;
     }
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        error = "It is not a regular file.";
-        return false;
+    BoundedRead result = BoundedRead::Read;
+    if (::fstat(fd, &st) != 0) {
+        failure = errno;
+        result = BoundedRead::CannotOpen;
+    } else if (!S_ISREG(st.st_mode)) {
+        result = BoundedRead::NotAFile;
+    } else if (static_cast<unsigned long long>(st.st_size) > cap) {
+        result = BoundedRead::TooLarge;
+    } else {
+        out.reserve(static_cast<size_t>(st.st_size));
     }
-    if (static_cast<unsigned long long>(st.st_size) > cap) {
-        ::close(fd);
-        error = "It is too large.";
-        return false;
-    }
-    out.reserve(static_cast<size_t>(st.st_size));
     char buffer[64 * 1024];
-    for (;;) {
+    while (result == BoundedRead::Read) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            error = wxString::Format("It cannot be read (%s).", std::strerror(errno));
-            ::close(fd);
-            out.clear();
-            return false;
-        }
-        if (n == 0)
+            failure = errno;
+            result = BoundedRead::CannotOpen;
+        } else if (n == 0) {
             break;
-        // A file still growing is cut off at the cap, not read without end.
-        if (out.size() + static_cast<size_t>(n) > cap) {
-            error = "It is too large.";
-            ::close(fd);
-            out.clear();
-            return false;
+        } else if (out.size() + static_cast<size_t>(n) > cap) {
+            result = BoundedRead::TooLarge;
+        } else {
+            out.append(buffer, static_cast<size_t>(n));
         }
-        out.append(buffer, static_cast<size_t>(n));
     }
     ::close(fd);
-    return true;
+    if (result != BoundedRead::Read)
+        out.clear();
+    return result;
+}
+
+}  // namespace
+
+BoundedRead ReadBoundedFile(const wxString& path, size_t cap, std::string& out) {
+    int failure;
+    return Read(path, cap, out, failure);
+}
+
+bool ReadBoundedFile(const wxString& path, size_t cap, std::string& out, wxString& error) {
+    int failure;
+    switch (Read(path, cap, out, failure)) {
+        case BoundedRead::Read: return true;
+        case BoundedRead::CannotOpen:
+            error = failure ? wxString::Format("It cannot be read (%s).", std::strerror(failure))
+                            : wxString("No file name.");
+            return false;
+        case BoundedRead::NotAFile: error = "It is not a regular file."; return false;
+        case BoundedRead::TooLarge: error = "It is too large."; return false;
+    }
+    return false;
 }

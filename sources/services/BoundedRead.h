@@ -7,7 +7,11 @@
 #include <cstddef>
 #include <string>
 
-// The whole content of the regular file at `path` into `out`. False, with `error` set to a short
-// sentence, when it cannot be opened, is no regular file, is larger than `cap` bytes or cannot
-// be read.
+enum class BoundedRead { Read, CannotOpen, NotAFile, TooLarge };
+
+// The whole content of the regular file at `path` into `out`, which stays empty unless the
+// result is Read. A file still growing stops at the cap too.
+BoundedRead ReadBoundedFile(const wxString& path, size_t cap, std::string& out);
+
+// The same, false with `error` set to a short sentence when the file cannot be taken.
 bool ReadBoundedFile(const wxString& path, size_t cap, std::string& out, wxString& error);
