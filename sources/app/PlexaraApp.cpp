@@ -61,9 +61,13 @@ bool PlexaraApp::OnInit() {
     pageSetupSettings->SetMarginTopLeft(wxPoint(15, 15));
     pageSetupSettings->SetMarginBottomRight(wxPoint(15, 15));
 
-    if (fileToOpen.empty()) {
-        frame = new PlexaraFrame();
-        frame->ReopenLastSession();
+    // The document folders are known at every start; a normal start makes them.
+    const wxString documents = wxStandardPaths::Get().GetDocumentsDir();
+    templatesDir = documents + wxFileName::GetPathSeparator() + "PlexaraTemplates";
+    modelsDir = documents + wxFileName::GetPathSeparator() + "PlexaraModels";
+    // The window in the middle of its screen, whatever the start: the dialogs that open over it
+    // (the recovery question first) are centred on it.
+    auto showCentred = [this] {
         frame->Layout();
         const wxSize size = frame->GetSize();
         int displayIndex = wxDisplay::GetFromWindow(frame);
@@ -72,23 +76,24 @@ bool PlexaraApp::OnInit() {
         const wxRect area = wxDisplay(displayIndex).GetClientArea();
         frame->Move(area.x + (area.width - size.x) / 2, area.y + (area.height - size.y) / 2);
         frame->Show(true);
-        frame->Update();
         SetTopWindow(frame);
+    };
+    if (fileToOpen.empty()) {
+        frame = new PlexaraFrame();
+        frame->ReopenLastSession();
+        showCentred();
+        frame->Update();
         ShowSplash();
         RegisterFileAssociation();
 
-        const wxString documents = wxStandardPaths::Get().GetDocumentsDir();
-        templatesDir = documents + wxFileName::GetPathSeparator() + "PlexaraTemplates";
         EnsureFolder(templatesDir);
-        modelsDir = documents + wxFileName::GetPathSeparator() + "PlexaraModels";
         EnsureFolder(modelsDir);
         SetExitOnFrameDelete(true);
         CheckForUpdates(false);
     } else {
         wxLogDebug("Fichier ouvert par double-clic : %s", fileToOpen);
         frame = new PlexaraFrame();
-        frame->Show(true);
-        SetTopWindow(frame);
+        showCentred();
         // The file opened is the model the person asked for: no empty one beside it.
         if (PlexaraCanvas* opened = frame->OpenFile(fileToOpen))
             frame->CloseUntouchedNewModels(opened);

@@ -126,8 +126,9 @@ void PlexaraFrame::OnSaveTemplate() {
         return;
     // A copy of the model, which keeps its own name and its unsaved mark.
     const std::string text = ModelFileText(*canvas);
-    wxString error;
-    if (!SafeFile::Write(path, text.data(), text.size(), &error))
+    // Never a template the program could not open again.
+    wxString error = TooLargeToRead(text);
+    if (!error.empty() || !SafeFile::Write(path, text.data(), text.size(), &error))
         wxMessageBox(wxString::Format("Error saving : %s\n%s", path, error), "Error",
                      wxOK | wxICON_ERROR, this);
 }
