@@ -11,6 +11,7 @@
 
 #include "frame/PlexaraFrame.h"
 #include "dialogs/SaveModelDlg.h"
+#include "model/XmlStream.h"
 #include "services/FileIdentity.h"
 #include "services/SafeFile.h"
 #include "shapes/Arrow.h"
@@ -71,37 +72,6 @@ const wchar_t* const kModelVersion = wxS("1.6.10");
 // Characters that XML 1.0 cannot carry at all (most control characters) are left out, since a
 // file holding one could never be read back.
 
-bool IsXmlChar(wchar_t c) {
-    const unsigned long u = static_cast<unsigned long>(c);
-    if (u < 0x20)
-        return u == 0x9 || u == 0xA || u == 0xD;
-    if (u < 0xD800)
-        return true;
-    if (u < 0xE000)
-        return false;
-    if (u < 0xFFFE)
-        return true;
-    return u >= 0x10000 && u <= 0x10FFFF;
-}
-
-void AppendUtf8(std::string& out, unsigned long u) {
-    if (u < 0x80) {
-        out += static_cast<char>(u);
-    } else if (u < 0x800) {
-        out += static_cast<char>(0xC0 | (u >> 6));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else if (u < 0x10000) {
-        out += static_cast<char>(0xE0 | (u >> 12));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (u >> 18));
-        out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-}
-
 void AppendText(std::string& out, const wxString& s, bool escape) {
     const wchar_t* p = s.wc_str();
     const size_t n = s.length();
@@ -124,7 +94,7 @@ void AppendText(std::string& out, const wxString& s, bool escape) {
                 default: break;
             }
         }
-        if (IsXmlChar(c))
+        if (IsXmlChar(static_cast<unsigned long>(c)))
             AppendUtf8(out, static_cast<unsigned long>(c));
     }
 }

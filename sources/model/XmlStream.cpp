@@ -6,8 +6,6 @@
 
 #include <cstring>
 
-namespace {
-
 bool IsXmlChar(unsigned long u) {
     if (u < 0x20)
         return u == 0x9 || u == 0xA || u == 0xD;
@@ -38,7 +36,6 @@ void AppendUtf8(std::string& out, unsigned long u) {
     }
 }
 
-}  // namespace
 
 const char* XmlAttribute(const char** atts, const char* name) {
     for (const char** a = atts; a && a[0]; a += 2)

@@ -60,5 +60,10 @@ private:
     wxString stopReason;
 };
 
+// Whether XML 1.0 can carry the character `u` at all (most control characters it cannot).
+bool IsXmlChar(unsigned long u);
+// Appends the character `u` to `out` as UTF-8.
+void AppendUtf8(std::string& out, unsigned long u);
+
 // Value of attribute `name` in expat's list, or null.
 const char* XmlAttribute(const char** atts, const char* name);
