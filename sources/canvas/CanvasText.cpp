@@ -6,6 +6,7 @@
 #include "frame/CommandIds.h"
 #include "frame/KeyTable.h"
 #include "services/TextClean.h"
+#include "shapes/Cluster.h"
 #include "shapes/Shape.h"
 #include "shapes/Title.h"
 
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 // ---------------------------------------------------------------------------------------------
 // The control
@@ -204,6 +206,36 @@ Shape* PlexaraCanvas::AddTitle(const wxString& text, const wxPoint& pos) {
         shapes.push_back(title);
     });
     return title;
+}
+
+void PlexaraCanvas::MakeRoomBelow(const Shape* title) {
+    if (!title)
+        return;
+    wxRect zone = title->rect;
+    zone.height += FromDIP(10);
+    bool reached = false;
+    int top = std::numeric_limits<int>::max();
+    auto look = [&](const Shape* o) {
+        if (!o || o == title)
+            return;
+        reached = reached || o->rect.Intersects(zone);
+        top = std::min(top, o->rect.y);
+    };
+    for (const Shape* o : shapes)
+        look(o);
+    for (const Cluster* c : clusters)
+        look(c);
+    if (!reached)
+        return;
+    Edit([&] {
+        const wxPoint delta(0, zone.GetBottom() + 1 - top);
+        for (Shape* o : shapes)
+            if (o && o != title)
+                o->Move(delta);
+        for (Cluster* c : clusters)
+            if (c)
+                c->Move(delta);
+    });
 }
 
 void PlexaraCanvas::EndTextEdit() {

@@ -266,6 +266,10 @@ public:
     void EditNewTitle(const wxPoint& p);
     // Places a free title with its top-left corner at `pos`.
     Shape* AddTitle(const wxString& text, const wxPoint& pos);
+    // Moves everything else in the model down, all together, when anything reaches into the
+    // box of `title` (with a margin below it): a title put over the top of a model sits clear
+    // of what is there.
+    void MakeRoomBelow(const Shape* title);
     bool CreateTextCtrl(int fontSize, bool multiLine, bool bold);
     // The text being typed stays where it was started: the window never scrolls to show its
     // editor (a new title's runs past the right edge when placed near it).

@@ -164,9 +164,12 @@ void BrainstormingDlg::OnOK(wxCommandEvent&) {
     if (canvas && (HasIdeas() || !theme.empty())) {
         canvas->Edit([&] {
             CreateShapes(false);
-            // Drawn over any cluster made in this session, which may cover its place.
-            if (!theme.empty())
-                canvas->BringToFront(canvas->AddTitle(theme, wxPoint(500, 10)));
+            // Above what this session made: a cluster or shapes under its place move down.
+            if (!theme.empty()) {
+                Shape* title = canvas->AddTitle(theme, wxPoint(500, 10));
+                canvas->BringToFront(title);
+                canvas->MakeRoomBelow(title);
+            }
         });
     }
     SetReturnCode(wxID_OK);

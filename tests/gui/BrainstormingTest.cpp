@@ -264,6 +264,11 @@ TEST(BrainstormingDialog, TheThemeShowsOverAClusterCoveringItsPlace) {
     ASSERT_EQ(Texts(canvas->shapes, "TITLE"), std::vector<wxString>{"Holidays"});
     // The title's black letters are drawn, not hidden under the cluster.
     const wxRect r = canvas->shapes.back()->rect;
+    // The cluster moved down out of the title's way, frame and all, and its own title with it.
+    EXPECT_FALSE(cluster->rect.Intersects(r)) << "title " << r.y << "-" << r.GetBottom()
+                                              << ", cluster from " << cluster->rect.y;
+    EXPECT_GE(cluster->rect.y, r.GetBottom());
+    EXPECT_EQ(canvas->ModelFault(), "");
     const wxImage image = window.Render(wxSize(900, 400));
     int dark = 0;
     for (int y = r.y; y < r.GetBottom(); ++y)
