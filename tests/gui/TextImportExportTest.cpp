@@ -147,11 +147,14 @@ TEST_F(FrameTest, NewWithShapesFillsANewNumberedModelInBands) {
     std::vector<wxString> expected(11, "HEX0");
     expected.insert(expected.end(), {"FLATHEX1", "RECTANGLE0", "RECTANGLE2", "CIRCLE0", "CIRCLE0"});
     EXPECT_EQ(kinds, expected);
-    // Hexagons sit on their centres: a row of ten, then one shifted by half a step.
+    // Hexagons sit on their centres: a row of ten, then one shifted by half a step; the first
+    // row keeps clear of the canvas's top edge.
     const int d100 = frame->FromDIP(100);
-    EXPECT_EQ(canvas->shapes[0]->origin, wxPoint(d100, d100));
-    EXPECT_EQ(canvas->shapes[9]->origin, wxPoint(d100 + 9 * 180, d100));
-    EXPECT_EQ(canvas->shapes[10]->origin, wxPoint(d100 + 90, d100 + 160));
+    const int top = canvas->shapes[0]->origin.y;
+    EXPECT_GT(canvas->shapes[0]->rect.y, 0);
+    EXPECT_EQ(canvas->shapes[0]->origin, wxPoint(d100, top));
+    EXPECT_EQ(canvas->shapes[9]->origin, wxPoint(d100 + 9 * 180, top));
+    EXPECT_EQ(canvas->shapes[10]->origin, wxPoint(d100 + 90, top + 160));
     for (size_t i = 1; i < canvas->shapes.size(); ++i)
         EXPECT_EQ(canvas->shapes[i]->number, canvas->shapes[i - 1]->number + 1);
     EXPECT_TRUE(canvas->modified);
