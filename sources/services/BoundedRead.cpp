@@ -9,9 +9,12 @@
 
 namespace {
 
-BoundedRead Read(const wxString& path, size_t cap, std::string& out, int& failure) {
+// `failure`: the error of a failed open (or of a failed read, then `reading` is set).
+BoundedRead Read(const wxString& path, size_t cap, std::string& out, int& failure,
+                 bool& reading) {
     out.clear();
     failure = 0;
+    reading = false;
     const wxScopedCharBuffer name = path.fn_str();
     if (path.empty() || name.length() == 0)
         return BoundedRead::CannotOpen;
@@ -39,6 +42,7 @@ BoundedRead Read(const wxString& path, size_t cap, std::string& out, int& failur
             continue;
         if (n < 0) {
             failure = errno;
+            reading = true;
             result = BoundedRead::CannotOpen;
         } else if (n == 0) {
             break;
@@ -58,16 +62,22 @@ BoundedRead Read(const wxString& path, size_t cap, std::string& out, int& failur
 
 BoundedRead ReadBoundedFile(const wxString& path, size_t cap, std::string& out) {
     int failure;
-    return Read(path, cap, out, failure);
+    bool reading;
+    return Read(path, cap, out, failure, reading);
 }
 
 bool ReadBoundedFile(const wxString& path, size_t cap, std::string& out, wxString& error) {
     int failure;
-    switch (Read(path, cap, out, failure)) {
+    bool reading;
+    switch (Read(path, cap, out, failure, reading)) {
         case BoundedRead::Read: return true;
         case BoundedRead::CannotOpen:
-            error = failure ? wxString::Format("It cannot be read (%s).", std::strerror(failure))
-                            : wxString("No file name.");
+            if (!failure)
+                error = "No file name.";
+            else
+                error = wxString::Format(reading ? "It cannot be read (%s)."
+                                                 : "It cannot be opened (%s).",
+                                         std::strerror(failure));
             return false;
         case BoundedRead::NotAFile: error = "It is not a regular file."; return false;
         case BoundedRead::TooLarge: error = "It is too large."; return false;

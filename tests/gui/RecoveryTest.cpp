@@ -319,7 +319,7 @@ TEST_F(RecoveryTest, ACopyThatFailsToLoadIsKeptAndOfferedAgain) {
     wxTEST_DIALOG(frame->OfferRecovery(),
                   Confirm<RecoveryDlg>([](RecoveryDlg* d) { ASSERT_EQ(d->list->GetCount(), 1u); }));
     ASSERT_EQ(PageCount(), 1u);
-    EXPECT_EQ(Caption(0), "big plan");
+    EXPECT_EQ(Caption(0), "*big plan");
     EXPECT_EQ(Page(0)->ModelKey(), key);
 }
 

@@ -79,15 +79,17 @@ TEST_F(SafeSaveTest, ShapesAtTheCoordinateLimitReadBackAsSaved) {
         int x, y, style;
     } cases[] = {{999'900, 0, 0},  {-999'900, 0, 0},      {0, 999'900, 0},
                  {0, -999'900, 1}, {999'990, 999'990, 1}, {-999'999, 500, 1}};
+    int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " style " << c.style);
+        // A file of its own: each case's model stays open in its tab.
+        const wxString path = dir + wxString::Format("/edge%d.pxm", ++n);
         PlexaraCanvas* canvas = frame->CreateCanvas();
         frame->AddModelPage(canvas, "edge");
         Shape* hex = c.style ? canvas->AddFlatHexagon(c.x, c.y) : canvas->AddHexagon(c.x, c.y);
         Shape* inside = canvas->AddHexagon(1000, 1000);
         const wxRect before = inside->rect;
         const int height = hex->rect.height;
-        const wxString path = dir + "/edge.pxm";
         ASSERT_TRUE(canvas->SaveModel(path));
         for (const wxPoint& v : static_cast<Hex*>(hex)->vertices) {
             EXPECT_LE(std::abs(v.x), kMaxCoordinate);
