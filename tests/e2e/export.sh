@@ -99,7 +99,7 @@ check_failure() {
   local status=$?
   [ "$status" -ne 0 ] || fail "$what: status 0"
   [ "$(grep -c . "$work/err")" -eq 1 ] || fail "$what: not one line on stderr: $(cat "$work/err")"
-  grep -qF "$named" "$work/err" || fail "$what: the message does not name $named: $(cat "$work/err")"
+  grep -qF -- "$named" "$work/err" || fail "$what: the message does not name $named: $(cat "$work/err")"
   [ ! -e "$target" ] || fail "$what: $target was left"
   echo "$what: status $status: $(cat "$work/err")"
 }
