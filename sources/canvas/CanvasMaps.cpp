@@ -149,7 +149,10 @@ private:
             s->URL = node.link;
         else
             s->fileName = node.link;
-        s->ComputeTextRect();
+        // A title's size and a cluster's heading follow their text; a hexagon's text is laid
+        // out when it is first drawn, as for any idea added from text.
+        if (s->ObjName == "TITLE" || s->ObjName == "CLUSTER")
+            s->ComputeTextRect();
         if (!node.id.empty())
             byId.emplace(node.id, s);
     }
