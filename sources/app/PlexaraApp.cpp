@@ -27,6 +27,12 @@ void PlexaraApp::OnInitCmdLine(wxCmdLineParser& parser) {
     CommandLineExport::AddOptions(parser);
 }
 
+bool PlexaraApp::OnCmdLineHelp(wxCmdLineParser& parser) {
+    parser.Usage();
+    helpShown = true;
+    return true;
+}
+
 bool PlexaraApp::OnCmdLineParsed(wxCmdLineParser& parser) {
     if (!wxApp::OnCmdLineParsed(parser) || !CommandLineExport::ReadOptions(parser, exportRequest))
         return false;
@@ -41,6 +47,8 @@ bool PlexaraApp::OnInit() {
     std::signal(SIGXFSZ, SIG_IGN);
     if (!wxApp::OnInit())
         return false;
+    if (helpShown)
+        return true;
     // --export runs on its own: no window, settings, recovery or file association; OnRun ends.
     if (!exportRequest.out.empty()) {
         exportStatus = CommandLineExport::Run(exportRequest);
@@ -104,7 +112,9 @@ bool PlexaraApp::OnInit() {
 }
 
 int PlexaraApp::OnRun() {
-    // An export, or a start that handed its file to the running program: no main loop.
+    // An export, help, or a start that handed its file to the running program: no main loop.
+    if (helpShown)
+        return 0;
     if (!exportRequest.out.empty())
         return exportStatus;
     if (handedOver)

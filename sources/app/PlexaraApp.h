@@ -26,6 +26,9 @@ public:
     int OnExit() override;
     void OnInitCmdLine(wxCmdLineParser& parser) override;
     bool OnCmdLineParsed(wxCmdLineParser& parser) override;
+    // --help: the options on standard output, then the program ends with status 0.
+    bool OnCmdLineHelp(wxCmdLineParser& parser) override;
+    bool helpShown = false;
 
     // The model file named on the command line, empty for a normal start.
     wxString fileToOpen;

@@ -120,7 +120,7 @@ fi
 chmod 755 "$work/locked"
 
 # --help lists the options.
-"$PLEXARA_BIN" --help >"$work/help" 2>&1
+"$PLEXARA_BIN" --help >"$work/help" 2>&1 || fail "--help: status $?"
 grep -q -- "--export" "$work/help" || fail "--help does not list --export: $(cat "$work/help")"
 grep -q -- "--scale" "$work/help" || fail "--help does not list --scale"
 grep -q -- "--import" "$work/help" || fail "--help does not list --import"
