@@ -42,8 +42,9 @@ protected:
             EXPECT_TRUE(dialogs.boxes.empty());
         } else {
             EXPECT_EQ(dialogs.boxes.size(), 1u);
-            if (!dialogs.boxes.empty())
+            if (!dialogs.boxes.empty()) {
                 EXPECT_EQ(dialogs.boxes[0].message, "Error reading : " + path);
+            }
         }
     }
 };

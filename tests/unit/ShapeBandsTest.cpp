@@ -74,11 +74,12 @@ TEST(ShapeBands, NoShapeReachesIntoAnotherOrAboveTheCanvas) {
                 // Hexagons and circles of shifted rows nest: their boxes may meet, their
                 // bodies not. Boxes of different kinds never meet.
                 if (shapes[i]->ObjName != shapes[j]->ObjName ||
-                    shapes[i]->style != shapes[j]->style)
+                    shapes[i]->style != shapes[j]->style) {
                     EXPECT_FALSE(r.Intersects(o)) << i << " and " << j;
-                else if (shapes[i]->ObjName != "HEX" && shapes[i]->ObjName != "FLATHEX" &&
-                         shapes[i]->ObjName != "CIRCLE")
+                } else if (shapes[i]->ObjName != "HEX" && shapes[i]->ObjName != "FLATHEX" &&
+                           shapes[i]->ObjName != "CIRCLE") {
                     EXPECT_FALSE(r.Intersects(o)) << i << " and " << j;
+                }
             }
         }
     }

@@ -43,7 +43,7 @@ TEST(WrapText, BreaksWordsThatDoNotFitAndMeasuresOnlyWhatCanBeShown) {
     wxMemoryDC dc;
     dc.SetFont(wxFontInfo(12).Family(wxFONTFAMILY_SWISS));
     const int width = Width(dc, "incompre");
-    for (const wxString text :
+    for (const wxString& text :
          {wxString("incomprehensibilities"), wxString("a incomprehensibilities b"),
           wxString("short ") + wxString('w', 500) + " end"}) {
         SCOPED_TRACE(text.Left(40).ToStdString());
