@@ -195,29 +195,10 @@ private:
 
 void PlexaraCanvas::DrawForOutput(wxDC& dc, wxGraphicsContext& gc,
                                   const std::unordered_set<const Shape*>* only) {
-    auto draw = [&](Shape* s) {
-        if (s && (!only || only->count(s)))
+    ForEachInDrawingOrder([&](Shape* s) {
+        if (!only || only->count(s))
             s->Draw(dc, &gc);
-    };
-    auto drawShapes = [&] {
-        for (Shape* s : shapes)
-            if (s && !s->IsClustered)
-                draw(s);
-    };
-    auto drawClusters = [&] {
-        for (Cluster* c : clusters)
-            draw(c);
-    };
-    // In the window's order: the clusters under or over the free shapes, the arrows on top.
-    if (clustersBelow) {
-        drawClusters();
-        drawShapes();
-    } else {
-        drawShapes();
-        drawClusters();
-    }
-    for (Arrow* a : arrows)
-        draw(a);
+    });
 }
 
 void PlexaraCanvas::PaintArea(wxDC& dc, const wxRect& area, double scale,

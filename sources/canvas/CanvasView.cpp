@@ -340,6 +340,29 @@ void PlexaraCanvas::DrawIndexed(wxDC& dc, const PaintIndex& index, size_t from, 
     }
 }
 
+void PlexaraCanvas::ForEachInDrawingOrder(const std::function<void(Shape*)>& draw) {
+    auto drawShapes = [&] {
+        for (Shape* s : shapes)
+            if (s && !s->IsClustered)
+                draw(s);
+    };
+    auto drawClusters = [&] {
+        for (Cluster* c : clusters)
+            if (c)
+                draw(c);
+    };
+    if (clustersBelow) {
+        drawClusters();
+        drawShapes();
+    } else {
+        drawShapes();
+        drawClusters();
+    }
+    for (Arrow* a : arrows)
+        if (a)
+            draw(a);
+}
+
 void PlexaraCanvas::DrawObjects(wxDC& dc, bool cull, const std::unordered_set<const Shape*>* only) {
     // Objects wholly outside the window are not drawn; their bounds hold all they draw. The
     // window's paints find them through the index of bounds kept from the last paint.
@@ -357,30 +380,12 @@ void PlexaraCanvas::DrawObjects(wxDC& dc, bool cull, const std::unordered_set<co
     std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::CreateFromUnknownDC(dc));
     if (!gc)
         return;
-    auto draw = [&](Shape* s) {
-        if (!s || (only && !only->count(s)))
+    ForEachInDrawingOrder([&](Shape* s) {
+        if (only && !only->count(s))
             return;
         if (!cull || s->GetDrawBounds(dc).Intersects(visible))
             s->Draw(dc, gc.get());
-    };
-    auto drawShapes = [&] {
-        for (Shape* s : shapes)
-            if (s && !s->IsClustered)
-                draw(s);
-    };
-    auto drawClusters = [&] {
-        for (Cluster* c : clusters)
-            draw(c);
-    };
-    if (clustersBelow) {
-        drawClusters();
-        drawShapes();
-    } else {
-        drawShapes();
-        drawClusters();
-    }
-    for (Arrow* a : arrows)
-        draw(a);
+    });
 }
 
 // ---------------------------------------------------------------------------------------------

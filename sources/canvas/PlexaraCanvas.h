@@ -358,6 +358,10 @@ public:
     NoteFrame* notePopup = nullptr;
     Shape* LastSelected() const;
 
+    // Calls `draw` on every object in the order the window draws them: the clusters under or
+    // over the free shapes (`clustersBelow`), the arrows on top. Null entries are passed over.
+    void ForEachInDrawingOrder(const std::function<void(Shape*)>& draw);
+
     // ---- Pictures, exports and printing (CanvasOutput.cpp) ----
     // Every output draws the model through DrawForOutput: each object through its own Draw
     // with `gc`, the graphics context drawing onto `dc`, in the window's order and at full
