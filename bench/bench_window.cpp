@@ -2,9 +2,11 @@
 // shown canvas of `n` hexagons (zoom to fit, all in view; or at 100 %) is zoomed one step, then
 // the toolkit runs for two seconds while its paint events are counted: the first paint's end
 // (wall time from the step), how many paints the step brought (the toolkit's overlay scroll
-// bars animate for a while after a scroll) and the CPU time of the whole step.
+// bars animate for a while after a scroll), how many of them drew the model, and the CPU time of
+// the whole step.
 
 #include "BenchSupport.h"
+#include "canvas/PaintCache.h"
 #include "canvas/PlexaraCanvas.h"
 #include "frame/CommandIds.h"
 #include "shapes/Hex.h"
@@ -102,13 +104,19 @@ struct Window {
 // One zoom step (in, then out, by turns) and the two seconds after it.
 void ZoomSteps(benchmark::State& state, Window& w) {
     int i = 0;
-    double paints = 0, whole = 0, sizes = 0, firstPaint = 0, cpu = 0;
+    double paints = 0, whole = 0, sizes = 0, firstPaint = 0, cpu = 0, draws = 0;
+    // How many times the model itself was drawn for the window (the other paints copy the frame
+    // last shown).
+    const auto drawn = [&w] {
+        return w.canvas->screenPaintCache ? w.canvas->screenPaintCache->shown.drawn : 0ul;
+    };
     for (auto _ : state) {
         w.paints = 0;
         w.wholePaints = 0;
         w.sizes = 0;
         w.lastPaintEnd = 0;
         const double start = WallSeconds(), cpuStart = CpuSeconds();
+        const unsigned long drawnBefore = drawn();
         if (i++ % 2)
             w.canvas->ZoomOut();
         else
@@ -124,9 +132,11 @@ void ZoomSteps(benchmark::State& state, Window& w) {
         paints += w.paints;
         whole += w.wholePaints;
         sizes += w.sizes;
+        draws += drawn() - drawnBefore;
     }
     state.counters["paints"] = paints / i;
     state.counters["whole_paints"] = whole / i;
+    state.counters["model_draws"] = draws / i;
     state.counters["size_events"] = sizes / i;
     state.counters["first_paint_ms"] = firstPaint / i * 1000;
     state.counters["step_cpu_ms"] = cpu / i * 1000;

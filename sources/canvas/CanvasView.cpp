@@ -127,6 +127,12 @@ void ZoomAroundMouse(PlexaraCanvas& c, double target) {
 
 void PlexaraCanvas::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
+    if (!screenPaintCache)
+        screenPaintCache.reset(new ScreenPaint);
+    ShownFrame& shown = screenPaintCache->shown;
+    // Nothing new to show: the toolkit asks again for what the window already shows.
+    if (shown.Show(*this, dc))
+        return;
     // Far out in a large model, the first paint after a zoom or a scroll step shows the last
     // picture moved and scaled at once; the full picture follows at the paint asked for here.
     if (zoom < kPictureZoom && paintPicture && !dragging && !rubberBand) {
@@ -137,7 +143,13 @@ void PlexaraCanvas::OnPaint(wxPaintEvent&) {
         }
         dc.SetDeviceOrigin(0, 0);  // PaintModel prepares the DC afresh
     }
-    PaintModel(dc);
+    shown.Draw(*this, dc, [this](wxDC& into) { PaintModel(into); });
+}
+
+void PlexaraCanvas::Refresh(bool eraseBackground, const wxRect* rect) {
+    if (screenPaintCache)
+        screenPaintCache->shown.Invalidate();
+    wxScrolledWindow::Refresh(eraseBackground, rect);
 }
 
 void PlexaraCanvas::OnSize(wxSizeEvent& event) {

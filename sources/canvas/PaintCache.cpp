@@ -379,6 +379,47 @@ bool PaintPicture::PaintPreview(PlexaraCanvas& canvas, wxDC& dc) {
 ScreenPaint::~ScreenPaint() = default;
 
 // ---------------------------------------------------------------------------------------------
+// The frame last shown
+
+ShownFrame::Key ShownFrame::KeyOf(const PlexaraCanvas& canvas) {
+    Key k;
+    k.viewStart = canvas.GetViewStart();
+    k.size = canvas.GetClientSize();
+    k.zoom = canvas.zoom;
+    k.scale = canvas.GetDPIScaleFactor();
+    return k;
+}
+
+bool ShownFrame::Show(const PlexaraCanvas& canvas, wxDC& dc) const {
+    if (!valid || !bitmap.IsOk() || !(KeyOf(canvas) == key))
+        return false;
+    dc.DrawBitmap(bitmap, 0, 0);
+    ++const_cast<ShownFrame*>(this)->copied;
+    return true;
+}
+
+void ShownFrame::Draw(PlexaraCanvas& canvas, wxDC& dc, const std::function<void(wxDC&)>& paint) {
+    const Key now = KeyOf(canvas);
+    if (now.size.x <= 0 || now.size.y <= 0) {
+        valid = false;
+        return;
+    }
+    if (!bitmap.IsOk() || bitmap.GetLogicalSize() != wxSize(now.size) ||
+        bitmap.GetScaleFactor() != now.scale) {
+        bitmap = wxBitmap();
+        bitmap.CreateWithDIPSize(now.size, now.scale, 24);
+    }
+    {
+        wxMemoryDC memory(bitmap);
+        paint(memory);
+    }
+    dc.DrawBitmap(bitmap, 0, 0);
+    key = now;
+    valid = true;
+    ++drawn;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Drag steps
 
 bool DragPicture::Paint(PlexaraCanvas& canvas, wxDC& dc) {

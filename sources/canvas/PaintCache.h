@@ -8,6 +8,7 @@
 #include <wx/gdicmn.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -101,6 +102,39 @@ private:
     bool valid = false;
 };
 
+// The frame the window last showed. The toolkit asks for the whole window again at every step
+// of its overlay scroll bars' fade (some 50 times in the seconds after a scroll or zoom step);
+// while nothing the window shows has changed, those paints copy this frame instead of drawing
+// the model again.
+class ShownFrame {
+public:
+    // Something shown changed: the next paint draws the model.
+    void Invalidate() { valid = false; }
+    // Copies the kept frame onto `dc` when it still shows the window as it is; false otherwise.
+    bool Show(const PlexaraCanvas& canvas, wxDC& dc) const;
+    // Draws the window through `paint` into the kept frame, then copies it onto `dc`.
+    void Draw(PlexaraCanvas& canvas, wxDC& dc, const std::function<void(wxDC&)>& paint);
+    // How many times the model was drawn for the window, and how many paints copied the frame.
+    unsigned long drawn = 0, copied = 0;
+
+private:
+    // What the frame was drawn for, besides everything a refresh reports.
+    struct Key {
+        wxPoint viewStart;
+        wxSize size;
+        double zoom = 0;
+        double scale = 0;
+        bool operator==(const Key& o) const {
+            return viewStart == o.viewStart && size == o.size && zoom == o.zoom &&
+                   scale == o.scale;
+        }
+    };
+    static Key KeyOf(const PlexaraCanvas& canvas);
+    wxBitmap bitmap;
+    Key key;
+    bool valid = false;
+};
+
 // What only the window's own paints keep and use, never printing or exporting.
 class ScreenPaint {
 public:
@@ -111,4 +145,5 @@ public:
 
     // Made when a drag starts, let go when it ends.
     std::unique_ptr<DragPicture> drag;
+    ShownFrame shown;
 };

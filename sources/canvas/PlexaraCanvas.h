@@ -212,6 +212,9 @@ public:
     // handler and the picture export draw through this. `cull` skips objects whose drawing
     // bounds lie wholly outside the DC; the picture is the same either way.
     void PaintModel(wxDC& dc, bool cull = true);
+    // Every change the window shows asks for a paint through here: the frame last shown is then
+    // out of date.
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
 
     // ---- Painting from what earlier paints kept (PaintCache.cpp) ----
     // Set while the window's paints draw (PaintModel): shapes then leave out what is too small

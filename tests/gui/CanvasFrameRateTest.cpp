@@ -9,6 +9,7 @@
 #include "canvas/PaintCache.h"
 
 #include <gtest/gtest.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/uiaction.h>
 
@@ -129,9 +130,9 @@ TEST_F(FrameRateWindow, ShownModelTakesTheKeysAtOnce) {
     EXPECT_EQ(wxWindow::FindFocus(), Page(0));
 }
 
-// Still fails: under Xvfb a zoom step brings some 50 paints while the overlay scroll bars
-// animate; what asks for them is not found yet.
-TEST_F(FrameRateWindow, DISABLED_ZoomStepPaintsTheWindowOnce) {
+// After a zoom or scroll step the toolkit exposes the whole window at every step of its overlay
+// scroll bars' fade; the model is drawn once for the change and those paints copy the frame.
+TEST_F(FrameRateWindow, ZoomStepPaintsTheWindowOnce) {
     frame->Show();
     ASSERT_TRUE(RunUntil([&] { return frame->IsShownOnScreen(); }, 3000));
     PlexaraCanvas* c = Canvas();
@@ -141,9 +142,12 @@ TEST_F(FrameRateWindow, DISABLED_ZoomStepPaintsTheWindowOnce) {
             c->AddHexagon(150 + col * 200, 150 + row * 200)->text = "idea";
     c->Refresh();
     RunFor(1500);  // the scroll bars' own animations end
+    ASSERT_TRUE(c->screenPaintCache);
+    const ShownFrame& shown = c->screenPaintCache->shown;
     for (const char* step : {"zoom in", "zoom out", "scroll"}) {
         SCOPED_TRACE(step);
         PaintCounter counter(c);
+        const unsigned long drawnBefore = shown.drawn;
         if (std::string(step) == "zoom in")
             c->ZoomIn();
         else if (std::string(step) == "zoom out")
@@ -152,7 +156,18 @@ TEST_F(FrameRateWindow, DISABLED_ZoomStepPaintsTheWindowOnce) {
             c->Scroll(3, 4);
         RunFor(1500);
         EXPECT_GE(counter.paints, 1);
-        EXPECT_LE(counter.paints, 2);
+        EXPECT_GE(shown.drawn - drawnBefore, 1u);
+        EXPECT_LE(shown.drawn - drawnBefore, 2u);
+        // What the window shows afterwards is the model as it now is (left of and above the
+        // strips the overlay scroll bars may still cover).
+        wxClientDC screen(c);
+        const wxSize size = c->GetClientSize() - wxSize(16, 16);
+        wxBitmap grabbed(size, 24);
+        {
+            wxMemoryDC into(grabbed);
+            into.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+        }
+        EXPECT_EQ(DifferentPixels(grabbed.ConvertToImage(), Paint(c, true, size)), 0);
     }
 }
 
