@@ -45,7 +45,8 @@ public:
     // Opens the model file a link names in a tab (or shows its tab); false when it cannot.
     virtual bool OpenLinkedModel(const wxString& path) = 0;
     // The open model read from or saved to `path`, other than `except`; null when none is.
-    virtual PlexaraCanvas* FindOpenModel(const wxString& path, const PlexaraCanvas* except) const = 0;
+    virtual PlexaraCanvas* FindOpenModel(const wxString& path,
+                                         const PlexaraCanvas* except) const = 0;
     // A new canvas for a model page, not yet shown; null when none could be made.
     virtual PlexaraCanvas* CreateCanvas() = 0;
     // Shows `canvas` in a new tab.

@@ -84,7 +84,8 @@ public:
 
     // Model pages
     PlexaraCanvas* CreateCanvas() override;
-    void AddModelPage(PlexaraCanvas* canvas, const wxString& caption, bool withIcon = true) override;
+    void AddModelPage(PlexaraCanvas* canvas, const wxString& caption,
+                      bool withIcon = true) override;
     // Opens a model a shape links to in a new page, looking for it in the models folder by its
     // name when it is not where the link says. False when it cannot be read from either place.
     bool OpenLinkedModel(const wxString& path) override;

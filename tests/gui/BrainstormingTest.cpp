@@ -96,7 +96,9 @@ TEST_F(FrameTest, BrainstormingFillsAnEmptyModelOrOpensANewOne) {
         before->SetMode(ID_HEXAGON);
         const size_t pages = PageCount();
         PlexaraCanvas* given = nullptr;
-        const auto take = [&](BrainstormingDlg* d) { given = dynamic_cast<PlexaraCanvas*>(d->canvas); };
+        const auto take = [&](BrainstormingDlg* d) {
+            given = dynamic_cast<PlexaraCanvas*>(d->canvas);
+        };
         wxTEST_DIALOG(frame->RunCommand(ID_BRAINSTORMING), Brainstorm(take, wxID_CANCEL));
         EXPECT_EQ(PageCount(), pages + (c.full ? 1 : 0));
         EXPECT_EQ(given, Canvas());
