@@ -3,9 +3,9 @@
 // take an undo snapshot each): random hexagons with two-line ideas, arrows, some clusters.
 
 #include "canvas/PlexaraCanvas.h"
-#include "shapes/Arrow.h"
-#include "shapes/Cluster.h"
-#include "shapes/Hex.h"
+#include "model/Arrow.h"
+#include "model/Cluster.h"
+#include "model/Hex.h"
 
 #include <random>
 

@@ -3,8 +3,8 @@
 #include "BenchSupport.h"
 #include "canvas/PlexaraCanvas.h"
 #include "frame/CommandIds.h"
-#include "shapes/Hex.h"
-#include "shapes/Shape.h"
+#include "model/Hex.h"
+#include "model/Shape.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>

@@ -5,10 +5,10 @@
 #include "BenchSupport.h"
 #include "canvas/PlexaraCanvas.h"
 #include "frame/CommandIds.h"
-#include "shapes/Arrow.h"
-#include "shapes/Cluster.h"
-#include "shapes/Hex.h"
-#include "shapes/Shape.h"
+#include "model/Arrow.h"
+#include "model/Cluster.h"
+#include "model/Hex.h"
+#include "model/Shape.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>

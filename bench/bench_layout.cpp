@@ -4,10 +4,10 @@
 #include "BenchModel.h"
 #include "BenchSupport.h"
 #include "canvas/PlexaraCanvas.h"
-#include "shapes/Arrow.h"
-#include "shapes/Cluster.h"
-#include "shapes/Hex.h"
-#include "shapes/Shape.h"
+#include "model/Arrow.h"
+#include "model/Cluster.h"
+#include "model/Hex.h"
+#include "model/Shape.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/frame.h>

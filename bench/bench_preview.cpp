@@ -4,7 +4,7 @@
 #include "BenchSupport.h"
 #include "canvas/PaintCache.h"
 #include "canvas/PlexaraCanvas.h"
-#include "shapes/Hex.h"
+#include "model/Hex.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/dcmemory.h>

@@ -7,7 +7,7 @@
 #include "canvas/PlexaraCanvas.h"
 #include "services/RecoveryStore.h"
 #include "services/SafeFile.h"
-#include "shapes/Shape.h"
+#include "model/Shape.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/frame.h>

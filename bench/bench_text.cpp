@@ -4,10 +4,10 @@
 
 #include "BenchSupport.h"
 #include "canvas/PlexaraCanvas.h"
-#include "frame/TextFiles.h"
+#include "model/TextFiles.h"
 #include "services/SafeFile.h"
-#include "shapes/Cluster.h"
-#include "shapes/Shape.h"
+#include "model/Cluster.h"
+#include "model/Shape.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/frame.h>

@@ -9,7 +9,7 @@
 #include "canvas/PaintCache.h"
 #include "canvas/PlexaraCanvas.h"
 #include "frame/CommandIds.h"
-#include "shapes/Hex.h"
+#include "model/Hex.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>

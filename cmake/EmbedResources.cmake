@@ -1,5 +1,5 @@
 # Turns every file under ROOT into a byte array and writes one C++ source (OUT) with a table
-# that sources/app/Resources.cpp looks names up in ("cursors/hexagon.svg", ...).
+# that sources/services/Resources.cpp looks names up in ("cursors/hexagon.svg", ...).
 file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/*.svg ${ROOT}/*.gif)
 list(SORT files)
 set(body "// Generated at build time from the resources folder; do not edit.\n#include <cstddef>\n\nnamespace EmbeddedData {\n")

@@ -1,7 +1,7 @@
 #include "app/PlexaraApp.h"
 
 #include "app/CommandLineExport.h"
-#include "app/Resources.h"
+#include "services/Resources.h"
 #include "canvas/PlexaraCanvas.h"
 #include "frame/PlexaraFrame.h"
 #include "services/InstanceChannel.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommandLineExport.h"
+#include "frame/ProgramContext.h"
 
 #include <wx/app.h>
 #include <wx/cmdline.h>
@@ -12,14 +13,9 @@ class InstanceServer;
 class PlexaraFrame;
 class wxSingleInstanceChecker;
 
-class PlexaraApp : public wxApp {
+class PlexaraApp : public wxApp, public ProgramContext {
 public:
-    wxString templatesDir;
-    wxString modelsDir;
     PlexaraFrame* frame = nullptr;
-    wxString currentVersion = "1.1.0";
-    wxPrintData* printSettings = nullptr;
-    wxPageSetupDialogData* pageSetupSettings = nullptr;
 
     bool OnInit() override;
     int OnRun() override;
@@ -45,9 +41,8 @@ public:
     static int updateRequestCounter;
     // Makes ".pxm" files open with this program (FileAssociation.cpp).
     void RegisterFileAssociation();
-    // Asks the update site for the newest version; returns once the request is sent
-    // (UpdateCheck.cpp). Silent checks say nothing when all is well.
-    void CheckForUpdates(bool interactive);
+    // Asks the update site for the newest version (UpdateCheck.cpp).
+    void CheckForUpdates(bool interactive) override;
     void ProcessUpdateInfo(const wxString& latest, const wxString& url, bool interactive);
 
     // ---- One program per session (SingleInstance.cpp) ----

@@ -5,8 +5,8 @@
 
 #include "canvas/PlexaraCanvas.h"
 
-#include "app/Resources.h"
-#include "frame/PlexaraFrame.h"
+#include "services/Resources.h"
+#include "canvas/CanvasHost.h"
 
 #include <wx/animate.h>
 #include <wx/button.h>

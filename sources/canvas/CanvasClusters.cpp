@@ -3,10 +3,10 @@
 
 #include "canvas/PlexaraCanvas.h"
 
-#include "shapes/Arrow.h"
-#include "shapes/Cluster.h"
-#include "shapes/Line.h"
-#include "shapes/Shape.h"
+#include "model/Arrow.h"
+#include "model/Cluster.h"
+#include "model/Line.h"
+#include "model/Shape.h"
 
 #include <wx/intl.h>
 #include <wx/msgdlg.h>

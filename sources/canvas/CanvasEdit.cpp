@@ -4,9 +4,9 @@
 #include "canvas/PlexaraCanvas.h"
 
 #include "canvas/NoteFrame.h"
-#include "shapes/Arrow.h"
-#include "shapes/Cluster.h"
-#include "shapes/Shape.h"
+#include "model/Arrow.h"
+#include "model/Cluster.h"
+#include "model/Shape.h"
 
 #include <algorithm>
 #include <unordered_map>

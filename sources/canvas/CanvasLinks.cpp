@@ -5,10 +5,10 @@
 #include "canvas/PlexaraCanvas.h"
 #include "dialogs/LinkDlg.h"
 #include "dialogs/NoteDlg.h"
-#include "frame/PlexaraFrame.h"
+#include "canvas/CanvasHost.h"
 #include "services/ExternalOpen.h"
 #include "services/TextClean.h"
-#include "shapes/Shape.h"
+#include "model/Shape.h"
 
 #include <wx/filename.h>
 #include <wx/msgdlg.h>

@@ -6,11 +6,11 @@
 #include "canvas/PlexaraCanvas.h"
 #include "services/BoundedRead.h"
 #include "services/SafeFile.h"
-#include "shapes/Arrow.h"
-#include "shapes/Cluster.h"
-#include "shapes/Hex.h"
-#include "shapes/Shape.h"
-#include "shapes/Title.h"
+#include "model/Arrow.h"
+#include "model/Cluster.h"
+#include "model/Hex.h"
+#include "model/Shape.h"
+#include "model/Title.h"
 
 #include <wx/filename.h>
 

@@ -4,13 +4,13 @@
 #include "canvas/PlexaraCanvas.h"
 #include "dialogs/PropertyDlg.h"
 #include "frame/CommandIds.h"
-#include "frame/PlexaraFrame.h"
+#include "canvas/CanvasHost.h"
 #include "services/ExternalOpen.h"
 #include "services/SafeFile.h"
 #include "services/TextClean.h"
-#include "shapes/Arrow.h"
-#include "shapes/Cluster.h"
-#include "shapes/Shape.h"
+#include "model/Arrow.h"
+#include "model/Cluster.h"
+#include "model/Shape.h"
 
 #include <wx/checkbox.h>
 #include <wx/filename.h>

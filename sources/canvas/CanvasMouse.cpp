@@ -5,12 +5,12 @@
 #include "canvas/PlexaraCanvas.h"
 
 #include "frame/CommandIds.h"
-#include "frame/PlexaraFrame.h"
-#include "shapes/Arrow.h"
-#include "shapes/Cluster.h"
-#include "shapes/Hex.h"
-#include "shapes/Line.h"
-#include "shapes/Shape.h"
+#include "canvas/CanvasHost.h"
+#include "model/Arrow.h"
+#include "model/Cluster.h"
+#include "model/Hex.h"
+#include "model/Line.h"
+#include "model/Shape.h"
 
 #include <wx/dcclient.h>
 #include <wx/utils.h>
@@ -47,7 +47,7 @@ bool IsHexagon(const Shape* s) {
 
 void PlexaraCanvas::ShowHint(const wxString& text) {
     if (frame)
-        frame->SetStatusText(text, 0);
+        frame->ShowStatus(text, 0);
 }
 
 void PlexaraCanvas::CaptureMouseOnce() {

@@ -6,9 +6,9 @@
 #include "canvas/PlexaraCanvas.h"
 #include "dialogs/SaveFileDlg.h"
 #include "services/SafeFile.h"
-#include "shapes/Arrow.h"
-#include "shapes/Cluster.h"
-#include "shapes/Shape.h"
+#include "model/Arrow.h"
+#include "model/Cluster.h"
+#include "model/Shape.h"
 
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>

@@ -6,9 +6,9 @@
 #include "frame/CommandIds.h"
 #include "frame/KeyTable.h"
 #include "services/TextClean.h"
-#include "shapes/Cluster.h"
-#include "shapes/Shape.h"
-#include "shapes/Title.h"
+#include "model/Cluster.h"
+#include "model/Shape.h"
+#include "model/Title.h"
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -206,6 +206,12 @@ Shape* PlexaraCanvas::AddTitle(const wxString& text, const wxPoint& pos) {
         shapes.push_back(title);
     });
     return title;
+}
+
+void PlexaraCanvas::AddThemeTitle(const wxString& theme) {
+    Shape* title = AddTitle(theme, wxPoint(500, 10));
+    BringToFront(title);
+    MakeRoomBelow(title);
 }
 
 void PlexaraCanvas::MakeRoomBelow(const Shape* title) {

@@ -4,11 +4,11 @@
 #include "canvas/PlexaraCanvas.h"
 
 #include "frame/CommandIds.h"
-#include "frame/PlexaraFrame.h"
-#include "shapes/Arrow.h"
-#include "shapes/Cluster.h"
-#include "shapes/Hex.h"
-#include "shapes/Shape.h"
+#include "canvas/CanvasHost.h"
+#include "model/Arrow.h"
+#include "model/Cluster.h"
+#include "model/Hex.h"
+#include "model/Shape.h"
 
 #include <wx/module.h>
 #include <wx/xml/xml.h>

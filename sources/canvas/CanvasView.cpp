@@ -3,13 +3,13 @@
 
 #include "canvas/PlexaraCanvas.h"
 
-#include "app/Resources.h"
+#include "services/Resources.h"
 #include "canvas/PaintCache.h"
 #include "frame/CommandIds.h"
-#include "frame/PlexaraFrame.h"
-#include "shapes/Arrow.h"
-#include "shapes/Cluster.h"
-#include "shapes/Shape.h"
+#include "canvas/CanvasHost.h"
+#include "model/Arrow.h"
+#include "model/Cluster.h"
+#include "model/Shape.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
@@ -437,7 +437,7 @@ void PlexaraCanvas::SetZoom(double z) {
 
 void PlexaraCanvas::ShowZoomText() {
     if (frame)
-        frame->SetStatusText(wxString::Format("Zoom level : %.0f%%", zoom * 100), 2);
+        frame->ShowStatus(wxString::Format("Zoom level : %.0f%%", zoom * 100), 2);
 }
 
 void PlexaraCanvas::ZoomIn() {
@@ -525,7 +525,7 @@ void PlexaraCanvas::OnZoomTimer(wxTimerEvent&) {
 
 void PlexaraCanvas::OnMouseWheel(wxMouseEvent& event) {
     EndTextEdit();
-    if (frame && frame->wheelScrolls && !event.ControlDown()) {
+    if (frame && frame->WheelScrolls() && !event.ControlDown()) {
         // The scrolled window's own handling moves the view.
         event.Skip();
         return;
@@ -653,8 +653,7 @@ void PlexaraCanvas::SetMode(int id) {
     mode = id;
     if (!frame)
         return;
-    frame->currentMode = id;
-    frame->PressToolButton(id);
+    frame->SelectTool(id);
     UpdateCursor();
     const bool shapeTool = id == ID_CIRCLE || id == ID_RECTANGLE || id == ID_HEXAGON ||
                            id == ID_FLAT_HEXAGON || id == ID_ROUNDED_RECTANGLE;

@@ -3,8 +3,8 @@
 #include "canvas/FreeSpot.h"
 
 #include "canvas/PlexaraCanvas.h"
-#include "shapes/Cluster.h"
-#include "shapes/Shape.h"
+#include "model/Cluster.h"
+#include "model/Shape.h"
 
 RectIndex OccupiedArea(const PlexaraCanvas& canvas, const Shape* except) {
     // A fixed area, not the scrollable one: free places must not move as the model grows.

@@ -1,7 +1,7 @@
 #pragma once
 // Free places on the canvas, for searches one after the other.
 
-#include "canvas/RectIndex.h"
+#include "model/RectIndex.h"
 
 class PlexaraCanvas;
 class Shape;

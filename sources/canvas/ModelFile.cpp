@@ -9,19 +9,19 @@
 #include "canvas/ModelFile.h"
 #include "canvas/PlexaraCanvas.h"
 
-#include "frame/PlexaraFrame.h"
+#include "canvas/CanvasHost.h"
 #include "dialogs/SaveModelDlg.h"
 #include "model/XmlStream.h"
 #include "services/FileIdentity.h"
 #include "services/SafeFile.h"
-#include "shapes/Arrow.h"
-#include "shapes/Circle.h"
-#include "shapes/Cluster.h"
-#include "shapes/Hex.h"
-#include "shapes/Line.h"
-#include "shapes/Shape.h"
-#include "shapes/ShapeXml.h"
-#include "shapes/Title.h"
+#include "model/Arrow.h"
+#include "model/Circle.h"
+#include "model/Cluster.h"
+#include "model/Hex.h"
+#include "model/Line.h"
+#include "model/Shape.h"
+#include "model/ShapeXml.h"
+#include "model/Title.h"
 
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
@@ -185,107 +185,12 @@ std::string ModelText(PlexaraCanvas& canvas,
 }
 
 // ---------------------------------------------------------------------------------------------
-// Reading: one builder per kind of "Shape" element, chosen by its "ObjName".
-
-using ShapeReader = std::unique_ptr<Shape> (*)(wxXmlNode* node, PlexaraCanvas* canvas);
-
-wxPoint StoredPosition(const wxXmlNode* node) {
-    return wxPoint(ReadCoordinate(node, wxS("x")), ReadCoordinate(node, wxS("y")));
-}
-
-std::unique_ptr<Shape> ReadRectangle(wxXmlNode* node, PlexaraCanvas* canvas) {
-    // Made with the canvas, so that colours the file lacks are the canvas's defaults.
-    std::unique_ptr<Shape> s(new Shape(StoredPosition(node), 0, canvas));
-    s->Load(node);
-    return s;
-}
-
-std::unique_ptr<Shape> ReadHexagon(wxXmlNode* node, PlexaraCanvas* canvas) {
-    const int style = ReadText(node, wxS("ObjName")) == wxS("FLATHEX") ? 1 : 0;
-    std::unique_ptr<Shape> s(new Hex(StoredPosition(node), style, canvas));
-    s->Load(node);
-    return s;
-}
-
-std::unique_ptr<Shape> ReadCircle(wxXmlNode* node, PlexaraCanvas* canvas) {
-    std::unique_ptr<Shape> s(new Circle(StoredPosition(node), canvas));
-    s->Load(node);
-    return s;
-}
-
-std::unique_ptr<Shape> ReadTitle(wxXmlNode* node, PlexaraCanvas* canvas) {
-    std::unique_ptr<Shape> s(new Title(wxString(), StoredPosition(node), canvas));
-    s->Load(node);
-    return s;
-}
-
-std::unique_ptr<Shape> ReadLine(wxXmlNode* node, PlexaraCanvas* canvas) {
-    std::unique_ptr<Shape> s(new Line(wxPoint(), wxPoint(), canvas));
-    s->Load(node);
-    return s;
-}
-
-struct ShapeKind {
-    const wchar_t* objName;
-    ShapeReader read;
-};
-
-const ShapeKind kShapeKinds[] = {
-    {wxS("RECTANGLE"), ReadRectangle}, {wxS("HEX"), ReadHexagon}, {wxS("FLATHEX"), ReadHexagon},
-    {wxS("CIRCLE"), ReadCircle},       {wxS("TITLE"), ReadTitle}, {wxS("LINE"), ReadLine},
-};
+// Reading: the elements (ModelElements.cpp), and an arrow's ends in a canvas's model.
 
 }  // namespace
 
-std::unique_ptr<Shape> ReadShapeElement(wxXmlNode* node, PlexaraCanvas* canvas) {
-    const wxString* objName = FindAttribute(node, wxS("ObjName"));
-    if (!objName)
-        return nullptr;
-    for (const ShapeKind& kind : kShapeKinds)
-        if (std::wcscmp(objName->wc_str(), kind.objName) == 0)
-            return kind.read(node, canvas);
-    return nullptr;
-}
-
-std::unique_ptr<Cluster> ReadClusterElement(wxXmlNode* node, PlexaraCanvas* canvas) {
-    if (ReadText(node, wxS("ObjName")) != wxS("CLUSTER"))
-        return nullptr;
-    auto cluster = std::make_unique<Cluster>(StoredPosition(node), 0);
-    cluster->canvas = canvas;
-    cluster->SetDefaults();
-    cluster->Load(node);
-    return cluster;
-}
-
 Arrow* ReadArrowElement(wxXmlNode* node, PlexaraCanvas* canvas) {
-    return ReadArrowElement(node, canvas, ArrowEndIndex(*canvas));
-}
-
-Arrow* ReadArrowElement(wxXmlNode* node, PlexaraCanvas* canvas, const ArrowEndIndex& ends) {
-    if (ReadText(node, wxS("ObjName")) != wxS("ARROW"))
-        return nullptr;
-    Shape* head =
-        ends.Find(wxPoint(ReadCoordinate(node, wxS("headX")), ReadCoordinate(node, wxS("headY"))));
-    Shape* tail =
-        ends.Find(wxPoint(ReadCoordinate(node, wxS("tailX")), ReadCoordinate(node, wxS("tailY"))));
-    // An arrow from an object to itself could never be drawn.
-    if (!head || !tail || head == tail)
-        return nullptr;
-    Arrow* arrow = new Arrow(tail, head, ReadInt(node, wxS("style"), 0));
-    arrow->text = ReadText(node, wxS("text"));
-    // What the properties dialog gave the arrow, when the file holds it.
-    arrow->note = ReadText(node, wxS("note"));
-    if (FindAttribute(node, wxS("fillColor")))
-        arrow->fillColor = ReadColour(node, wxS("fillColor"));
-    if (FindAttribute(node, wxS("textColor")))
-        arrow->textColor = ReadColour(node, wxS("textColor"));
-    arrow->fileName = ReadText(node, wxS("fileName"));
-    arrow->URL = ReadText(node, wxS("URL"));
-    arrow->fontsize = ReadInt(node, wxS("fontsize"), arrow->fontsize, 0, kMaxFontSize);
-    arrow->numberfontsize =
-        ReadInt(node, wxS("numberfontsize"), arrow->numberfontsize, 0, kMaxFontSize);
-    arrow->canvas = canvas;
-    return arrow;
+    return ReadArrowElement(node, canvas, ArrowEndIndex(canvas->shapes, canvas->clusters));
 }
 
 namespace {
@@ -693,7 +598,7 @@ bool PlexaraCanvas::SaveModel(const wxString& path) {
         const FileIdentity::Stamp now = FileIdentity::StampOf(target);
         if (now.exists && now != diskStamp) {
             wxMessageDialog question(
-                frame ? static_cast<wxWindow*>(frame) : this,
+                frame ? frame->HostWindow() : this,
                 wxString::Format("%s has changed on disk since it was opened or saved here.\n"
                                  "Overwrite it with this model?",
                                  wxFileName(target).GetFullName()),
@@ -780,7 +685,7 @@ bool PlexaraCanvas::LoadModel(const wxString& path, bool reportErrors, wxString*
     shapes.reserve(model.shapes.size());
     for (auto& s : model.shapes)
         shapes.push_back(s.release());
-    const ArrowEndIndex ends(*this);
+    const ArrowEndIndex ends(shapes, clusters);
     arrows.reserve(model.arrows.size());
     for (auto& node : model.arrows)
         if (Arrow* arrow = ReadArrowElement(node.get(), this, ends))

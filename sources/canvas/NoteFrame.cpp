@@ -1,7 +1,7 @@
 #include "canvas/NoteFrame.h"
 
 #include "canvas/PlexaraCanvas.h"
-#include "shapes/Shape.h"
+#include "model/Shape.h"
 
 #include <wx/display.h>
 #include <wx/scrolwin.h>

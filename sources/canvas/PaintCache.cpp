@@ -1,10 +1,10 @@
 #include "canvas/PaintCache.h"
 
 #include "canvas/PlexaraCanvas.h"
-#include "shapes/Arrow.h"
-#include "shapes/Cluster.h"
-#include "shapes/Line.h"
-#include "shapes/Shape.h"
+#include "model/Arrow.h"
+#include "model/Cluster.h"
+#include "model/Line.h"
+#include "model/Shape.h"
 
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>

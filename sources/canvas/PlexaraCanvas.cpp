@@ -6,13 +6,14 @@
 #include "canvas/FreeSpot.h"
 #include "dialogs/SaveModelDlg.h"
 #include "frame/CommandIds.h"
-#include "frame/PlexaraFrame.h"
+#include "canvas/CanvasHost.h"
+#include "services/Resources.h"
 #include "services/TextClean.h"
-#include "shapes/Arrow.h"
-#include "shapes/Circle.h"
-#include "shapes/Cluster.h"
-#include "shapes/Hex.h"
-#include "shapes/Shape.h"
+#include "model/Arrow.h"
+#include "model/Circle.h"
+#include "model/Cluster.h"
+#include "model/Hex.h"
+#include "model/Shape.h"
 
 #include <wx/msgdlg.h>
 
@@ -80,16 +81,29 @@ PlexaraCanvas::~PlexaraCanvas() {
     delete zoomTimer;
 }
 
+wxBitmap PlexaraCanvas::Pictogram(const wxString& name, const wxSize& size) const {
+    return Resources::SvgBitmap(name, size);
+}
+
+int PlexaraCanvas::NewLineWidth() const {
+    return frame ? frame->Preferences().lineWidth : Defaults::kLineWidth;
+}
+
+wxColour PlexaraCanvas::NewLineColour() const {
+    return frame ? frame->Preferences().line : Defaults::Line();
+}
+
 void PlexaraCanvas::ApplyDefaults() {
     if (frame) {
-        defaultFillColour = frame->shapeFillColour;
-        defaultClusterColour = frame->clusterFillColour;
-        defaultTextColour = frame->textColour;
-        defaultFontSize = frame->shapeFontSize;
-        clusterFontSize = frame->clusterFontSize;
-        titleFontSize = frame->titleFontSize;
-        defaultNumberFontSize = frame->numberFontSize;
-        clusterShape = frame->clusterShape;
+        const FramePreferences preferences = frame->Preferences();
+        defaultFillColour = preferences.shapeFill;
+        defaultClusterColour = preferences.clusterFill;
+        defaultTextColour = preferences.text;
+        defaultFontSize = preferences.shapeFontSize;
+        clusterFontSize = preferences.clusterFontSize;
+        titleFontSize = preferences.titleFontSize;
+        defaultNumberFontSize = preferences.numberFontSize;
+        clusterShape = preferences.clusterShape;
     } else {
         defaultFillColour = Defaults::ShapeFill();
         defaultClusterColour = Defaults::ClusterFill();

@@ -2,8 +2,10 @@
 // The drawing surface of one open model and the owner of everything in it. The class is declared
 // here once; its member functions live in the Canvas*.cpp files, one concern per file.
 
+#include "dialogs/BrainstormTarget.h"
+#include "model/ShapeHost.h"
 #include "services/FileIdentity.h"
-#include "shapes/Defaults.h"
+#include "model/Defaults.h"
 
 #include <wx/cursor.h>
 #include <wx/geometry.h>
@@ -26,7 +28,7 @@ class NoteFrame;
 class PaintIndex;
 class PaintPicture;
 class ScreenPaint;
-class PlexaraFrame;
+class CanvasHost;
 class PropertyDlg;
 class Shape;
 class wxButton;
@@ -38,7 +40,7 @@ class wxMenu;
 class wxStaticText;
 class wxPanel;
 
-class PlexaraCanvas : public wxScrolledWindow {
+class PlexaraCanvas : public wxScrolledWindow, public BrainstormTarget, public ShapeHost {
 public:
     // A whole model as it was: frozen copies of the free shapes, of the clusters with their
     // members and of the arrows, joined to the frozen copies of their ends. Objects that did not
@@ -117,7 +119,9 @@ public:
     wxPanel* animPanel = nullptr;
     wxButton* animCancel = nullptr;  // under "Working...": stops this model's AI requests
     wxCursor cursors[15];
-    PlexaraFrame* frame = nullptr;
+    // The main window the canvas sits in, seen through what the canvas asks of it; none in tests
+    // that make a canvas alone.
+    CanvasHost* frame = nullptr;
     wxTextCtrl* textCtrl = nullptr;
     Shape* editedShape = nullptr;
     Shape* current = nullptr;
@@ -152,6 +156,7 @@ public:
         EditScope scope(*this);
         change();
     }
+    void EditAsOneStep(const std::function<void()>& change) override { Edit(change); }
     bool IsEditing() const { return editDepth > 0; }
     // Empties the selection, clearing every selected object's mark.
     void ClearSelection();
@@ -183,14 +188,33 @@ public:
     // Places the current tool's shape at p, as a click on empty canvas does; null for a tool
     // that places none.
     Shape* PlaceShape(const wxPoint& p);
-    void AddShapesFromTexts(const wxArrayString& texts, int kind, bool select);
+    void AddShapesFromTexts(const wxArrayString& texts, int kind, bool select) override;
     wxPoint FindFreeSpot(const wxRect& rect, const Shape* except) const;
     Shape* FindShapeAt(const wxPoint& p);
     void Select(Shape* s);
     void Deselect(Shape* s);
     void BringToFront(Shape* s);
     // Removes the arrow from the model and deletes it.
-    void DeleteArrow(Arrow* arrow);
+    void DeleteArrow(Arrow* arrow) override;
+
+    // ---- What the shapes ask of the canvas (ShapeHost.h) ----
+    double Zoom() const override { return zoom; }
+    bool PaintsSimplified() const override { return paintSimplified; }
+    bool ShowsIcons() const override { return showIcons; }
+    bool ShowsNumbers() const override { return showNumbers; }
+    bool SolidFill() const override { return solidColor; }
+    int PixelsFromDIP(int d) const override { return FromDIP(d); }
+    wxBitmap Pictogram(const wxString& name, const wxSize& size) const override;
+    wxColour DefaultFillColour() const override { return defaultFillColour; }
+    wxColour DefaultClusterColour() const override { return defaultClusterColour; }
+    wxColour DefaultTextColour() const override { return defaultTextColour; }
+    int DefaultFontSize() const override { return defaultFontSize; }
+    int DefaultClusterFontSize() const override { return clusterFontSize; }
+    int DefaultTitleFontSize() const override { return titleFontSize; }
+    int DefaultNumberFontSize() const override { return defaultNumberFontSize; }
+    // A new line takes the frame's line settings; without a frame, the built-in ones.
+    int NewLineWidth() const override;
+    wxColour NewLineColour() const override;
 
     // Coordinates and zoom
     void DeviceToLogical(wxPoint& p);
@@ -273,6 +297,8 @@ public:
     // box of `title` (with a margin below it): a title put over the top of a model sits clear
     // of what is there.
     void MakeRoomBelow(const Shape* title);
+    // A theme's title at the top of the model, in front, with what is below it moved clear.
+    void AddThemeTitle(const wxString& theme) override;
     bool CreateTextCtrl(int fontSize, bool multiLine, bool bold);
     // The text being typed stays where it was started: the window never scrolls to show its
     // editor (a new title's runs past the right edge when placed near it).
@@ -322,7 +348,7 @@ public:
     // ---- Clusters (CanvasClusters.cpp) ----
     // Groups the selection (arranged first when it is of one kind) into a new cluster with the
     // given outline, places it at the first free spot and asks for its title.
-    void CreateCluster(int style);
+    void CreateCluster(int style) override;
     // The same without asking: the new cluster, untitled, or null when nothing was grouped.
     Cluster* GroupSelection(int style);
     // The rectangle around the selection after arranging it; empty when it cannot be grouped.

@@ -2,7 +2,7 @@
 
 #include "dialogs/BrainstormingDlg.h"
 
-#include "canvas/PlexaraCanvas.h"
+#include "dialogs/BrainstormTarget.h"
 #include "dialogs/ChooseShapeDlg.h"
 
 #include <wx/button.h>
@@ -148,7 +148,7 @@ void BrainstormingDlg::OnCreateCluster(wxCommandEvent&) {
         return;
     // The new shapes and the cluster around them are one step back.
     if (HasIdeas()) {
-        canvas->Edit([&] {
+        canvas->EditAsOneStep([&] {
             CreateShapes(true);
             canvas->CreateCluster(clusterShape);
         });
@@ -162,14 +162,11 @@ void BrainstormingDlg::OnOK(wxCommandEvent&) {
     // The last ideas and the theme above them are one edit: one step back removes them, and
     // the model counts as changed. With nothing to add the model is left as it is.
     if (canvas && (HasIdeas() || !theme.empty())) {
-        canvas->Edit([&] {
+        canvas->EditAsOneStep([&] {
             CreateShapes(false);
             // Above what this session made: a cluster or shapes under its place move down.
-            if (!theme.empty()) {
-                Shape* title = canvas->AddTitle(theme, wxPoint(500, 10));
-                canvas->BringToFront(title);
-                canvas->MakeRoomBelow(title);
-            }
+            if (!theme.empty())
+                canvas->AddThemeTitle(theme);
         });
     }
     SetReturnCode(wxID_OK);

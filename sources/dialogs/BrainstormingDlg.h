@@ -7,7 +7,7 @@
 
 #include <array>
 
-class PlexaraCanvas;
+class BrainstormTarget;
 class wxListBox;
 class wxRadioButton;
 class wxTextCtrl;
@@ -24,7 +24,7 @@ public:
     int shapeKind = 0;  // 1 to 5 by the radio set, once taken
     // The model the ideas go to (not owned; none when it could not be made), and the outline of
     // the clusters made here. Both set by whoever shows the dialog.
-    PlexaraCanvas* canvas = nullptr;
+    BrainstormTarget* canvas = nullptr;
     int clusterShape = 2;
 
     explicit BrainstormingDlg(wxWindow* parent);

@@ -2,7 +2,7 @@
 
 #include "dialogs/ChooseShapeDlg.h"
 
-#include "app/Resources.h"
+#include "services/Resources.h"
 
 #include <wx/button.h>
 #include <wx/radiobut.h>

@@ -1,6 +1,6 @@
 #include "dialogs/ParamDlg.h"
 
-#include "shapes/Defaults.h"
+#include "model/Defaults.h"
 
 #include <wx/checkbox.h>
 #include <wx/clrpicker.h>

@@ -1,7 +1,7 @@
 #include "dialogs/PropertyDlg.h"
 
-#include "shapes/Shape.h"
-#include "shapes/ShapeXml.h"
+#include "model/Shape.h"
+#include "model/ShapeXml.h"
 
 #include <wx/checkbox.h>
 #include <wx/clrpicker.h>

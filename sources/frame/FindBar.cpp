@@ -2,7 +2,7 @@
 
 #include "frame/FindBar.h"
 
-#include "app/Resources.h"
+#include "services/Resources.h"
 #include "canvas/PlexaraCanvas.h"
 #include "frame/PlexaraFrame.h"
 

@@ -4,11 +4,11 @@
 #include "frame/PlexaraFrame.h"
 
 #include "app/PlexaraApp.h"
-#include "app/Resources.h"
+#include "services/Resources.h"
 #include "canvas/PlexaraCanvas.h"
 #include "frame/CommandIds.h"
-#include "shapes/Cluster.h"
-#include "shapes/Shape.h"
+#include "model/Cluster.h"
+#include "model/Shape.h"
 
 #include <wx/button.h>
 #include <wx/filename.h>

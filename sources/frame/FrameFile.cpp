@@ -2,11 +2,11 @@
 
 #include "frame/PlexaraFrame.h"
 
-#include "app/PlexaraApp.h"
 #include "canvas/MyPrintout.h"
 #include "canvas/PlexaraCanvas.h"
 #include "dialogs/SaveModelDlg.h"
 #include "frame/CommandIds.h"
+#include "frame/ProgramContext.h"
 #include "frame/Templates.h"
 
 #include <wx/filedlg.h>
@@ -23,9 +23,9 @@ namespace {
 
 const char* const modelWildcard = "Plexara Model (*.pxm)|*.pxm";
 
-// The running program's application object; tests run the frame inside another one.
-PlexaraApp* App() {
-    return dynamic_cast<PlexaraApp*>(wxTheApp);
+// The running program's context; tests run the frame inside another application object.
+ProgramContext* App() {
+    return ProgramContext::Running();
 }
 
 wxString ModelsDir() {
@@ -37,7 +37,7 @@ wxString TemplatesDir() {
 
 // Print dialog data for one print or preview: the application's settings, pages 1 to 10.
 wxPrintDialogData PrintDialogData() {
-    PlexaraApp* app = App();
+    ProgramContext* app = App();
     wxPrintDialogData data(app && app->printSettings ? *app->printSettings : wxPrintData());
     data.SetMinPage(1);
     data.SetMaxPage(10);
@@ -49,7 +49,7 @@ wxPrintDialogData PrintDialogData() {
 // A printout of the model keeping the margins of the page setup.
 MyPrintout* NewPrintout(const wxString& title, PlexaraCanvas* canvas) {
     MyPrintout* printout = new MyPrintout(title, canvas);
-    PlexaraApp* app = App();
+    ProgramContext* app = App();
     if (app && app->pageSetupSettings)
         printout->SetMargins(*app->pageSetupSettings);
     return printout;
@@ -330,7 +330,7 @@ bool EditPageSetup(wxWindow* parent, wxPageSetupDialogData*& pageSetup, wxPrintD
 }
 
 void PlexaraFrame::OnPageSetup() {
-    if (PlexaraApp* app = App()) {
+    if (ProgramContext* app = App()) {
         EditPageSetup(this, app->pageSetupSettings, app->printSettings);
         return;
     }

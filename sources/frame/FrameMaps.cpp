@@ -3,11 +3,11 @@
 
 #include "frame/PlexaraFrame.h"
 
-#include "app/PlexaraApp.h"
 #include "canvas/MapFiles.h"
 #include "canvas/ModelFile.h"
 #include "canvas/PlexaraCanvas.h"
 #include "dialogs/SaveFileDlg.h"
+#include "frame/ProgramContext.h"
 #include "frame/Templates.h"
 #include "services/SafeFile.h"
 
@@ -118,7 +118,7 @@ void PlexaraFrame::OnSaveTemplate() {
     PlexaraCanvas* canvas = ModelForCommand();
     if (!canvas)
         return;
-    auto* app = dynamic_cast<PlexaraApp*>(wxTheApp);
+    ProgramContext* app = ProgramContext::Running();
     const wxString folder = app ? app->templatesDir : wxString();
     const wxString path = AskSavePath(this, "Save the current model as a template", folder,
                                       "Plexara Template(*.pxt)|*.pxt", "pxt");

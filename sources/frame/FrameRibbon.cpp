@@ -2,7 +2,7 @@
 
 #include "frame/PlexaraFrame.h"
 
-#include "app/Resources.h"
+#include "services/Resources.h"
 #include "frame/CommandIds.h"
 #include "frame/KeyTable.h"
 

@@ -9,11 +9,12 @@
 #include "dialogs/ChooseShapeDlg.h"
 #include "dialogs/SaveFileDlg.h"
 #include "frame/CommandIds.h"
-#include "frame/ShapeBands.h"
-#include "frame/TextFiles.h"
+#include "model/ShapeBands.h"
+#include "model/TextFiles.h"
+#include "services/BoundedRead.h"
 #include "services/SafeFile.h"
 #include "services/TextClean.h"
-#include "shapes/Cluster.h"
+#include "model/Cluster.h"
 
 #include <wx/artprov.h>
 #include <wx/filedlg.h>

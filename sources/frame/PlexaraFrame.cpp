@@ -2,7 +2,7 @@
 
 #include "frame/PlexaraFrame.h"
 
-#include "app/Resources.h"
+#include "services/Resources.h"
 #include "canvas/PlexaraCanvas.h"
 #include "frame/CommandIds.h"
 #include "services/RecoveryStore.h"
@@ -182,6 +182,26 @@ void PlexaraFrame::SetSolidColor(bool solid) {
         solidRadio->SetValue(solid);
     if (ribbon)
         ribbon->Refresh();
+}
+
+void PlexaraFrame::SelectTool(int id) {
+    currentMode = id;
+    PressToolButton(id);
+}
+
+FramePreferences PlexaraFrame::Preferences() const {
+    FramePreferences p;
+    p.shapeFill = shapeFillColour;
+    p.clusterFill = clusterFillColour;
+    p.text = textColour;
+    p.line = lineColour;
+    p.shapeFontSize = shapeFontSize;
+    p.clusterFontSize = clusterFontSize;
+    p.titleFontSize = titleFontSize;
+    p.numberFontSize = numberFontSize;
+    p.clusterShape = clusterShape;
+    p.lineWidth = lineWidth;
+    return p;
 }
 
 void PlexaraFrame::PressToolButton(int id) {

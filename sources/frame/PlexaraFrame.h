@@ -2,9 +2,10 @@
 // The main window: ribbon and menu bar on top, one notebook page per open model, status bar.
 // Declared here once; its member functions live in the Frame*.cpp files, one concern per file.
 
+#include "canvas/CanvasHost.h"
 #include "frame/ButtonBar.h"
 #include "services/WebRequest.h"
-#include "shapes/Defaults.h"
+#include "model/Defaults.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/clrpicker.h>
@@ -37,7 +38,7 @@ class wxPageSetupDialogData;
 class wxPrintData;
 class wxPrintout;
 
-class PlexaraFrame : public wxFrame {
+class PlexaraFrame : public wxFrame, public CanvasHost {
 public:
     ButtonBar* shapesBar = nullptr;
     ButtonBar* actionsBar = nullptr;
@@ -82,24 +83,30 @@ public:
     ~PlexaraFrame() override;
 
     // Model pages
-    PlexaraCanvas* CreateCanvas();
-    void AddModelPage(PlexaraCanvas* canvas, const wxString& caption, bool withIcon = true);
+    PlexaraCanvas* CreateCanvas() override;
+    void AddModelPage(PlexaraCanvas* canvas, const wxString& caption,
+                      bool withIcon = true) override;
     // Opens a model a shape links to in a new page, looking for it in the models folder by its
     // name when it is not where the link says. False when it cannot be read from either place.
-    bool OpenLinkedModel(const wxString& path);
+    bool OpenLinkedModel(const wxString& path) override;
     // "Plexara Model % d" with the next model number.
     wxString NextModelCaption();
     // The canvas of the selected notebook page, or null.
-    PlexaraCanvas* SelectedCanvas() const;
+    PlexaraCanvas* SelectedCanvas() const override;
     // The selected model, about to receive a command: whatever is being typed in it is kept
     // first. Every command, control, dialog and answer that changes a model reaches it here.
     PlexaraCanvas* ModelForCommand();
 
-    // Called by canvases
-    void CanvasFocused(PlexaraCanvas* canvas);
+    // Called by canvases (CanvasHost.h)
+    void CanvasFocused(PlexaraCanvas* canvas) override;
     // Releases every tool button of the Shapes and Actions bars and presses `id`'s.
     void PressToolButton(int id);
-    void SetSolidColor(bool solid);
+    void SetSolidColor(bool solid) override;
+    wxWindow* HostWindow() override { return this; }
+    void ShowStatus(const wxString& text, int field) override { SetStatusText(text, field); }
+    void SelectTool(int id) override;
+    FramePreferences Preferences() const override;
+    bool WheelScrolls() const override { return wheelScrolls; }
 
     bool BuildStatusBar();
 
@@ -233,7 +240,7 @@ public:
     int aiNextSlot = 0;
     // Stops the requests `canvas` is waiting for (Cancel under "Working...", or Escape): its
     // animation goes at once, and their answers add nothing and say nothing.
-    void CancelAIRequests(PlexaraCanvas* canvas);
+    void CancelAIRequests(PlexaraCanvas* canvas) override;
     // The status bar while requests are in flight names the providers asked; "Ready" after.
     void ShowAIRequestsState();
 
@@ -270,7 +277,8 @@ public:
 
     // ---- One tab per model file (FrameOpenModels.cpp) ----
     // The model whose file is `path` (links and ".." resolved), other than `except`; or null.
-    PlexaraCanvas* FindOpenModel(const wxString& path, const PlexaraCanvas* except = nullptr) const;
+    PlexaraCanvas* FindOpenModel(const wxString& path,
+                                 const PlexaraCanvas* except = nullptr) const override;
     // Brings the tab of the model whose file is `path` to the front; null when none holds it.
     PlexaraCanvas* ShowOpenModel(const wxString& path);
     // The model's name: its file's, or the caption it was given when it has none.

@@ -84,3 +84,9 @@ bool ReadBoundedFile(const wxString& path, size_t cap, std::string& out, wxStrin
     }
     return false;
 }
+
+size_t maxImportBytes = size_t{64} << 20;
+
+ImportRead ReadImportFile(const wxString& path, std::string& bytes) {
+    return ReadBoundedFile(path, maxImportBytes, bytes);
+}

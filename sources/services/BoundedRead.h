@@ -15,3 +15,10 @@ BoundedRead ReadBoundedFile(const wxString& path, size_t cap, std::string& out);
 
 // The same, false with `error` set to a short sentence when the file cannot be taken.
 bool ReadBoundedFile(const wxString& path, size_t cap, std::string& out, wxString& error);
+
+// Reading a file to import, as the model reader reads models: a regular file only, opened
+// without waiting on a pipe, at most `maxImportBytes` (tests lower it). `bytes` is empty unless
+// the result is Read.
+using ImportRead = BoundedRead;
+extern size_t maxImportBytes;
+ImportRead ReadImportFile(const wxString& path, std::string& bytes);

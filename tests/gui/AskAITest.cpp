@@ -7,7 +7,7 @@
 #include "dialogs/AIDlg.h"
 #include "frame/CommandIds.h"
 #include "services/SettingsManager.h"
-#include "shapes/Shape.h"
+#include "model/Shape.h"
 
 #include <wx/animate.h>  // before the generic control, which builds on it
 #include <wx/button.h>

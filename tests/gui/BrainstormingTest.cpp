@@ -6,8 +6,8 @@
 
 #include "dialogs/BrainstormingDlg.h"
 #include "frame/CommandIds.h"
-#include "shapes/Cluster.h"
-#include "shapes/Shape.h"
+#include "model/Cluster.h"
+#include "model/Shape.h"
 
 #include <wx/button.h>
 #include <wx/listbox.h>
@@ -96,8 +96,10 @@ TEST_F(FrameTest, BrainstormingFillsAnEmptyModelOrOpensANewOne) {
         before->SetMode(ID_HEXAGON);
         const size_t pages = PageCount();
         PlexaraCanvas* given = nullptr;
-        wxTEST_DIALOG(frame->RunCommand(ID_BRAINSTORMING),
-                      Brainstorm([&](BrainstormingDlg* d) { given = d->canvas; }, wxID_CANCEL));
+        const auto take = [&](BrainstormingDlg* d) {
+            given = dynamic_cast<PlexaraCanvas*>(d->canvas);
+        };
+        wxTEST_DIALOG(frame->RunCommand(ID_BRAINSTORMING), Brainstorm(take, wxID_CANCEL));
         EXPECT_EQ(PageCount(), pages + (c.full ? 1 : 0));
         EXPECT_EQ(given, Canvas());
         EXPECT_EQ(given == before, !c.full);

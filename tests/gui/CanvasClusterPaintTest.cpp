@@ -2,10 +2,10 @@
 // outside the window without changing a pixel.
 
 #include "canvas/PlexaraCanvas.h"
-#include "shapes/Arrow.h"
-#include "shapes/Cluster.h"
-#include "shapes/Hex.h"
-#include "shapes/Line.h"
+#include "model/Arrow.h"
+#include "model/Cluster.h"
+#include "model/Hex.h"
+#include "model/Line.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>

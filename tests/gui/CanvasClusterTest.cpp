@@ -3,10 +3,10 @@
 
 #include "canvas/ModelFile.h"
 #include "canvas/PlexaraCanvas.h"
-#include "shapes/Arrow.h"
-#include "shapes/Cluster.h"
-#include "shapes/Hex.h"
-#include "shapes/Line.h"
+#include "model/Arrow.h"
+#include "model/Cluster.h"
+#include "model/Hex.h"
+#include "model/Line.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>

@@ -2,10 +2,10 @@
 
 #include "CanvasTestSupport.h"
 #include "frame/CommandIds.h"
-#include "shapes/Arrow.h"
-#include "shapes/Cluster.h"
-#include "shapes/Hex.h"
-#include "shapes/Shape.h"
+#include "model/Arrow.h"
+#include "model/Cluster.h"
+#include "model/Hex.h"
+#include "model/Shape.h"
 #include "unit/RowScan.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 
 #include "CanvasMouseTestSupport.h"
 
-#include "shapes/Arrow.h"
-#include "shapes/Cluster.h"
-#include "shapes/Hex.h"
+#include "model/Arrow.h"
+#include "model/Cluster.h"
+#include "model/Hex.h"
 
 #include <wx/dcmemory.h>
 

@@ -3,7 +3,7 @@
 
 #include "canvas/PlexaraCanvas.h"
 #include "frame/CommandIds.h"
-#include "shapes/Shape.h"
+#include "model/Shape.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>

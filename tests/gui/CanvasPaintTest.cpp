@@ -1,9 +1,9 @@
 // What the canvas paints, probed pixel by pixel.
 
 #include "CanvasTestSupport.h"
-#include "shapes/Circle.h"
-#include "shapes/Hex.h"
-#include "shapes/Shape.h"
+#include "model/Circle.h"
+#include "model/Hex.h"
+#include "model/Shape.h"
 
 #include <gtest/gtest.h>
 

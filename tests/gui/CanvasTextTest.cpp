@@ -2,8 +2,8 @@
 
 #include "CanvasMouseTestSupport.h"
 
-#include "shapes/Cluster.h"
-#include "shapes/Title.h"
+#include "model/Cluster.h"
+#include "model/Title.h"
 
 TEST_F(CanvasWindowTest, TypingANewTitleAndEnterPlacesItAtThePress) {
     canvas->titleFontSize = 24;

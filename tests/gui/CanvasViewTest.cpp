@@ -2,8 +2,8 @@
 // rectangle into view, the zoom's bounds and free places measured by what objects cover.
 
 #include "CanvasMouseTestSupport.h"
-#include "shapes/Cluster.h"
-#include "shapes/Line.h"
+#include "model/Cluster.h"
+#include "model/Line.h"
 
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>

@@ -1,8 +1,8 @@
 // Circles and free titles.
 
 #include "canvas/PlexaraCanvas.h"
-#include "shapes/Circle.h"
-#include "shapes/Title.h"
+#include "model/Circle.h"
+#include "model/Title.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>

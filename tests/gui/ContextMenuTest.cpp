@@ -5,8 +5,8 @@
 
 #include "dialogs/PropertyDlg.h"
 #include "frame/CommandIds.h"
-#include "shapes/Cluster.h"
-#include "shapes/Shape.h"
+#include "model/Cluster.h"
+#include "model/Shape.h"
 
 #include <wx/checkbox.h>
 #include <wx/clrpicker.h>

@@ -4,9 +4,9 @@
 
 #include "CanvasMouseTestSupport.h"
 #include "FrameTestSupport.h"
-#include "shapes/Arrow.h"
-#include "shapes/Cluster.h"
-#include "shapes/Line.h"
+#include "model/Arrow.h"
+#include "model/Cluster.h"
+#include "model/Line.h"
 
 #include <gtest/gtest.h>
 #include <wx/testing.h>

@@ -7,10 +7,10 @@
 
 #include "frame/CommandIds.h"
 #include "frame/FindBar.h"
-#include "shapes/Arrow.h"
-#include "shapes/Cluster.h"
-#include "shapes/Line.h"
-#include "shapes/Shape.h"
+#include "model/Arrow.h"
+#include "model/Cluster.h"
+#include "model/Line.h"
+#include "model/Shape.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/stattext.h>

@@ -3,11 +3,11 @@
 
 #include "FrameTestSupport.h"
 
-#include "app/Resources.h"
+#include "services/Resources.h"
 #include "frame/CommandIds.h"
 #include "frame/FindBar.h"
-#include "shapes/Cluster.h"
-#include "shapes/Shape.h"
+#include "model/Cluster.h"
+#include "model/Shape.h"
 
 #include <wx/ffile.h>
 #include <wx/filename.h>

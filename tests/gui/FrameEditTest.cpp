@@ -5,8 +5,8 @@
 #include "FrameTestSupport.h"
 
 #include "frame/CommandIds.h"
-#include "shapes/Cluster.h"
-#include "shapes/Shape.h"
+#include "model/Cluster.h"
+#include "model/Shape.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/ffile.h>

@@ -4,7 +4,7 @@
 #include "FrameTestSupport.h"
 
 #include "frame/CommandIds.h"
-#include "shapes/Shape.h"
+#include "model/Shape.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/cmndata.h>

@@ -2,9 +2,9 @@
 // plain row-by-row scan.
 
 #include "CanvasTestSupport.h"
-#include "shapes/Cluster.h"
-#include "shapes/Hex.h"
-#include "shapes/Shape.h"
+#include "model/Cluster.h"
+#include "model/Hex.h"
+#include "model/Shape.h"
 #include "unit/RowScan.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Where the help pages are found: beside an installed program whatever prefix it was installed
 // under, else in the sources for a program run from its build folder.
 
-#include "app/Resources.h"
+#include "services/Resources.h"
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>

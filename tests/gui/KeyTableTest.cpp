@@ -6,7 +6,7 @@
 
 #include "frame/CommandIds.h"
 #include "frame/KeyTable.h"
-#include "shapes/Shape.h"
+#include "model/Shape.h"
 
 #include <wx/accel.h>
 #include <wx/ffile.h>

@@ -8,7 +8,7 @@
 #include "dialogs/LinkDlg.h"
 #include "dialogs/NoteDlg.h"
 #include "services/ExternalOpen.h"
-#include "shapes/Cluster.h"
+#include "model/Cluster.h"
 
 #include <wx/display.h>
 #include <wx/ffile.h>

@@ -10,9 +10,9 @@
 #include "canvas/PlexaraCanvas.h"
 #include "frame/CommandIds.h"
 #include "frame/Templates.h"
-#include "shapes/Arrow.h"
-#include "shapes/Cluster.h"
-#include "shapes/Shape.h"
+#include "model/Arrow.h"
+#include "model/Cluster.h"
+#include "model/Shape.h"
 
 #include <wx/dir.h>
 

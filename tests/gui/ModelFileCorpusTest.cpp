@@ -4,9 +4,9 @@
 
 #include "ModelFileSupport.h"
 
-#include "shapes/Arrow.h"
-#include "shapes/Cluster.h"
-#include "shapes/Shape.h"
+#include "model/Arrow.h"
+#include "model/Cluster.h"
+#include "model/Shape.h"
 
 #include <algorithm>
 #include <set>

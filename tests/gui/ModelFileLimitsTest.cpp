@@ -5,8 +5,8 @@
 #include "ModelFileSupport.h"
 
 #include "canvas/ModelFile.h"
-#include "shapes/Cluster.h"
-#include "shapes/Shape.h"
+#include "model/Cluster.h"
+#include "model/Shape.h"
 
 using namespace modelfile_test;
 

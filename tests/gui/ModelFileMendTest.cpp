@@ -4,12 +4,12 @@
 
 #include "ModelFileSupport.h"
 
-#include "shapes/Arrow.h"
-#include "shapes/Circle.h"
-#include "shapes/Cluster.h"
-#include "shapes/Hex.h"
-#include "shapes/Shape.h"
-#include "shapes/Title.h"
+#include "model/Arrow.h"
+#include "model/Circle.h"
+#include "model/Cluster.h"
+#include "model/Hex.h"
+#include "model/Shape.h"
+#include "model/Title.h"
 
 #include <wx/dcmemory.h>
 #include <wx/xml/xml.h>

@@ -5,11 +5,11 @@
 
 #include "canvas/ModelFile.h"
 #include "frame/PlexaraFrame.h"
-#include "shapes/Arrow.h"
-#include "shapes/Circle.h"
-#include "shapes/Cluster.h"
-#include "shapes/Hex.h"
-#include "shapes/Shape.h"
+#include "model/Arrow.h"
+#include "model/Circle.h"
+#include "model/Cluster.h"
+#include "model/Hex.h"
+#include "model/Shape.h"
 
 #include <wx/dcmemory.h>
 

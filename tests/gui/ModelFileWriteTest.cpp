@@ -3,10 +3,10 @@
 
 #include "ModelFileSupport.h"
 
-#include "shapes/Circle.h"
-#include "shapes/Cluster.h"
-#include "shapes/Hex.h"
-#include "shapes/Shape.h"
+#include "model/Circle.h"
+#include "model/Cluster.h"
+#include "model/Hex.h"
+#include "model/Shape.h"
 
 #include <wx/mstream.h>
 #include <wx/xml/xml.h>

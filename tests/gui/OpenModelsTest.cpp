@@ -5,7 +5,7 @@
 #include "FrameTestSupport.h"
 
 #include "frame/CommandIds.h"
-#include "shapes/Shape.h"
+#include "model/Shape.h"
 
 #include <wx/ffile.h>
 #include <wx/filename.h>

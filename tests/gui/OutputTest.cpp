@@ -6,10 +6,10 @@
 #include "CanvasTestSupport.h"
 
 #include "canvas/MyPrintout.h"
-#include "shapes/Arrow.h"
-#include "shapes/Cluster.h"
-#include "shapes/Line.h"
-#include "shapes/Shape.h"
+#include "model/Arrow.h"
+#include "model/Cluster.h"
+#include "model/Line.h"
+#include "model/Shape.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcgraph.h>

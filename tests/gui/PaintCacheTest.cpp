@@ -4,7 +4,7 @@
 
 #include "CanvasMouseTestSupport.h"
 #include "CanvasTestSupport.h"
-#include "shapes/Hex.h"
+#include "model/Hex.h"
 
 #include <wx/dcmemory.h>
 

@@ -3,7 +3,7 @@
 #include "CanvasTestSupport.h"
 
 #include "canvas/MyPrintout.h"
-#include "shapes/Shape.h"
+#include "model/Shape.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>

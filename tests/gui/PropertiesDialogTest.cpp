@@ -10,8 +10,8 @@
 #include "dialogs/PropertyDlg.h"
 #include "frame/CommandIds.h"
 #include "services/ExternalOpen.h"
-#include "shapes/Arrow.h"
-#include "shapes/Shape.h"
+#include "model/Arrow.h"
+#include "model/Shape.h"
 
 #include <wx/button.h>
 #include <wx/clrpicker.h>

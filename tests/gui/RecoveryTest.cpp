@@ -8,7 +8,7 @@
 #include "dialogs/RecoveryDlg.h"
 #include "frame/CommandIds.h"
 #include "services/RecoveryStore.h"
-#include "shapes/Shape.h"
+#include "model/Shape.h"
 
 #include <wx/checklst.h>
 #include <wx/filename.h>

@@ -2,8 +2,8 @@
 
 #include "FrameTestSupport.h"
 
-#include "shapes/Hex.h"
-#include "shapes/ShapeXml.h"
+#include "model/Hex.h"
+#include "model/ShapeXml.h"
 
 #include <wx/filename.h>
 

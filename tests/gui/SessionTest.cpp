@@ -7,7 +7,7 @@
 #include "dialogs/ParamDlg.h"
 #include "frame/CommandIds.h"
 #include "services/SettingsManager.h"
-#include "shapes/Shape.h"
+#include "model/Shape.h"
 
 #include <wx/checkbox.h>
 #include <wx/dir.h>

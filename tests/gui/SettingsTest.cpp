@@ -6,8 +6,8 @@
 #include "dialogs/ParamDlg.h"
 #include "frame/CommandIds.h"
 #include "services/SettingsManager.h"
-#include "shapes/Cluster.h"
-#include "shapes/Shape.h"
+#include "model/Cluster.h"
+#include "model/Shape.h"
 
 #include <wx/checkbox.h>
 #include <wx/clrpicker.h>

@@ -7,9 +7,10 @@
 #include "dialogs/AddShapesDlg.h"
 #include "dialogs/ChooseShapeDlg.h"
 #include "frame/CommandIds.h"
-#include "frame/TextFiles.h"
-#include "shapes/Cluster.h"
-#include "shapes/Shape.h"
+#include "model/TextFiles.h"
+#include "services/BoundedRead.h"
+#include "model/Cluster.h"
+#include "model/Shape.h"
 
 #include <wx/button.h>
 #include <wx/dir.h>

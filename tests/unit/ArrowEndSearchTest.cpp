@@ -2,10 +2,10 @@
 // of every object in order.
 
 #include "gui/CanvasTestSupport.h"
-#include "shapes/Arrow.h"
-#include "shapes/Cluster.h"
-#include "shapes/Line.h"
-#include "shapes/Shape.h"
+#include "model/Arrow.h"
+#include "model/Cluster.h"
+#include "model/Line.h"
+#include "model/Shape.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +73,7 @@ TEST(ArrowEndSearch, FindsWhatThePlainSearchFinds) {
         k->IsVisible = i != 2;
         c->clusters.push_back(k);
     }
-    const ArrowEndIndex index(*c);
+    const ArrowEndIndex index(c->shapes, c->clusters);
     std::uniform_int_distribution<int> far(-9500, 3500);
     int found = 0;
     for (int i = 0; i < 4000; ++i) {

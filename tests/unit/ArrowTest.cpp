@@ -1,5 +1,5 @@
-#include "shapes/Arrow.h"
-#include "shapes/Circle.h"
+#include "model/Arrow.h"
+#include "model/Circle.h"
 
 #include <gtest/gtest.h>
 #include <wx/xml/xml.h>

@@ -1,8 +1,8 @@
-#include "shapes/Arrow.h"
-#include "shapes/Circle.h"
-#include "shapes/Cluster.h"
-#include "shapes/Hex.h"
-#include "shapes/Line.h"
+#include "model/Arrow.h"
+#include "model/Circle.h"
+#include "model/Cluster.h"
+#include "model/Hex.h"
+#include "model/Line.h"
 
 #include <gtest/gtest.h>
 #include <wx/xml/xml.h>

@@ -1,4 +1,4 @@
-#include "shapes/Line.h"
+#include "model/Line.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>

@@ -1,10 +1,10 @@
 // Hit tests on outlines answer exactly as the toolkit's regions built from them, on every point
 // around each outline: inside, on edges and corners, and just outside.
 
-#include "shapes/Circle.h"
-#include "shapes/Cluster.h"
-#include "shapes/Hex.h"
-#include "shapes/Shape.h"
+#include "model/Circle.h"
+#include "model/Cluster.h"
+#include "model/Hex.h"
+#include "model/Shape.h"
 
 #include <gtest/gtest.h>
 #include <wx/region.h>

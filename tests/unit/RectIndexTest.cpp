@@ -1,6 +1,6 @@
 // The free-place search of the rectangle index against the plain row-by-row scan.
 
-#include "canvas/RectIndex.h"
+#include "model/RectIndex.h"
 #include "unit/RowScan.h"
 
 #include <gtest/gtest.h>

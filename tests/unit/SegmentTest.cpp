@@ -1,4 +1,4 @@
-#include "shapes/Shape.h"
+#include "model/Shape.h"
 
 #include <gtest/gtest.h>
 

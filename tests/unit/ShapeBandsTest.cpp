@@ -1,10 +1,10 @@
 // The bands of a new model filled with shapes: grid steps, the half-step shift of odd rows, and
 // where each band starts below the one before.
 
-#include "frame/ShapeBands.h"
-#include "shapes/Circle.h"
-#include "shapes/Hex.h"
-#include "shapes/Shape.h"
+#include "model/ShapeBands.h"
+#include "model/Circle.h"
+#include "model/Hex.h"
+#include "model/Shape.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Geometry of rectangles, hexagons and circles: creation boxes, vertices, hit tests, borders.
 
-#include "shapes/Circle.h"
-#include "shapes/Hex.h"
-#include "shapes/Shape.h"
+#include "model/Circle.h"
+#include "model/Hex.h"
+#include "model/Shape.h"
 
 #include <gtest/gtest.h>
 

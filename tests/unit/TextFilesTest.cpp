@@ -1,14 +1,15 @@
 // Plain text in and out of models: how imported bytes become text and lines, and how a model
 // becomes an outline.
 
-#include "frame/TextFiles.h"
+#include "model/TextFiles.h"
+#include "services/BoundedRead.h"
 
 #include "services/TextClean.h"
 
-#include "shapes/Cluster.h"
-#include "shapes/Hex.h"
-#include "shapes/Shape.h"
-#include "shapes/Title.h"
+#include "model/Cluster.h"
+#include "model/Hex.h"
+#include "model/Shape.h"
+#include "model/Title.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The greedy word wrap that lays out every shape's text.
 
-#include "shapes/Shape.h"
+#include "model/Shape.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>

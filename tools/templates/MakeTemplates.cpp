@@ -7,8 +7,8 @@
 
 #include "canvas/MapFiles.h"
 #include "canvas/PlexaraCanvas.h"
-#include "shapes/Cluster.h"
-#include "shapes/Shape.h"
+#include "model/Cluster.h"
+#include "model/Shape.h"
 
 #include <wx/app.h>
 #include <wx/frame.h>

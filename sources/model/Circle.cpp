@@ -1,4 +1,4 @@
-#include "shapes/Circle.h"
+#include "model/Circle.h"
 
 #include <cmath>
 
@@ -14,7 +14,7 @@ std::vector<wxPoint> EllipsePolygon(const wxRect& box) {
     return points;
 }
 
-Circle::Circle(const wxPoint& pos, PlexaraCanvas* c) : Shape(pos, 0, c) {
+Circle::Circle(const wxPoint& pos, ShapeHost* c) : Shape(pos, 0, c) {
     rect = wxRect(origin.x, origin.y, 180, 180);
     Shape::SetDefaults();
     ObjName = "CIRCLE";

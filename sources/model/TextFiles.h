@@ -2,8 +2,6 @@
 // Plain text in and out of models: a text file read as a list of ideas, one per line, and a
 // model written as an outline indented with tabs.
 
-#include "services/BoundedRead.h"
-
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
@@ -29,13 +27,6 @@ wxArrayString SplitLines(const wxString& text);
 // every free shape after a tab, each followed by `lineEnd`. Null entries are skipped.
 wxString ModelOutline(const std::vector<Shape*>& shapes, const std::vector<Cluster*>& clusters,
                       const wxString& lineEnd = "\n");
-
-// Reading a file to import, as the model reader reads models: a regular file only, opened
-// without waiting on a pipe, at most `maxImportBytes` (tests lower it). `bytes` is empty unless
-// the result is Read.
-using ImportRead = BoundedRead;
-extern size_t maxImportBytes;
-ImportRead ReadImportFile(const wxString& path, std::string& bytes);
 
 // One entry of an imported outline: a line followed by lines indented deeper is a cluster
 // titled by it and holding them; any other line is a free shape.

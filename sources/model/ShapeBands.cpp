@@ -1,6 +1,6 @@
 // The fixed grids of a new model filled with shapes.
 
-#include "frame/ShapeBands.h"
+#include "model/ShapeBands.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // A titled frame that owns its member shapes, draws them after its own body, and collapses to
 // its title.
 
-#include "shapes/Shape.h"
+#include "model/Shape.h"
 
 class Cluster : public Shape {
 public:

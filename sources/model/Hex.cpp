@@ -1,6 +1,6 @@
-#include "shapes/Hex.h"
+#include "model/Hex.h"
 
-#include "canvas/PlexaraCanvas.h"
+#include "model/ShapeHost.h"
 
 #include <wx/dcmemory.h>
 
@@ -31,7 +31,7 @@ std::vector<wxPoint> HexOffsets(int style, double c) {
             {Trunc(a), Trunc(b)},   {0, Trunc(c)},  {Trunc(-a), Trunc(b)}};
 }
 
-Hex::Hex(const wxPoint& centre, int s, PlexaraCanvas* c) : Shape(centre, s, c) {
+Hex::Hex(const wxPoint& centre, int s, ShapeHost* c) : Shape(centre, s, c) {
     vertices.clear();
     origin = centre;
     style = s;

@@ -1,8 +1,8 @@
-#include "shapes/Title.h"
+#include "model/Title.h"
 
-#include "canvas/PlexaraCanvas.h"
+#include "model/ShapeHost.h"
 
-Title::Title(const wxString& t, const wxPoint& pos, PlexaraCanvas* c) : Shape(pos, 0, c) {
+Title::Title(const wxString& t, const wxPoint& pos, ShapeHost* c) : Shape(pos, 0, c) {
     canvas = c;
     text = t;
     Title::SetDefaults();
@@ -25,7 +25,7 @@ void Title::SetDefaults() {
     selected = false;
     ObjName = "TITLE";
     font = wxSWISS_FONT->Bold();
-    fontsize = canvas ? canvas->titleFontSize : 30;
+    fontsize = canvas ? canvas->DefaultTitleFontSize() : 30;
 }
 
 bool Title::SetSize(int) {

@@ -2,7 +2,7 @@
 // and the rows just below a rectangle), keeping the columns covered by the band of rows a
 // rectangle of the wanted height would take.
 
-#include "canvas/RectIndex.h"
+#include "model/RectIndex.h"
 
 #include <algorithm>
 

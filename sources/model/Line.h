@@ -1,7 +1,7 @@
 #pragma once
 // A free straight segment drawn with the line tool, optionally labelled along its length.
 
-#include "shapes/Shape.h"
+#include "model/Shape.h"
 
 #include <vector>
 
@@ -44,7 +44,7 @@ public:
     wxPoint end;
     int lineWidth = 1;
 
-    Line(const wxPoint& start, const wxPoint& end, PlexaraCanvas* canvas);
+    Line(const wxPoint& start, const wxPoint& end, ShapeHost* canvas);
     Line(const Line& other) = default;
 
     Shape* Clone() const override;

@@ -1,12 +1,13 @@
-#include "shapes/Shape.h"
+#include "model/Shape.h"
 
-#include "app/Resources.h"
-#include "canvas/PlexaraCanvas.h"
-#include "shapes/Arrow.h"
+#include "model/Defaults.h"
+#include "model/ShapeHost.h"
+#include "model/Arrow.h"
 
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
 #include <wx/tokenzr.h>
+#include <wx/window.h>
 
 #include <algorithm>
 #include <cmath>
@@ -140,7 +141,7 @@ wxString WrapText(wxDC& dc, const wxString& text, int width) {
 // ---------------------------------------------------------------------------------------------
 // Shape
 
-Shape::Shape(const wxPoint& pos, int s, PlexaraCanvas* c) : style(s), canvas(c), origin(pos) {
+Shape::Shape(const wxPoint& pos, int s, ShapeHost* c) : style(s), canvas(c), origin(pos) {
     const int w = static_cast<int>(FromDIP(150) * 1.2);
     const int h = w * 3 / 4;
     origin = wxPoint(pos.x - w / 2, pos.y - (3 * w) / 8);
@@ -241,10 +242,10 @@ void Shape::SetDefaults() {
 
 void Shape::ApplyCanvasDefaults() {
     if (canvas) {
-        fillColor = canvas->defaultFillColour;
-        textColor = canvas->defaultTextColour;
-        fontsize = canvas->defaultFontSize;
-        numberfontsize = canvas->defaultNumberFontSize;
+        fillColor = canvas->DefaultFillColour();
+        textColor = canvas->DefaultTextColour();
+        fontsize = canvas->DefaultFontSize();
+        numberfontsize = canvas->DefaultNumberFontSize();
     } else {
         fillColor = Defaults::ShapeFill();
         textColor = Defaults::Text();
@@ -254,11 +255,11 @@ void Shape::ApplyCanvasDefaults() {
 }
 
 int Shape::FromDIP(int d) const {
-    return canvas ? canvas->FromDIP(d) : wxWindow::FromDIP(d, nullptr);
+    return canvas ? canvas->PixelsFromDIP(d) : wxWindow::FromDIP(d, nullptr);
 }
 
 double Shape::CanvasZoom() const {
-    return canvas ? canvas->zoom : 1.0;
+    return canvas ? canvas->Zoom() : 1.0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -429,13 +430,13 @@ constexpr double kGradientPixels = 24.0;
 }  // namespace
 
 bool Shape::TextTooSmall(int pointSize) const {
-    return canvas && canvas->paintSimplified &&
-           std::max(pointSize, 1) * canvas->zoom < kReadablePoints;
+    return canvas && canvas->PaintsSimplified() &&
+           std::max(pointSize, 1) * canvas->Zoom() < kReadablePoints;
 }
 
 bool Shape::GradientInvisible() const {
-    return canvas && canvas->paintSimplified &&
-           std::max(rect.width, rect.height) * canvas->zoom < kGradientPixels;
+    return canvas && canvas->PaintsSimplified() &&
+           std::max(rect.width, rect.height) * canvas->Zoom() < kGradientPixels;
 }
 
 void Shape::DrawTextOrBars(wxDC& dc, wxGraphicsContext* gc) {
@@ -471,16 +472,16 @@ void Shape::TextBars(std::vector<wxRect2DDouble>& bars) const {
 }
 
 bool Shape::FarLook(wxColour& fill, wxColour& pen) const {
-    if (!canvas || !canvas->paintSimplified || !IsVisible || selected)
+    if (!canvas || !canvas->PaintsSimplified() || !IsVisible || selected)
         return false;
-    const bool solid = canvas->solidColor;
+    const bool solid = canvas->SolidFill();
     if (!solid && !GradientInvisible())
         return false;
     if (!text.empty() && !TextTooSmall(fontsize))
         return false;
-    if (canvas->showNumbers && number > 0 && !TextTooSmall(numberfontsize))
+    if (canvas->ShowsNumbers() && number > 0 && !TextTooSmall(numberfontsize))
         return false;
-    if (canvas->showIcons && showIcons && (HasLink() || !note.empty()))
+    if (canvas->ShowsIcons() && showIcons && (HasLink() || !note.empty()))
         return false;
     // Only kinds whose whole body is one outline; AddOutline answers for the kind.
     fill = solid ? fillColor : fillColor.ChangeLightness(145);
@@ -503,13 +504,15 @@ void Shape::DrawNumber(wxDC& dc) {
 }
 
 void Shape::DrawLinkIcon(wxDC& dc) {
-    const wxBitmap icon = Resources::SvgBitmap("pictograms/link.svg", wxSize(32, 32));
+    const wxBitmap icon =
+        canvas ? canvas->Pictogram("pictograms/link.svg", wxSize(32, 32)) : wxBitmap();
     if (icon.IsOk())
         dc.DrawBitmap(icon, rect.x + (rect.width - 32) / 2, rect.y + 32 / 2 - 7, true);
 }
 
 void Shape::DrawNoteIcon(wxDC& dc) {
-    const wxBitmap icon = Resources::SvgBitmap("pictograms/note.svg", wxSize(24, 24));
+    const wxBitmap icon =
+        canvas ? canvas->Pictogram("pictograms/note.svg", wxSize(24, 24)) : wxBitmap();
     if (icon.IsOk())
         dc.DrawBitmap(icon, rect.x + (rect.width - 24) / 2, rect.y + rect.height - 24 / 2 - 8,
                       true);
@@ -518,9 +521,9 @@ void Shape::DrawNoteIcon(wxDC& dc) {
 void Shape::DrawDecorations(wxDC& dc) {
     if (!canvas)
         return;
-    if (canvas->showNumbers && !TextTooSmall(numberfontsize))
+    if (canvas->ShowsNumbers() && !TextTooSmall(numberfontsize))
         DrawNumber(dc);
-    if (canvas->showIcons) {
+    if (canvas->ShowsIcons()) {
         if (HasLink() && showIcons)
             DrawLinkIcon(dc);
         if (!note.empty() && showIcons)
@@ -556,13 +559,13 @@ wxRect Shape::DecorationBounds(wxDC& dc) {
         }
         bounds.Union(block);
     }
-    if (canvas && canvas->showNumbers && number > 0) {
+    if (canvas && canvas->ShowsNumbers() && number > 0) {
         const int em = 3 * std::max(numberfontsize, 1);
         const int digits = static_cast<int>(wxString::Format("%d", number).length());
         bounds.Union(wxRect(rect.x + rect.width / 2 - FromDIP(10), rect.y + FromDIP(20),
                             digits * em + FromDIP(10), em + FromDIP(20)));
     }
-    if (canvas && canvas->showIcons) {
+    if (canvas && canvas->ShowsIcons()) {
         bounds.Union(wxRect(rect.x + (rect.width - 32) / 2, rect.y + 9, 32, 32));
         bounds.Union(wxRect(rect.x + (rect.width - 24) / 2, rect.y + rect.height - 20, 24, 24));
     }
@@ -578,7 +581,7 @@ wxRect Shape::GetDrawBounds(wxDC& dc) {
 // Drawing
 
 wxGraphicsBrush Shape::FillBrush(wxGraphicsContext* gc) const {
-    if (canvas && canvas->solidColor)
+    if (canvas && canvas->SolidFill())
         return gc->CreateBrush(wxBrush(fillColor, wxBRUSHSTYLE_SOLID));
     if (GradientInvisible())
         return gc->CreateBrush(wxBrush(fillColor.ChangeLightness(145), wxBRUSHSTYLE_SOLID));
@@ -591,7 +594,7 @@ wxGraphicsBrush Shape::FillBrush(wxGraphicsContext* gc) const {
 wxGraphicsPen Shape::OutlinePen(wxGraphicsContext* gc) const {
     if (selected)
         return gc->CreatePen(wxPen(wxColour(255, 0, 0), 2, wxPENSTYLE_SOLID));
-    if (canvas && canvas->solidColor)
+    if (canvas && canvas->SolidFill())
         return gc->CreatePen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
     return gc->CreatePen(wxPen(fillColor.ChangeLightness(90), 1, wxPENSTYLE_SOLID));
 }

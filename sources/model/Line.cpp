@@ -1,9 +1,8 @@
-#include "shapes/Line.h"
+#include "model/Line.h"
 
-#include "shapes/ShapeXml.h"
-
-#include "canvas/PlexaraCanvas.h"
-#include "frame/PlexaraFrame.h"
+#include "model/Defaults.h"
+#include "model/ShapeHost.h"
+#include "model/ShapeXml.h"
 
 #include <wx/xml/xml.h>
 
@@ -75,16 +74,16 @@ void LabelMetrics::Measure(wxGraphicsContext* gc, const wxString& t, int size, d
 
 // ---------------------------------------------------------------------------------------------
 
-Line::Line(const wxPoint& s, const wxPoint& e, PlexaraCanvas* c)
+Line::Line(const wxPoint& s, const wxPoint& e, ShapeHost* c)
     : Shape(wxPoint(0, 0), 0, c), start(s), end(e) {
     IsVisible = true;
     ObjName = "LINE";
     font = *wxSWISS_FONT;
     font.SetPointSize(12);
     text.clear();
-    if (canvas && canvas->frame) {
-        lineWidth = canvas->frame->lineWidth;
-        fillColor = canvas->frame->lineColour;
+    if (canvas) {
+        lineWidth = canvas->NewLineWidth();
+        fillColor = canvas->NewLineColour();
     } else {
         lineWidth = Defaults::kLineWidth;
         fillColor = Defaults::Line();

@@ -2,13 +2,13 @@
 // The hexagon: style 0 "HEX" has a vertex at the top and bottom, style 1 "FLATHEX" at the left
 // and right. The exact vertex geometry is what lets hexagons tile and snap together.
 
-#include "shapes/Shape.h"
+#include "model/Shape.h"
 
 class Hex : public Shape {
 public:
     std::vector<wxPoint> vertices;  // six corners, absolute, in the order of HexOffsets
 
-    Hex(const wxPoint& centre, int style, PlexaraCanvas* canvas);
+    Hex(const wxPoint& centre, int style, ShapeHost* canvas);
     Hex(const Hex& other) = default;
     ~Hex() override;
 

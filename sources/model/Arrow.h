@@ -2,8 +2,8 @@
 // An arrow joins a tail object to a head object and is routed again whenever either moves:
 // straight (style 1), stairs of three orthogonal legs (2) or a curve bulging to one side (3, 4).
 
-#include "shapes/Line.h"
-#include "shapes/Shape.h"
+#include "model/Line.h"
+#include "model/Shape.h"
 
 #include <unordered_map>
 #include <vector>
@@ -94,17 +94,20 @@ private:
 // rect.y + height / 2) is exactly `pt`, among visible clusters, then the members of visible
 // clusters (hidden or not), then visible free shapes; failing that, the first visible cluster and
 // then free shape that contains `pt`. Only objects that may carry arrows count. Null when none.
-Shape* FindArrowEnd(PlexaraCanvas& canvas, const wxPoint& pt);
+Shape* FindArrowEnd(const std::vector<Shape*>& shapes, const std::vector<Cluster*>& clusters,
+                    const wxPoint& pt);
 
 // The same search for many arrow ends at once (a whole file's arrows): the centres are indexed
 // once, so reading a model takes time in proportion to its size.
 class ArrowEndIndex {
 public:
-    explicit ArrowEndIndex(PlexaraCanvas& canvas);
+    // Over a model's free shapes and clusters, which must outlive the index.
+    ArrowEndIndex(const std::vector<Shape*>& shapes, const std::vector<Cluster*>& clusters);
     Shape* Find(const wxPoint& pt) const;
 
 private:
-    PlexaraCanvas& canvas;
+    const std::vector<Shape*>& shapes;
+    const std::vector<Cluster*>& clusters;
     std::unordered_map<unsigned long long, Shape*> centres;
     // For ends at no centre: the objects that may hold them (clusters, then free shapes, in the
     // order searched), by the cells of a grid their boxes cover; boxes too large for the cells

@@ -1,9 +1,9 @@
 // Decoding imported text, splitting it into lines, and writing a model as an outline.
 
-#include "frame/TextFiles.h"
+#include "model/TextFiles.h"
 
-#include "shapes/Cluster.h"
-#include "shapes/Shape.h"
+#include "model/Cluster.h"
+#include "model/Shape.h"
 
 #include <algorithm>
 
@@ -221,12 +221,6 @@ std::string EncodeUtf8(const wxString& text) {
         }
     }
     return out;
-}
-
-size_t maxImportBytes = size_t{64} << 20;
-
-ImportRead ReadImportFile(const wxString& path, std::string& bytes) {
-    return ReadBoundedFile(path, maxImportBytes, bytes);
 }
 
 std::vector<OutlineEntry> ReadOutline(const wxArrayString& lines) {

@@ -1,11 +1,11 @@
 #pragma once
 // A free title: bold text without a body, whose box follows the size of its text.
 
-#include "shapes/Shape.h"
+#include "model/Shape.h"
 
 class Title : public Shape {
 public:
-    Title(const wxString& text, const wxPoint& pos, PlexaraCanvas* canvas);
+    Title(const wxString& text, const wxPoint& pos, ShapeHost* canvas);
     Title(const Title& other) = default;
 
     Shape* Clone() const override;

@@ -1,8 +1,8 @@
-#include "shapes/Arrow.h"
+#include "model/Arrow.h"
 
-#include "canvas/PlexaraCanvas.h"
-#include "shapes/Cluster.h"
-#include "shapes/ShapeXml.h"
+#include "model/Defaults.h"
+#include "model/Cluster.h"
+#include "model/ShapeXml.h"
 
 #include <wx/xml/xml.h>
 
@@ -708,8 +708,9 @@ void Arrow::Save(wxXmlNode* node) const {
         node->AddAttribute("numberfontsize", ShapeXml::IntText(numberfontsize));
 }
 
-Shape* FindArrowEnd(PlexaraCanvas& canvas, const wxPoint& pt) {
-    return ArrowEndIndex(canvas).Find(pt);
+Shape* FindArrowEnd(const std::vector<Shape*>& shapes, const std::vector<Cluster*>& clusters,
+                    const wxPoint& pt) {
+    return ArrowEndIndex(shapes, clusters).Find(pt);
 }
 
 namespace {
@@ -721,7 +722,8 @@ unsigned long long PointKey(const wxPoint& p) {
 
 }  // namespace
 
-ArrowEndIndex::ArrowEndIndex(PlexaraCanvas& c) : canvas(c) {
+ArrowEndIndex::ArrowEndIndex(const std::vector<Shape*>& s, const std::vector<Cluster*>& c)
+    : shapes(s), clusters(c) {
     // An arrow stores the centres of the objects it joins, so the object whose centre is the
     // stored point is the one it was saved with, wherever that lies: a member of a collapsed
     // cluster (hidden), a member at an ellipse cluster's corner, a shape lying under another.
@@ -731,14 +733,14 @@ ArrowEndIndex::ArrowEndIndex(PlexaraCanvas& c) : canvas(c) {
         if (s && Arrow::CanJoin(s))
             centres.emplace(PointKey(Centre(s->rect)), s);
     };
-    for (Cluster* k : canvas.clusters)
+    for (Cluster* k : clusters)
         if (k && k->IsVisible)
             add(k);
-    for (Cluster* k : canvas.clusters)
+    for (Cluster* k : clusters)
         if (k && k->IsVisible)
             for (Shape* m : k->members)
                 add(m);
-    for (Shape* s : canvas.shapes)
+    for (Shape* s : shapes)
         if (s && s->IsVisible)
             add(s);
 }
@@ -773,9 +775,9 @@ void ArrowEndIndex::IndexBoxes() const {
             for (int cx = x0; cx <= x1; ++cx)
                 cells[CellKey(cx, cy)].push_back(id);
     };
-    for (Cluster* k : canvas.clusters)
+    for (Cluster* k : clusters)
         add(k);
-    for (Shape* s : canvas.shapes)
+    for (Shape* s : shapes)
         add(s);
 }
 

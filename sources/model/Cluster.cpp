@@ -1,11 +1,12 @@
-#include "shapes/Cluster.h"
+#include "model/Cluster.h"
 
-#include "canvas/ModelFile.h"
-#include "canvas/PlexaraCanvas.h"
-#include "shapes/Circle.h"
-#include "shapes/Hex.h"
-#include "shapes/Line.h"
-#include "shapes/ShapeXml.h"
+#include "model/Defaults.h"
+#include "model/ModelElements.h"
+#include "model/ShapeHost.h"
+#include "model/Circle.h"
+#include "model/Hex.h"
+#include "model/Line.h"
+#include "model/ShapeXml.h"
 
 #include <wx/xml/xml.h>
 
@@ -158,10 +159,10 @@ int Cluster::MemberMargin() const {
 void Cluster::SetDefaults() {
     arrows.clear();
     if (canvas) {
-        fillColor = canvas->defaultClusterColour;
-        textColor = canvas->defaultTextColour;
-        fontsize = canvas->clusterFontSize;
-        numberfontsize = canvas->defaultNumberFontSize;
+        fillColor = canvas->DefaultClusterColour();
+        textColor = canvas->DefaultTextColour();
+        fontsize = canvas->DefaultClusterFontSize();
+        numberfontsize = canvas->DefaultNumberFontSize();
     } else {
         fillColor = Defaults::ClusterFill();
         textColor = Defaults::ClusterTextOffCanvas();

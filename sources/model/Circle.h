@@ -1,11 +1,11 @@
 #pragma once
 // An ellipse inscribed in its rect; new circles are round.
 
-#include "shapes/Shape.h"
+#include "model/Shape.h"
 
 class Circle : public Shape {
 public:
-    Circle(const wxPoint& pos, PlexaraCanvas* canvas);
+    Circle(const wxPoint& pos, ShapeHost* canvas);
     Circle(const Circle& other) = default;
 
     Shape* Clone() const override;

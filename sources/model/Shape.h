@@ -18,7 +18,7 @@
 
 class Arrow;
 class Cluster;
-class PlexaraCanvas;
+class ShapeHost;
 class Shape;
 class wxXmlNode;
 
@@ -111,7 +111,7 @@ public:
     int fontsize = 0;
     int numberfontsize = 0;
     int number = 0;
-    PlexaraCanvas* canvas = nullptr;
+    ShapeHost* canvas = nullptr;
     Cluster* cluster = nullptr;
     wxPoint origin;
     unsigned int penWidth = 0;
@@ -119,7 +119,7 @@ public:
     wxString note;
     UndoRecord recorded;
 
-    Shape(const wxPoint& pos, int style, PlexaraCanvas* canvas);
+    Shape(const wxPoint& pos, int style, ShapeHost* canvas);
     Shape(const Shape& other);
     Shape& operator=(const Shape&) = delete;
     ~Shape() override;

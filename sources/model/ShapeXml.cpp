@@ -1,9 +1,9 @@
 // How each shape writes itself into, and reads itself from, a model file element.
 
-#include "shapes/ShapeXml.h"
+#include "model/ShapeXml.h"
 
-#include "shapes/Hex.h"
-#include "shapes/Shape.h"
+#include "model/Hex.h"
+#include "model/Shape.h"
 
 #include <wx/gdicmn.h>
 #include <wx/xml/xml.h>
