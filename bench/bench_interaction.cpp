@@ -251,6 +251,38 @@ void BM_UndoSnapshotAfterAMove(benchmark::State& state) {
 }
 BENCHMARK(BM_UndoSnapshotAfterAMove)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
+// The undo state after one shape moved by an edit, as a drag or an arrow key moves it, with the
+// history full: the close of the edit, which freezes the model, fits the scrollable area and asks
+// for a repaint. marked:0 is an edit that does not say what it changes (every object compared
+// with its frozen copy), marked:1 one that marks the shape it moves, as the drag and the keys do.
+void BM_UndoStateAfterAnEdit(benchmark::State& state) {
+    LargeModel model(static_cast<int>(state.range(0)));
+    PlexaraCanvas* canvas = model.canvas;
+    const bool marked = state.range(1) != 0;
+    Shape* moved = canvas->shapes[canvas->shapes.size() / 2];
+    int i = 0;
+    auto open = [&] {
+        auto edit = std::make_unique<PlexaraCanvas::EditScope>(*canvas, true, marked);
+        moved->Move(wxPoint(i++ % 2 ? 1 : -1, 1));
+        canvas->Changed(moved);
+        return edit;
+    };
+    for (size_t k = 0; k <= canvas->undoDepth + 1; ++k)
+        open().reset();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto edit = open();
+        state.ResumeTiming();
+        edit.reset();
+    }
+    state.counters["states"] = static_cast<double>(canvas->undoQueue.size());
+}
+BENCHMARK(BM_UndoStateAfterAnEdit)
+    ->ArgNames({"shapes", "marked"})
+    ->Args({50000, 0})
+    ->Args({50000, 1})
+    ->Unit(benchmark::kMillisecond);
+
 void BM_UndoRedoLarge(benchmark::State& state) {
     LargeModel model(static_cast<int>(state.range(0)));
     PlexaraCanvas* canvas = model.canvas;

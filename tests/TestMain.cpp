@@ -1,6 +1,8 @@
 // Runs the suite inside a toolkit application without a main window, so that colours, fonts,
 // device contexts and real windows work as in the program.
 
+#include "model/History.h"
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/image.h>
@@ -33,6 +35,11 @@ int main(int argc, char** argv) {
     wxInitAllImageHandlers();
     // Keep toolkit messages out of modal boxes: a test never waits on a person.
     wxLog::SetActiveTarget(new wxLogStderr());
+    // Every freeze by change marks is compared with a full one: an object an edit changed
+    // without marking it fails the test that made the edit.
+    ModelRecorder::checkMarks = [](const std::string& fault) {
+        ADD_FAILURE() << "undo state by change marks: " << fault;
+    };
     const int result = RUN_ALL_TESTS();
     wxEntryCleanup();
     return result;

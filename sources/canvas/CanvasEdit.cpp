@@ -21,22 +21,81 @@ const wxString kClusterKind(wxS("CLUSTER"));
 // ---------------------------------------------------------------------------------------------
 // Edits
 
-PlexaraCanvas::EditScope::EditScope(PlexaraCanvas& c, bool snapshot) : canvas(c) {
+PlexaraCanvas::EditScope::EditScope(PlexaraCanvas& c, bool snapshot, bool marked) : canvas(c) {
     if (canvas.editDepth == 0) {
+        canvas.editCancelled = false;
+        canvas.editBefore = canvas.Freeze();
         if (snapshot)
-            canvas.PushUndo();
+            canvas.PushState(canvas.editBefore);
+        // The model may now change in place: it is no longer known to be the state restored.
+        canvas.restoredRevision = ~0ul;
+        // The history now holds the model as it stands: from here the edit's marks tell it
+        // what changed.
+        if (marked)
+            canvas.changeMarks.Start();
         canvas.keyMoveRun = false;
     }
+    // An edit that does not say what it changes has the model compared whole.
+    if (!marked)
+        canvas.changeMarks.Lose();
     ++canvas.editDepth;
 }
 
 PlexaraCanvas::EditScope::~EditScope() {
     if (--canvas.editDepth > 0 || canvas.dying)
         return;
-    canvas.modified = true;
-    ++canvas.revision;
-    canvas.UpdateScrollArea();
-    canvas.Refresh();
+    PlexaraCanvas& c = canvas;
+    // After an edit that marked what it changed, the marks go on from the state frozen here
+    // (a run of arrow-key moves); after any other, the next state is compared whole.
+    const ModelSnapshot now = c.Freeze();
+    const bool changed = !ModelRecorder::SameState(c.editBefore, now);
+    if (c.editCancelled) {
+        c.editCancelled = false;
+        if (changed) {
+            // Objects may go: nothing the canvas keeps points at them.
+            if (c.editedShape)
+                c.DropTextEdit();
+            c.ClearSelection();
+            c.current = nullptr;
+            c.placedShape = nullptr;
+            c.Restore(c.editBefore, now);
+            c.changeMarks.Lose();
+            c.UpdateScrollArea();
+        }
+        c.editBefore = ModelSnapshot();
+        c.Refresh();
+        return;
+    }
+    c.editBefore = ModelSnapshot();
+    if (changed) {
+        c.FinishChange(Finish::Edited);
+        c.UpdateScrollArea();
+    }
+    c.Refresh();
+}
+
+void PlexaraCanvas::EditScope::Cancel() {
+    canvas.editCancelled = true;
+}
+
+void PlexaraCanvas::FinishChange(Finish how) {
+    switch (how) {
+        case Finish::Edited:
+            modified = true;
+            ++revision;
+            break;
+        case Finish::Opened:
+            modified = false;
+            ++revision;
+            break;
+        case Finish::Cleared: ++revision; break;
+        case Finish::Recovered: modified = true; break;
+        case Finish::Saved: modified = false; break;
+    }
+}
+
+void PlexaraCanvas::MarkRecovered() {
+    FinishChange(Finish::Recovered);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -224,7 +224,7 @@ void PlexaraCanvas::OnMotion(wxMouseEvent& event) {
         // The state before a move is one step back, whatever the move then does. Drawing a line
         // or an arrow moves nothing: its edit comes with the release.
         if (!dragEdit && mode == ID_SELECTION && (lastDelta != wxPoint(0, 0) || handleDrag != 0))
-            dragEdit = std::make_unique<EditScope>(*this);
+            dragEdit = std::make_unique<EditScope>(*this, true, true);
         wxRect bounds = MovingBounds(measure);
         if (selection.size() == 1) {
             Line* line =
@@ -234,12 +234,15 @@ void PlexaraCanvas::OnMotion(wxMouseEvent& event) {
             } else if (current) {
                 current->Move(lastDelta);
             }
+            Changed(current);
             if (magnet && IsHexagon(current))
                 RunMagnet(p);
         } else {
             for (Shape* s : selection)
-                if (s)
+                if (s) {
                     s->Move(lastDelta);
+                    Changed(s);
+                }
         }
         bounds.Union(MovingBounds(measure));
         if (!bounds.IsEmpty()) {
@@ -439,8 +442,8 @@ void PlexaraCanvas::OnLeftUp(wxMouseEvent& event) {
     const std::unique_ptr<EditScope> drag = std::move(dragEdit);
     // The newest state is the model after the edit this release ends; a plain click, which
     // changes nothing, records nothing.
-    if (revision != pushedRevision)
-        PushUndo();
+    if (revision != pushedRevision && !IsEditing())
+        PushState(Freeze());
     wxPoint p = event.GetPosition();
     DeviceToLogical(p);
     if (panning) {

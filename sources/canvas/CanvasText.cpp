@@ -116,9 +116,11 @@ void PlexaraCanvas::EditShapeText(Shape* s) {
     if (s->ObjName == "TITLE") {
         created = CreateTextCtrl(f, false, true);
     } else if (s->ObjName == "CLUSTER") {
-        // Room above the members for a title the cluster does not have yet.
-        if (s->text.empty())
-            s->rect.y -= static_cast<int>(std::floor(FromDIP(30) * z));
+        // Room above the members for a title the cluster does not have yet, made for good
+        // when the typing ends.
+        textRoomAbove = s->text.empty() ? static_cast<int>(std::floor(FromDIP(30) * z)) : 0;
+        s->rect.y -= textRoomAbove;
+        changeMarks.Lose();
         created = CreateTextCtrl(f, true, true);
         s->ComputeTextRect();
         y = d.y + static_cast<int>(std::floor(FromDIP(20) * z));
@@ -127,6 +129,8 @@ void PlexaraCanvas::EditShapeText(Shape* s) {
         w -= static_cast<int>(std::floor(FromDIP(10) * z));
     }
     if (!created) {
+        s->rect.y += textRoomAbove;
+        textRoomAbove = 0;
         editingText = false;
         editedShape = nullptr;
         return;
@@ -137,9 +141,9 @@ void PlexaraCanvas::EditShapeText(Shape* s) {
     textCtrl->Move(d.x, y);
     textCtrl->SetSize(w, static_cast<int>(tr.height * z));
     textCtrl->ChangeValue(s->text);
-    // The shape draws no text under the control while it is edited, nor its selection.
+    // The shape keeps its text meanwhile; the painter leaves it out under the control, and the
+    // shape shows no selection.
     textBeforeEdit = s->text;
-    s->text.clear();
     reselectEdited = s->selected;
     Deselect(s);
     textCtrl->Refresh();
@@ -177,6 +181,10 @@ void PlexaraCanvas::OnTextChanged(wxCommandEvent& event) {
 }
 
 void PlexaraCanvas::OnTextKey(wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers()) {
+        CancelTextEdit();
+        return;
+    }
     if (event.GetKeyCode() != WXK_RETURN) {
         event.Skip();
         return;
@@ -247,10 +255,18 @@ void PlexaraCanvas::MakeRoomBelow(const Shape* title) {
 void PlexaraCanvas::EndTextEdit() {
     if (!textCtrl)
         return;
-    // Ending always counts as an edit, even when nothing was typed.
+    // The room made above an untitled cluster is made again as part of the edit.
+    if (editedShape && textRoomAbove) {
+        editedShape->rect.y += textRoomAbove;
+        changeMarks.Lose();
+    }
     Edit([&] {
         if (!editingText)
             return;
+        if (editedShape) {
+            editedShape->rect.y -= textRoomAbove;
+            textRoomAbove = 0;
+        }
         // Whatever was pasted in: the shape keeps only what a save keeps.
         wxString value = CleanText(textCtrl->GetValue());
         if (editedShape) {
@@ -269,7 +285,23 @@ void PlexaraCanvas::EndTextEdit() {
     SetMode(ID_SELECTION);
 }
 
+void PlexaraCanvas::CancelTextEdit() {
+    if (!textCtrl)
+        return;
+    Shape* const s = editedShape;
+    const bool reselect = reselectEdited;
+    if (s && textRoomAbove) {
+        s->rect.y += textRoomAbove;
+        changeMarks.Lose();
+    }
+    DropTextEdit();
+    if (s && reselect)
+        Select(s);
+    SetMode(ID_SELECTION);
+}
+
 void PlexaraCanvas::DropTextEdit() {
+    textRoomAbove = 0;
     editedShape = nullptr;
     reselectEdited = false;
     editingText = false;
@@ -306,10 +338,12 @@ void PlexaraCanvas::OnKeyDown(wxKeyEvent& event) {
             return;
         // A move by keys is an edit like any other; a run of them is one step back.
         {
-            EditScope move(*this, !keyMoveRun);
+            EditScope move(*this, !keyMoveRun, true);
             for (Shape* s : selection)
-                if (s)
+                if (s) {
                     s->Move(wxPoint(dx, dy));
+                    Changed(s);
+                }
         }
         keyMoveRun = true;
     };

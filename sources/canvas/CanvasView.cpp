@@ -200,6 +200,21 @@ void PlexaraCanvas::PaintModel(wxDC& dc, bool cull) {
         ~Simplify() { flag = false; }
     } simplify(paintSimplified, zoom < 1.0);
 
+    // The shape being typed into is drawn without its text: the editor over it shows what is
+    // typed. Its text is set aside only while this paint draws.
+    struct HideEditedText {
+        Shape* shape;
+        wxString text;
+        explicit HideEditedText(Shape* s) : shape(s) {
+            if (shape)
+                text.swap(shape->text);
+        }
+        ~HideEditedText() {
+            if (shape)
+                shape->text.swap(text);
+        }
+    } hideEditedText(editingText ? editedShape : nullptr);
+
     // The window's own paints (never an export) draw far-out plain shapes in batches and drag
     // steps over a picture of what stays put.
     struct Screen {

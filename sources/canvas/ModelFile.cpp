@@ -638,7 +638,7 @@ bool PlexaraCanvas::SaveModel(const wxString& path) {
     }
     fileName = target;
     diskStamp = FileIdentity::StampOf(target);
-    modified = false;
+    FinishChange(Finish::Saved);
     return true;
 }
 
@@ -696,8 +696,7 @@ bool PlexaraCanvas::LoadModel(const wxString& path, bool reportErrors, wxString*
 
     fileName = path;
     diskStamp = stamp;
-    modified = false;
-    ++revision;
+    FinishChange(Finish::Opened);
     ShowZoomText();
     Refresh();
     return true;

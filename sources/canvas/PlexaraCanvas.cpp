@@ -128,7 +128,9 @@ void PlexaraCanvas::ClearModel() {
     for (Cluster* c : clusters)
         delete c;
     clusters.clear();
-    ++revision;
+    // New objects may take the places of those gone: the history compares everything.
+    changeMarks.Lose();
+    FinishChange(Finish::Cleared);
     freeSpotArea = wxSize(2000, 2000);
     viewOrigin = wxPoint(0, 0);
     fittedView = wxRect();

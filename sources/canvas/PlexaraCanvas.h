@@ -3,6 +3,8 @@
 // here once; its member functions live in the Canvas*.cpp files, one concern per file.
 
 #include "dialogs/BrainstormTarget.h"
+#include "model/History.h"
+#include "model/ModelKey.h"
 #include "model/ShapeHost.h"
 #include "services/FileIdentity.h"
 #include "model/Defaults.h"
@@ -42,25 +44,8 @@ class wxPanel;
 
 class PlexaraCanvas : public wxScrolledWindow, public BrainstormTarget, public ShapeHost {
 public:
-    // A whole model as it was: frozen copies of the free shapes, of the clusters with their
-    // members and of the arrows, joined to the frozen copies of their ends. Objects that did not
-    // change are shared between states, in runs of up to 256, so a state costs little more than
-    // what changed.
-    struct ModelSnapshot {
-        struct Item {
-            std::shared_ptr<const Shape> frozen;
-            std::uint64_t hash = 0;
-        };
-        struct Run {
-            std::vector<Item> items;
-            std::uint64_t hash = 0;  // the sum of the items' hashes
-        };
-        using Runs = std::vector<std::shared_ptr<const Run>>;
-        Runs shapes, clusters, arrows;
-        // The sum of every object's hash: equal for equal models, whatever the lists' order.
-        std::uint64_t hash = 0;
-        bool solidColor = false;  // the model's fill style
-    };
+    // A whole model as it was (model/History.h).
+    using ModelSnapshot = ::ModelSnapshot;
 
     int handleDrag = 0;
     bool dragging = false;
@@ -136,17 +121,23 @@ public:
     ~PlexaraCanvas() override;
 
     // ---- The one way into the model (CanvasEdit.cpp) ----
-    // An edit: the undo snapshot is taken before the change, and once the change is made the
-    // model is marked modified, its scrollable area fitted to it and the window repainted.
-    // Edits nest: the outermost one takes the single snapshot and finishes. Everything a model
-    // file stores changes only inside an edit.
+    // An edit is a transaction: the undo snapshot is taken when it opens; when it closes, the
+    // model is compared with that snapshot, and only when it changed is it marked modified, its
+    // revision counted, its scrollable area fitted to it and the window repainted. A cancelled
+    // edit puts the model back as it was and leaves no trace. Edits nest: the outermost one
+    // takes the single snapshot and finishes. Everything a model file stores changes only
+    // inside an edit.
     class EditScope {
     public:
         // `snapshot` false continues the edit before it as the same step back (arrow-key moves).
-        explicit EditScope(PlexaraCanvas& canvas, bool snapshot = true);
+        // A `marked` edit says what it changes in place (Changed); any other is compared whole
+        // with the history's last state.
+        explicit EditScope(PlexaraCanvas& canvas, bool snapshot = true, bool marked = false);
         ~EditScope();
         EditScope(const EditScope&) = delete;
         EditScope& operator=(const EditScope&) = delete;
+        // The whole edit (the outermost one) ends by putting the model back as it was.
+        void Cancel();
 
     private:
         PlexaraCanvas& canvas;
@@ -157,6 +148,15 @@ public:
         change();
     }
     void EditAsOneStep(const std::function<void()>& change) override { Edit(change); }
+    // An edit that says what it changes: `change` calls Changed for every object it changes in
+    // place (objects it adds or removes need no mark).
+    template <typename Change>
+    void EditMarked(Change&& change) {
+        EditScope scope(*this, true, true);
+        change();
+    }
+    // Marks `s` as changed in place by the edit open, so that the history looks at it.
+    void Changed(Shape* s) { changeMarks.Mark(s); }
     bool IsEditing() const { return editDepth > 0; }
     // Empties the selection, clearing every selected object's mark.
     void ClearSelection();
@@ -172,6 +172,8 @@ public:
     // Life cycle
     void ApplyDefaults();
     void ClearModel();
+    // A model read from a recovery copy: its changes are not saved.
+    void MarkRecovered();
     // Asks whether to save a modified model. False when the person cancels or the save fails:
     // the model must then stay open.
     bool AskToSave();
@@ -287,6 +289,8 @@ public:
     // ---- Text editing and keys (CanvasText.cpp) ----
     // Closes the in-place text editor, keeping what was typed.
     void EndTextEdit();
+    // Closes it dropping what was typed (Escape): the model stays as it was.
+    void CancelTextEdit();
     // Opens the in-place editor over the text of `s`.
     void EditShapeText(Shape* s);
     // Opens the editor of a new free title at `p` (logical); Enter places the title there.
@@ -327,7 +331,7 @@ public:
     wxRect fittedView;
     void DoPrepareDC(wxDC& dc) override;
 
-    // ---- Clipboard and undo (CanvasUndo.cpp) ----
+    // ---- Undo (CanvasHistory.cpp), clipboard (CanvasClipboard.cpp), delete (CanvasDelete.cpp) ----
     // Undo snapshot taken before every edit; nothing is recorded while the model is as the
     // newest snapshot holds it.
     void PushUndo();
@@ -502,10 +506,18 @@ private:
     // Ends the editing state and closes the editor without keeping what was typed.
     void DropTextEdit();
     wxString textBeforeEdit;      // the edited shape's text when editing began
+    int textRoomAbove = 0;        // how far an untitled cluster's frame rose for its title
     bool reselectEdited = false;  // the edited shape was selected: it is again once typed
 
     // ---- private: the edit path ----
     int editDepth = 0;  // edits open; while above 0, PushUndo records nothing
+    ModelSnapshot editBefore;     // the model when the outermost edit opened
+    bool editCancelled = false;   // the outermost edit ends by going back to editBefore
+    // How a change to the model ends: every change (edit, step through the history, opening,
+    // clearing, a recovered copy) ends here, the one place that counts revisions and sets the
+    // modified mark.
+    enum class Finish { Edited, Opened, Cleared, Recovered, Saved };
+    void FinishChange(Finish how);
     // A drag that moves objects is one edit, from its first step to the release.
     std::unique_ptr<EditScope> dragEdit;
     // Arrow-key moves one after the other are one step back.
@@ -521,11 +533,11 @@ private:
     // Makes the model the state `target`: objects recorded in both stay as they are, the
     // others go or come back from their frozen copies. `present` is the model frozen.
     void Restore(const ModelSnapshot& target, const ModelSnapshot& present);
-    // Whether the model's lists hold exactly the objects recorded as the state's, in its order.
-    bool HoldsSameObjects(const ModelSnapshot& state) const;
-    // Whether the two states hold the same model (the lists' order left out).
-    static bool SameState(const ModelSnapshot& a, const ModelSnapshot& b);
-    ModelSnapshot lastFrozen;  // the last state frozen or restored: runs to share
+    // Pushes `now`, the model frozen, as the newest undo state unless it holds it already.
+    void PushState(const ModelSnapshot& now);
+    ModelRecorder recorder;
+    // What the edits since the last freeze changed, when they all said so.
+    ChangeMarks changeMarks;
     unsigned long restoredRevision = ~0ul;  // the revision a step through the history made
     // The revision whose model the newest undo state holds: until the next change, taking a
     // snapshot would record nothing.

@@ -255,7 +255,7 @@ void PlexaraFrame::OfferRecovery() {
         canvas->fileName = fileName;
         // The file as it is now is what saving the recovered model replaces knowingly.
         canvas->diskStamp = FileIdentity::StampOf(fileName);
-        canvas->modified = true;
+        canvas->MarkRecovered();
         AddModelPage(canvas,
                      fileName.empty() ? copy.caption : wxFileName(fileName).GetName());
         // Its own name back: the untouched new model it may share it with is closed below.

@@ -5,6 +5,10 @@
 #include "model/Cluster.h"
 #include "model/Title.h"
 
+#include <wx/dcmemory.h>
+
+#include <cstring>
+
 TEST_F(CanvasWindowTest, TypingANewTitleAndEnterPlacesItAtThePress) {
     canvas->titleFontSize = 24;
     canvas->SetMode(ID_TITLE);
@@ -53,7 +57,26 @@ TEST_F(CanvasWindowTest, DoubleClickEditsTheShapeTextUnderTheControl) {
     ASSERT_NE(canvas->textCtrl, nullptr);
     EXPECT_EQ(canvas->editedShape, hex);
     EXPECT_EQ(canvas->textCtrl->GetValue(), "old idea");
-    EXPECT_TRUE(hex->text.empty()) << "the shape draws no text under the control";
+    // The shape draws no text under the control: it paints as it would with none, and the
+    // model keeps its text meanwhile.
+    {
+        auto paint = [&] {
+            wxBitmap bitmap(wxSize(800, 600), 24);
+            {
+                wxMemoryDC dc(bitmap);
+                canvas->PaintModel(dc);
+            }
+            return bitmap.ConvertToImage();
+        };
+        const wxImage typing = paint();
+        wxString kept;
+        kept.swap(hex->text);
+        const wxImage without = paint();
+        kept.swap(hex->text);
+        EXPECT_EQ(hex->text, "old idea");
+        EXPECT_EQ(0, memcmp(typing.GetData(), without.GetData(), 800 * 600 * 3))
+            << "the shape draws no text under the control";
+    }
     EXPECT_FALSE(hex->selected);
     EXPECT_TRUE(canvas->textCtrl->IsMultiLine());
 

@@ -1,0 +1,168 @@
+// Edits as transactions on the model: cancelled, changing nothing, typing dropped with Escape,
+// and the undo state after an edit that marks what it changes, checked against the full
+// comparison.
+
+#include "CanvasTestSupport.h"
+
+#include "model/History.h"
+#include "model/Arrow.h"
+#include "model/Cluster.h"
+#include "model/Hex.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class TransactionTest : public ::testing::Test {
+protected:
+    CanvasWindow view;
+    PlexaraCanvas* canvas = view.canvas;
+    std::vector<std::string> faults;  // what the check of change marks found
+    decltype(ModelRecorder::checkMarks) previousCheck = ModelRecorder::checkMarks;
+
+    void SetUp() override {
+        // A failed toolkit check is a failed test, never a dialog waiting for a person.
+        wxSetAssertHandler([](const wxString& file, int line, const wxString& func,
+                              const wxString& cond, const wxString& msg) {
+            ADD_FAILURE() << "wx assertion " << cond << " " << msg << " in " << func << " at "
+                          << file << ":" << line;
+        });
+        ModelRecorder::checkMarks = [this](const std::string& f) { faults.push_back(f); };
+        for (int i = 0; i < 6; ++i)
+            canvas->AddHexagon(100 + 200 * i, 150);
+        canvas->AddCircle(200, 500);
+        Arrow* a = new Arrow(canvas->shapes[0], canvas->shapes[1], 1);
+        a->canvas = canvas;
+        canvas->Edit([&] { canvas->arrows.push_back(a); });
+        canvas->PushUndo();
+    }
+    void TearDown() override {
+        ModelRecorder::checkMarks = previousCheck;
+        wxSetDefaultAssertHandler();
+    }
+};
+
+TEST_F(TransactionTest, AStateByChangeMarksEqualsTheFullComparison) {
+    Shape* moved = canvas->shapes[0];
+    const std::string start = canvas->ModelKey();
+    // A move that marks its shape: the arrow joined to it is recorded anew with it.
+    canvas->EditMarked([&] {
+        moved->Move(wxPoint(40, 10));
+        canvas->Changed(moved);
+    });
+    // Added and removed objects need no mark.
+    canvas->EditMarked([&] { canvas->AddHexagon(900, 600); });
+    canvas->DeleteShape(canvas->shapes[3]);
+    canvas->EditMarked([&] {
+        canvas->shapes[2]->text = "renamed";
+        canvas->Changed(canvas->shapes[2]);
+    });
+    canvas->PushUndo();
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    const std::string end = canvas->ModelKey();
+    for (int i = 0; i < 4; ++i)
+        canvas->Undo();
+    EXPECT_EQ(canvas->ModelKey(), start);
+    for (int i = 0; i < 4; ++i)
+        canvas->Redo();
+    EXPECT_EQ(canvas->ModelKey(), end);
+    EXPECT_EQ(canvas->ModelFault(), "");
+}
+
+TEST_F(TransactionTest, AChangeLeftUnmarkedIsFound) {
+    struct Case {
+        const char* what;
+        std::function<void(PlexaraCanvas*)> change;
+    };
+    const Case cases[] = {
+        {"a moved shape", [](PlexaraCanvas* c) { c->shapes[4]->Move(wxPoint(5, 0)); }},
+        {"a renamed arrow", [](PlexaraCanvas* c) { c->arrows[0]->text = "why"; }},
+        {"a recoloured circle",
+         [](PlexaraCanvas* c) { c->shapes[6]->fillColor = wxColour(1, 2, 3); }},
+    };
+    for (const Case& k : cases) {
+        faults.clear();
+        canvas->EditMarked([&] { k.change(canvas); });
+        canvas->EditMarked([] {});
+        EXPECT_FALSE(faults.empty()) << k.what;
+    }
+}
+
+// What a transaction leaves behind.
+struct Trace {
+    std::string key;
+    size_t undo, redo;
+    bool modified;
+    unsigned long revision;
+    bool operator==(const Trace& o) const {
+        return key == o.key && undo == o.undo && redo == o.redo && modified == o.modified &&
+               revision == o.revision;
+    }
+};
+
+Trace TraceOf(const PlexaraCanvas* c) {
+    return {c->ModelKey(), c->undoQueue.size(), c->redoQueue.size(), c->modified, c->revision};
+}
+
+TEST_F(TransactionTest, ACancelledOrIdleEditLeavesNoTrace) {
+    // One step undone, so that a redo state is there to be kept too.
+    canvas->Edit([&] { canvas->shapes[5]->Move(wxPoint(30, 0)); });
+    canvas->Undo();
+    canvas->modified = false;
+    const Trace before = TraceOf(canvas);
+    ASSERT_EQ(before.redo, 1u);
+    Shape* kept = canvas->shapes[1];
+    {
+        PlexaraCanvas::EditScope edit(*canvas);
+        kept->Move(wxPoint(100, 100));
+        kept->text = "changed";
+        canvas->DeleteShape(canvas->shapes[0]);  // with its arrow
+        canvas->AddCircle(700, 700);
+        edit.Cancel();
+    }
+    EXPECT_TRUE(TraceOf(canvas) == before) << "cancelled";
+    EXPECT_EQ(canvas->ModelFault(), "");
+    // Edits that change nothing, marked or not, plain or nested.
+    canvas->Edit([] {});
+    canvas->EditMarked([&] { canvas->Changed(canvas->shapes[2]); });
+    canvas->Edit([&] {
+        canvas->Edit([&] { canvas->shapes[2]->Move(wxPoint(5, 0)); });
+        canvas->shapes[2]->Move(wxPoint(-5, 0));
+    });
+    canvas->Select(canvas->shapes[3]);
+    EXPECT_TRUE(TraceOf(canvas) == before) << "nothing changed";
+    EXPECT_TRUE(faults.empty());
+}
+
+TEST_F(TransactionTest, TypingThenEscapeLeavesTheModelAsItWas) {
+    Shape* hex = canvas->shapes[2];
+    canvas->Edit([&] { hex->text = "idea"; });
+    canvas->Select(canvas->shapes[3]);
+    canvas->Select(canvas->shapes[4]);
+    Cluster* cluster = canvas->GroupSelection(3);
+    ASSERT_NE(cluster, nullptr);
+    canvas->ClearSelection();
+    canvas->modified = false;
+    for (Shape* s : {hex, static_cast<Shape*>(cluster)}) {
+        canvas->PushUndo();  // the grouping's state recorded: what follows adds none
+        const Trace before = TraceOf(canvas);
+        canvas->EditShapeText(s);
+        ASSERT_NE(canvas->textCtrl, nullptr);
+        canvas->textCtrl->ChangeValue("something else");
+        wxKeyEvent escape(wxEVT_KEY_DOWN);
+        escape.m_keyCode = WXK_ESCAPE;
+        escape.SetEventObject(canvas->textCtrl);
+        canvas->textCtrl->ProcessWindowEvent(escape);
+        EXPECT_EQ(canvas->textCtrl, nullptr);
+        EXPECT_TRUE(TraceOf(canvas) == before) << s->ObjName;
+        EXPECT_EQ(canvas->ModelFault(), "");
+    }
+    EXPECT_EQ(hex->text, "idea");
+    EXPECT_EQ(cluster->text, "");
+}
+
+}  // namespace
