@@ -2,7 +2,7 @@
 
 #include "BenchSupport.h"
 #include "canvas/PlexaraCanvas.h"
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "shapes/Hex.h"
 #include "shapes/Shape.h"
 

@@ -4,7 +4,7 @@
 #include "BenchModel.h"
 #include "BenchSupport.h"
 #include "canvas/PlexaraCanvas.h"
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "shapes/Arrow.h"
 #include "shapes/Cluster.h"
 #include "shapes/Hex.h"

@@ -6,7 +6,7 @@
 
 #include "BenchSupport.h"
 #include "canvas/PlexaraCanvas.h"
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "shapes/Hex.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 
 #include "canvas/PlexaraCanvas.h"
 #include "dialogs/PropertyDlg.h"
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "frame/PlexaraFrame.h"
 #include "services/ExternalOpen.h"
 #include "services/SafeFile.h"

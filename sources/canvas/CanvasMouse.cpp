@@ -4,7 +4,7 @@
 
 #include "canvas/PlexaraCanvas.h"
 
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "frame/PlexaraFrame.h"
 #include "shapes/Arrow.h"
 #include "shapes/Cluster.h"

@@ -3,8 +3,8 @@
 
 #include "canvas/PlexaraCanvas.h"
 
-#include "frame/CommandIds.h"
-#include "frame/KeyTable.h"
+#include "commands/CommandIds.h"
+#include "commands/KeyTable.h"
 #include "services/TextClean.h"
 #include "shapes/Cluster.h"
 #include "shapes/Shape.h"

@@ -5,7 +5,7 @@
 
 #include "app/Resources.h"
 #include "canvas/PaintCache.h"
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "frame/PlexaraFrame.h"
 #include "shapes/Arrow.h"
 #include "shapes/Cluster.h"

@@ -5,7 +5,7 @@
 
 #include "canvas/FreeSpot.h"
 #include "dialogs/SaveModelDlg.h"
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "frame/PlexaraFrame.h"
 #include "services/TextClean.h"
 #include "shapes/Arrow.h"

@@ -6,7 +6,7 @@
 #include "app/PlexaraApp.h"
 #include "app/Resources.h"
 #include "canvas/PlexaraCanvas.h"
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "shapes/Cluster.h"
 #include "shapes/Shape.h"
 

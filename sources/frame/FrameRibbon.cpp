@@ -3,8 +3,8 @@
 #include "frame/PlexaraFrame.h"
 
 #include "app/Resources.h"
-#include "frame/CommandIds.h"
-#include "frame/KeyTable.h"
+#include "commands/CommandIds.h"
+#include "commands/KeyTable.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>

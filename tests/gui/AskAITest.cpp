@@ -5,7 +5,7 @@
 #include "FrameTestSupport.h"
 
 #include "dialogs/AIDlg.h"
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "services/SettingsManager.h"
 #include "shapes/Shape.h"
 

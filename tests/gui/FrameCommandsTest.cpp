@@ -4,7 +4,7 @@
 #include "FrameTestSupport.h"
 
 #include "app/Resources.h"
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "frame/FindBar.h"
 #include "shapes/Cluster.h"
 #include "shapes/Shape.h"

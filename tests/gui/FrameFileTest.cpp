@@ -3,7 +3,7 @@
 
 #include "FrameTestSupport.h"
 
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "shapes/Shape.h"
 
 #include <wx/aui/auibook.h>

@@ -6,7 +6,7 @@
 
 #include "dialogs/AddShapesDlg.h"
 #include "dialogs/ChooseShapeDlg.h"
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "frame/TextFiles.h"
 #include "shapes/Cluster.h"
 #include "shapes/Shape.h"
