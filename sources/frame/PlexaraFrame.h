@@ -141,8 +141,10 @@ public:
     void OpenHelpPage(const wxString& page);
     // Opens a web address; the default browser unless a test puts something else here.
     std::function<bool(const wxString& url)> openUrl;
-    // Enabled states of the ribbon and menus for the selected model.
+    // Enabled states of the ribbon and menus for the selected model, from the command table.
     void UpdateCommandStates(wxUpdateUIEvent& event);
+    // The ribbon bar holding the button of command `id`, or null.
+    ButtonBar* BarOf(int id) const;
 
     // ---- Settings and preferences (FrameSettings.cpp) ----
     // Reads the defaults and keys kept from the last run; the table defaults where none are.
