@@ -2,7 +2,7 @@
 
 #include "BenchSupport.h"
 #include "canvas/PlexaraCanvas.h"
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "model/Hex.h"
 #include "model/Shape.h"
 

@@ -4,7 +4,7 @@
 #include "BenchModel.h"
 #include "BenchSupport.h"
 #include "canvas/PlexaraCanvas.h"
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "model/Arrow.h"
 #include "model/Cluster.h"
 #include "model/Hex.h"

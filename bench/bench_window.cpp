@@ -8,7 +8,7 @@
 #include "BenchSupport.h"
 #include "canvas/PaintCache.h"
 #include "canvas/PlexaraCanvas.h"
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "model/Hex.h"
 
 #include <benchmark/benchmark.h>

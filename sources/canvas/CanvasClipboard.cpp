@@ -2,7 +2,7 @@
 
 #include "canvas/PlexaraCanvas.h"
 
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "model/History.h"
 #include "model/Cluster.h"
 #include "model/Shape.h"

@@ -53,6 +53,8 @@ public:
     virtual void AddModelPage(PlexaraCanvas* canvas, const wxString& caption, bool withIcon) = 0;
     // Stops the idea requests running for `canvas`.
     virtual void CancelAIRequests(PlexaraCanvas* canvas) = 0;
+    // Runs a command of the main window's table, as its menu item or button would.
+    virtual void RunCommand(int id) = 0;
 
 protected:
     CanvasHost() = default;

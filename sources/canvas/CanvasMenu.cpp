@@ -3,7 +3,7 @@
 
 #include "canvas/PlexaraCanvas.h"
 #include "dialogs/PropertyDlg.h"
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "canvas/CanvasHost.h"
 #include "services/ExternalOpen.h"
 #include "services/SafeFile.h"

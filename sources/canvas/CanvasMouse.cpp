@@ -4,7 +4,7 @@
 
 #include "canvas/PlexaraCanvas.h"
 
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "canvas/CanvasHost.h"
 #include "model/Arrow.h"
 #include "model/Cluster.h"

@@ -3,8 +3,10 @@
 
 #include "canvas/PlexaraCanvas.h"
 
-#include "frame/CommandIds.h"
-#include "frame/KeyTable.h"
+#include "canvas/CanvasHost.h"
+
+#include "commands/CommandIds.h"
+#include "commands/KeyTable.h"
 #include "services/TextClean.h"
 #include "model/Cluster.h"
 #include "model/Shape.h"
@@ -314,6 +316,24 @@ void PlexaraCanvas::DropTextEdit() {
 // ---------------------------------------------------------------------------------------------
 // Canvas keys
 
+void PlexaraCanvas::ClipboardCommand(int id) {
+    switch (id) {
+        case wxID_COPY:
+            PushUndo();
+            CopySelection();
+            break;
+        case wxID_CUT:
+            // A copy, then the deletion as one step back.
+            if (!selection.empty()) {
+                CopySelection();
+                DeleteShape(nullptr);
+            }
+            break;
+        case wxID_PASTE: Paste(); break;
+        default: break;
+    }
+}
+
 void PlexaraCanvas::OnChar(wxKeyEvent& event) {
     Shape* s = placedShape;
     placedShape = nullptr;
@@ -365,17 +385,15 @@ void PlexaraCanvas::OnKeyDown(wxKeyEvent& event) {
             case A::MoveDown: moveSelection(0, 2); break;
             case A::SelectAll: Select(nullptr); break;
             case A::Copy:
-                PushUndo();
-                CopySelection();
-                break;
             case A::Cut:
-                // A copy, then the deletion as one step back.
-                if (!selection.empty()) {
-                    CopySelection();
-                    DeleteShape(nullptr);
-                }
+            case A::Paste:
+                // The main window runs the command, as from its menu, on the model it shows;
+                // a canvas on its own runs it itself.
+                if (frame && frame->SelectedCanvas() == this)
+                    frame->RunCommand(found->command);
+                else
+                    ClipboardCommand(found->command);
                 break;
-            case A::Paste: Paste(); break;
             case A::ZoomIn: ZoomIn(); break;
             case A::ZoomOut: ZoomOut(); break;
             case A::ZoomActualSize: ZoomToActualSize(); break;

@@ -5,7 +5,7 @@
 
 #include "services/Resources.h"
 #include "canvas/PaintCache.h"
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "canvas/CanvasHost.h"
 #include "model/Arrow.h"
 #include "model/Cluster.h"

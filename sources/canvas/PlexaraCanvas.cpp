@@ -5,7 +5,7 @@
 
 #include "canvas/FreeSpot.h"
 #include "dialogs/SaveModelDlg.h"
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "canvas/CanvasHost.h"
 #include "services/Resources.h"
 #include "services/TextClean.h"

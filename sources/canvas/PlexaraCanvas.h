@@ -307,6 +307,9 @@ public:
     // The text being typed stays where it was started: the window never scrolls to show its
     // editor (a new title's runs past the right edge when placed near it).
     bool ShouldScrollToChildOnFocus(wxWindow* child) override;
+    // Cut, Copy or Paste (the toolkit's identifiers) on this model: what the main window's
+    // commands and the canvas's keys do.
+    void ClipboardCommand(int id);
 
     // ---- The model's area (CanvasView.cpp) ----
     // The box around every free shape (lines by their ends) and every cluster; empty when the

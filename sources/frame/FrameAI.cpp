@@ -30,11 +30,10 @@ namespace {
 constexpr int kFirstRequestId = 6500;
 constexpr int kRequestSlots = 64;
 
-const char* const kProviderNames[] = {"ChatGPT", "Claude", "Gemini", "Mistral"};
-const char* const kAddressKeys[] = {"openaiurl", "anthropicurl", "geminiurl", "mistralurl"};
-const char* const kDefaultAddresses[] = {"https://api.openai.com", "https://api.anthropic.com",
-                                         "https://generativelanguage.googleapis.com",
-                                         "https://api.mistral.ai"};
+// The name of provider `provider` as the dialog, the settings and the messages say it.
+const char* ProviderName(int provider) {
+    return AIRequest::Describe(static_cast<Provider>(provider)).name;
+}
 
 void ShowError(const wxString& message) {
     wxMessageBox(message, "Error", wxOK | wxICON_ERROR);
@@ -43,10 +42,12 @@ void ShowError(const wxString& message) {
 // The provider's base address from the settings, its public API host when none is set.
 wxString ProviderAddress(const SettingsManager* settings, int provider) {
     wxString address;
+    const AIRequest::ProviderDescription& described =
+        AIRequest::Describe(static_cast<Provider>(provider));
     if (settings && settings->config)
-        address = settings->config->Read(kAddressKeys[provider], kDefaultAddresses[provider]);
+        address = settings->config->Read(described.addressKey, described.defaultAddress);
     address.Trim(true).Trim(false);
-    return address.empty() ? wxString(kDefaultAddresses[provider]) : address;
+    return address.empty() ? wxString(described.defaultAddress) : address;
 }
 
 // What went wrong, in one box: the provider, the status and its reason, never the key.
@@ -94,15 +95,8 @@ const char* const kLastModelKeys[] = {"aimodelchatgpt", "aimodelclaude", "aimode
 
 // The address a provider's requests go to.
 wxString ProviderEndpoint(const SettingsManager* settings, int provider, const wxString& model) {
-    const wxString base = ProviderAddress(settings, provider);
-    switch (provider) {
-        case AIRequest::ChatGPT: return AIRequest::Endpoint(base, AIRequest::kOpenAIPath);
-        case AIRequest::Claude: return AIRequest::Endpoint(base, AIRequest::kAnthropicPath);
-        case AIRequest::Gemini:
-            return AIRequest::Endpoint(base,
-                                       AIRequest::GeminiPath(AIRequest::GeminiModelId(model)));
-        default: return AIRequest::Endpoint(base, AIRequest::kMistralPath);
-    }
+    return AIRequest::ProviderEndpoint(static_cast<Provider>(provider),
+                                       ProviderAddress(settings, provider), model);
 }
 
 // Said when a key would travel in the clear.
@@ -157,10 +151,10 @@ void PlexaraFrame::OnAskYourAI() {
         return;
     int chosen = -1;
     for (int i = 0; i < 4; ++i)
-        if (dialog.agent.IsSameAs(kProviderNames[i], false))
+        if (dialog.agent.IsSameAs(ProviderName(i), false))
             chosen = i;
     if (config && chosen >= 0) {
-        config->Write(kLastAgentKey, kProviderNames[chosen]);
+        config->Write(kLastAgentKey, ProviderName(chosen));
         config->Write(kLastFormatKey, format);
         config->Write(kLastCountKey, static_cast<long>(count));
         config->Write(kLastModelKeys[chosen], model);
@@ -186,13 +180,8 @@ void PlexaraFrame::OnAskYourAI() {
     if (!chosenKeyUsable)
         return;
 
-    switch (chosen) {
-        case AIRequest::ChatGPT: AskChatGPT(question, format, model, count); break;
-        case AIRequest::Claude: AskClaude(question, format, model, count); break;
-        case AIRequest::Gemini: AskGemini(question, format, model, count); break;
-        case AIRequest::Mistral: AskMistral(question, format, model, count); break;
-        default: break;
-    }
+    if (chosen >= 0)
+        AskAI(chosen, question, format, model, count);
 }
 
 bool PlexaraFrame::CleanApiKey(wxString& key, size_t minimumLength) {
@@ -209,83 +198,23 @@ bool PlexaraFrame::CleanApiKey(wxString& key, size_t minimumLength) {
     return true;
 }
 
-void PlexaraFrame::AskChatGPT(const wxString& question, const wxString& answerFormat,
-                              const wxString& model, int count) {
-    if (gptApiKey.empty()) {
-        ShowError("No valid OpenAI Key!!");
+void PlexaraFrame::AskAI(int provider, const wxString& question, const wxString& answerFormat,
+                         const wxString& model, int count) {
+    const wxString* const keys[] = {&gptApiKey, &claudeApiKey, &geminiApiKey, &mistralApiKey};
+    const wxString& key = *keys[provider];
+    if (key.empty()) {
+        ShowError(AIRequest::Describe(static_cast<Provider>(provider)).missingKey);
         return;
     }
-    const std::string body =
-        AIRequest::OpenAIBody(model, AIRequest::Prompt(count, question, answerFormat),
-                              AIRequest::OpenAITokenBudget(count, answerFormat, model));
-    SendAIRequest(AIRequest::ChatGPT,
-                  AIRequest::Endpoint(ProviderAddress(settings.get(), AIRequest::ChatGPT),
-                                      AIRequest::kOpenAIPath),
-                  {{"Content-Type", "application/json"},
-                   {"Accept", "application/json"},
-                   {"Authorization", "Bearer " + gptApiKey}},
-                  body, count);
+    SendAIRequest(provider,
+                  AIRequest::BuildRequest(static_cast<Provider>(provider),
+                                          ProviderAddress(settings.get(), provider), key, question,
+                                          answerFormat, model, count),
+                  count);
 }
 
-void PlexaraFrame::AskClaude(const wxString& question, const wxString& answerFormat,
-                             const wxString& model, int count) {
-    if (claudeApiKey.empty()) {
-        ShowError("No valid Anthropic API Key!!");
-        return;
-    }
-    const std::string body = AIRequest::AnthropicBody(
-        AIRequest::ClaudeModelId(model), AIRequest::Prompt(count, question, answerFormat),
-        AIRequest::TokenBudget(count, answerFormat));
-    SendAIRequest(AIRequest::Claude,
-                  AIRequest::Endpoint(ProviderAddress(settings.get(), AIRequest::Claude),
-                                      AIRequest::kAnthropicPath),
-                  {{"x-api-key", claudeApiKey},
-                   {"anthropic-version", "2023-06-01"},
-                   {"Content-Type", "application/json"}},
-                  body, count);
-}
-
-void PlexaraFrame::AskGemini(const wxString& question, const wxString& answerFormat,
-                             const wxString& model, int count) {
-    if (geminiApiKey.empty()) {
-        ShowError("No valid Gemini API Key!!");
-        return;
-    }
-    const wxString modelId = AIRequest::GeminiModelId(model);
-    const std::string body =
-        AIRequest::GeminiBody(modelId, AIRequest::Prompt(count, question, answerFormat),
-                              AIRequest::TokenBudget(count, answerFormat));
-    // The key goes in a header, never in the address, where logs and proxies would keep it.
-    SendAIRequest(AIRequest::Gemini,
-                  AIRequest::Endpoint(ProviderAddress(settings.get(), AIRequest::Gemini),
-                                      AIRequest::GeminiPath(modelId)),
-                  {{"Content-Type", "application/json"},
-                   {"Accept", "application/json"},
-                   {"x-goog-api-key", geminiApiKey}},
-                  body, count);
-}
-
-void PlexaraFrame::AskMistral(const wxString& question, const wxString& answerFormat,
-                              const wxString& model, int count) {
-    if (mistralApiKey.empty()) {
-        ShowError("No valid Mistral API Key!!");
-        return;
-    }
-    const std::string body = AIRequest::MistralBody(
-        AIRequest::MistralModelId(model), AIRequest::Prompt(count, question, answerFormat),
-        AIRequest::TokenBudget(count, answerFormat));
-    SendAIRequest(AIRequest::Mistral,
-                  AIRequest::Endpoint(ProviderAddress(settings.get(), AIRequest::Mistral),
-                                      AIRequest::kMistralPath),
-                  {{"Content-Type", "application/json"},
-                   {"Accept", "application/json"},
-                   {"Authorization", "Bearer " + mistralApiKey}},
-                  body, count);
-}
-
-void PlexaraFrame::SendAIRequest(int provider, const wxString& url,
-                                 const std::vector<std::pair<wxString, wxString>>& headers,
-                                 const std::string& body, int count) {
+void PlexaraFrame::SendAIRequest(int provider, const AIRequest::Request& asked, int count) {
+    const wxString& url = asked.url;
     // A key travels only encrypted, or to this computer.
     if (!AIRequest::MayCarryKey(url)) {
         ShowError(NoKeyThere(url));
@@ -317,10 +246,10 @@ void PlexaraFrame::SendAIRequest(int provider, const wxString& url,
     }
 
     request.SetMethod("POST");
-    for (const auto& header : headers)
+    for (const auto& header : asked.headers)
         request.SetHeader(header.first, header.second);
     // The Content-Type is among the headers, in its place: none is added with the body.
-    request.SetData(wxString::FromUTF8(body.data(), body.size()), wxString());
+    request.SetData(wxString::FromUTF8(asked.body.data(), asked.body.size()), wxString());
     request.SetMaxBodySize(aiMaxAnswer);
     // The key and the prompt go to the address asked and nowhere else.
     request.SetRedirects(WebRequest::Redirects::SameOrigin);
@@ -342,8 +271,8 @@ void PlexaraFrame::ShowAIRequestsState() {
     wxArrayString asked;
     for (const auto& entry : aiRequests)
         if (!entry.second.cancelled &&
-            asked.Index(kProviderNames[entry.second.provider]) == wxNOT_FOUND)
-            asked.Add(kProviderNames[entry.second.provider]);
+            asked.Index(ProviderName(entry.second.provider)) == wxNOT_FOUND)
+            asked.Add(ProviderName(entry.second.provider));
     if (asked.empty()) {
         SetStatusText("Ready", 0);
         SetStatusText("State : OK", 1);
@@ -402,7 +331,7 @@ void PlexaraFrame::OnAnyModelRequestState(WebRequestEvent& event) {
     if (info.cancelled)
         return;
 
-    const wxString provider = kProviderNames[info.provider];
+    const wxString provider = ProviderName(info.provider);
     const WebResponse& response = event.GetResponse();
     if (response.IsOk() && (response.GetStatus() == 429 || response.GetStatus() == 529)) {
         ShowError(wxString::Format("Rate limit exceeded (HTTP %d)", response.GetStatus()));

@@ -1,14 +1,16 @@
-// Command dispatch: every ribbon button, menu item and dropdown item arrives here, together with
-// the update requests that decide which of them are usable.
+// Command dispatch: every ribbon button, menu item, dropdown item and canvas key that stands for a
+// command arrives here and runs the command table's row (CommandTable.cpp), together with the
+// update requests that decide from the same table which of them are usable.
 
 #include "frame/PlexaraFrame.h"
 
-#include "app/PlexaraApp.h"
 #include "services/Resources.h"
 #include "canvas/PlexaraCanvas.h"
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "model/Cluster.h"
 #include "model/Shape.h"
+#include "frame/CommandTable.h"
+#include "frame/ProgramContext.h"
 
 #include <wx/button.h>
 #include <wx/filename.h>
@@ -18,7 +20,8 @@
 #include <wx/versioninfo.h>
 
 void PlexaraFrame::BindCommands() {
-    for (int id : AllCommandIds()) {
+    for (const FrameCommand& command : FrameCommandTable()) {
+        const int id = command.id;
         Bind(wxEVT_MENU, &PlexaraFrame::HandleCommand, this, id);
         if (id == ID_SHOW_ICONS)
             Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &PlexaraFrame::OnToggleIcons, this, id);
@@ -55,213 +58,10 @@ void PlexaraFrame::RunCommand(int id) {
     lastCommand = id;
     // Whatever is being typed belongs to the model before the command looks at it.
     PlexaraCanvas* canvas = ModelForCommand();
-
-    switch (id) {
-        case wxID_EXIT: Quit(); break;
-        case wxID_HELP: OpenHelpPage("usingPlexara.html"); break;
-        case ID_KEYBOARD_SHORTCUTS: OpenHelpPage("keyboardshortcutsWIN.html"); break;
-        case ID_ALL_FUNCTIONS: OpenHelpPage("allfunctionsWIN.html"); break;
-        case ID_HOW_TO: OpenHelpPage("howtowin.html"); break;
-        case wxID_PRINT: OnPrint(); break;
-        case wxID_PREVIEW: OnPrintPreview(); break;
-        case wxID_ABOUT: ShowAbout(); break;
-        case wxID_PREFERENCES:
-        case ID_PARAMETERS:
-            OnPreferences();
-            break;
-        case wxID_COPY:
-            if (canvas) {
-                canvas->PushUndo();
-                canvas->CopySelection();
-            }
-            break;
-        case wxID_PASTE:
-            if (canvas)
-                canvas->Paste();
-            break;
-        case wxID_CUT:
-            // A copy, then the deletion as one step back.
-            if (canvas && !canvas->selection.empty()) {
-                canvas->CopySelection();
-                canvas->DeleteShape(nullptr);
-            }
-            break;
-        case ID_CIRCLE:
-        case ID_RECTANGLE:
-        case ID_HEXAGON:
-        case ID_FLAT_HEXAGON:
-        case ID_ROUNDED_RECTANGLE:
-        case ID_TITLE:
-        case ID_SELECTION: SelectTool(); break;
-        case ID_UNDO:
-            if (canvas)
-                canvas->Undo();
-            break;
-        case ID_REDO:
-            if (canvas)
-                canvas->Redo();
-            break;
-        case ID_DELETE:
-            SelectTool();
-            if (canvas)
-                canvas->DeleteShape(nullptr);
-            break;
-        case ID_ZOOM_IN:
-        case ID_ZOOM_OUT: AnimatedZoom(id); break;
-        case ID_ZOOM_TO_FIT:
-            if (canvas)
-                canvas->ZoomToFit();
-            break;
-        case ID_PANNING:
-            if (canvas)
-                canvas->SetMode(ID_PANNING);
-            break;
-        case ID_LINK:
-            SelectTool();
-            if (canvas)
-                canvas->AddLink();
-            break;
-        case ID_BREAK_LINK:
-            SelectTool();
-            if (canvas)
-                canvas->BreakLink();
-            break;
-        case ID_ADD_NOTE:
-            currentMode = id;
-            if (canvas) {
-                canvas->SetMode(id);
-                canvas->AddNote();
-            }
-            break;
-        case ID_DELETE_NOTE:
-            currentMode = id;
-            if (canvas) {
-                canvas->SetMode(id);
-                canvas->EraseNote();
-            }
-            break;
-        case ID_CLUSTER:
-            if (!canvas)
-                break;
-            if (canvas->selection.empty()) {
-                wxMessageBox("You must select at least one shape to create a cluster", "Message",
-                             wxOK | wxICON_INFORMATION);
-                break;
-            }
-            canvas->CreateCluster(canvas->clusterShape);
-            break;
-        case ID_UNCLUSTER:
-        case ID_REORGANISE: ClusterButton(id); break;
-        case ID_COLLAPSE:
-            if (canvas)
-                canvas->CollapseAll();
-            break;
-        case ID_EXPAND:
-            if (canvas)
-                canvas->ExpandAll();
-            break;
-        case ID_DISTILL:
-            if (canvas)
-                canvas->Distill();
-            break;
-        case ID_BRAINSTORMING:
-            OnBrainstormingMode();
-            break;
-        case ID_ASK_AI:
-            OnAskYourAI();
-            break;
-        case ID_NEW_WITH_SHAPES:
-            OnNewWithShapes();
-            break;
-        case ID_NEW: OnNewCommand(); break;
-        case ID_SAVE: OnSave(); break;
-        case ID_SAVE_AS: OnSaveAs(); break;
-        case ID_SAVE_PICTURE:
-            if (canvas)
-                canvas->SaveAsPicture(pictureType);
-            break;
-        case ID_FIND: ShowFindBar(); break;
-        case ID_EXPORT_MODEL:
-            if (canvas)
-                canvas->ExportModelDialog();
-            break;
-        case ID_SAVE_BMP:
-        case ID_SAVE_GIF:
-        case ID_SAVE_JPEG:
-        case ID_SAVE_XPM:
-        case ID_SAVE_TIFF:
-            // The plain "Save as picture" button keeps the format chosen last.
-            pictureType = id == ID_SAVE_BMP    ? wxBITMAP_TYPE_BMP
-                          : id == ID_SAVE_GIF  ? wxBITMAP_TYPE_GIF
-                          : id == ID_SAVE_JPEG ? wxBITMAP_TYPE_JPEG
-                          : id == ID_SAVE_XPM  ? wxBITMAP_TYPE_XPM
-                                               : wxBITMAP_TYPE_TIFF;
-            if (canvas)
-                canvas->SaveAsPicture(pictureType);
-            break;
-        case ID_SAVE_TEXT:
-            OnSaveAsText();
-            break;
-        case ID_PROPERTIES:
-            if (canvas)
-                canvas->EditProperties();
-            break;
-        case ID_OPEN: OnOpenCommand(); break;
-        case ID_OPEN_TEMPLATE: OnOpenTemplate(); break;
-        case ID_SHAPE_COLOUR: UseShapeColourTool(); break;
-        case ID_TEXT_COLOUR: UseTextColourTool(); break;
-        case ID_CLUSTER_RECTANGLE:
-        case ID_CLUSTER_ROUNDED:
-        case ID_CLUSTER_ELLIPSE:
-            clusterShape = id == ID_CLUSTER_RECTANGLE ? 3 : id == ID_CLUSTER_ROUNDED ? 2 : 4;
-            if (canvas) {
-                canvas->clusterShape = clusterShape;
-                canvas->CreateCluster(clusterShape);
-            }
-            break;
-        case ID_FULL_SCREEN: ToggleFullScreen(); break;
-        case ID_SHOW_ICONS: ToggleIcons(); break;
-        case ID_SHOW_NUMBERS: ToggleNumbers(); break;
-        case ID_STAIRS_ARROW:
-        case ID_CURVED_ARROW:
-        case ID_STRAIGHT_ARROW:
-            if (canvas)
-                canvas->SetMode(id);
-            break;
-        case ID_IMPORT_TEXT:
-            OnImportText();
-            break;
-        case ID_IMPORT_MAP: OnImportMap(); break;
-        case ID_EXPORT_MAP: OnExportMap(); break;
-        case ID_SAVE_TEMPLATE: OnSaveTemplate(); break;
-        case ID_LINE: SetLineTool(); break;
-        case ID_SNAP:
-            if (canvas) {
-                canvas->magnet = !canvas->magnet;
-                if (magnetBar)
-                    magnetBar->ToggleButton(ID_SNAP, canvas->magnet);
-            }
-            break;
-        case ID_ALIGN_LEFT:
-        case ID_ALIGN_CENTRE:
-        case ID_ALIGN_RIGHT:
-        case ID_ALIGN_TOP:
-        case ID_ALIGN_MIDDLE:
-        case ID_ALIGN_BOTTOM: AlignSelection(id); break;
-        case ID_PAGE_SETUP: OnPageSetup(); break;
-        case ID_CHECK_UPDATES:
-            if (auto* app = dynamic_cast<PlexaraApp*>(wxTheApp))
-                app->CheckForUpdates(true);
-            break;
-        case ID_LINE_1PX:
-        case ID_LINE_2PX:
-        case ID_LINE_5PX:
-        case ID_LINE_10PX:
-            lineWidth = id == ID_LINE_1PX ? 1 : id == ID_LINE_2PX ? 2 : id == ID_LINE_5PX ? 5 : 10;
-            SetLineTool();
-            break;
-        default: wxLogWarning("Commande inconnue : ID = %d", id); break;
-    }
+    if (const FrameCommand* command = FindFrameCommand(id))
+        command->run(*this, canvas, id);
+    else
+        wxLogWarning("Commande inconnue : ID = %d", id);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -482,70 +282,41 @@ void PlexaraFrame::OnUpdateUI(wxUpdateUIEvent& event) {
     UpdateCommandStates(event);
 }
 
+ButtonBar* PlexaraFrame::BarOf(int id) const {
+    for (ButtonBar* bar : {shapesBar, actionsBar, newBar, openBar, zoomBar, iconsBar, clusterBar,
+                           developBar, brainstormBar, saveBar, printBar, magnetBar})
+        if (bar && bar->HasButton(id))
+            return bar;
+    return nullptr;
+}
+
 void PlexaraFrame::UpdateCommandStates(wxUpdateUIEvent& event) {
-    auto enable = [](ButtonBar* bar, std::initializer_list<int> ids, bool on) {
-        if (bar)
-            for (int id : ids)
-                bar->EnableButton(id, on);
-    };
     PlexaraCanvas* canvas = SelectedCanvas();
     if (!canvas) {
-        enable(developBar, {ID_COLLAPSE, ID_EXPAND, ID_DISTILL}, false);
-        enable(saveBar, {ID_SAVE, ID_SAVE_AS, ID_SAVE_PICTURE, ID_SAVE_TEXT}, false);
-        enable(magnetBar, {ID_SNAP}, false);
-        enable(brainstormBar, {ID_ASK_AI}, false);
+        // The menu items and most buttons keep their state; the buttons that need a model go
+        // grey.
+        for (const FrameCommand& command : FrameCommandTable())
+            if (command.follows & ButtonOffWithoutModel)
+                if (ButtonBar* bar = BarOf(command.id))
+                    bar->EnableButton(command.id, false);
         return;
     }
     event.Skip();
 
-    const bool anyShape = !canvas->shapes.empty();
-    const bool anyCluster = !canvas->clusters.empty();
-    const bool anything = anyShape || anyCluster;
-    // The Save panel is worked out whole at every request, so that its buttons never depend on
-    // which request came last: saving needs changes, pictures and text need something to show.
-    // Save needs changes; Save as is always open, on the ribbon as in the File menu.
-    enable(saveBar, {ID_SAVE}, canvas->modified);
-    enable(saveBar, {ID_SAVE_AS}, true);
-    enable(saveBar, {ID_SAVE_PICTURE, ID_SAVE_TEXT}, anything);
-    enable(magnetBar, {ID_SNAP}, true);
-    enable(brainstormBar, {ID_ASK_AI}, true);
-
-    switch (event.GetId()) {
-        case wxID_COPY: enable(actionsBar, {wxID_COPY}, !canvas->selection.empty()); break;
-        case wxID_PASTE:
-            event.Enable(!PlexaraCanvas::Clipboard().empty());
-            enable(actionsBar, {wxID_PASTE}, !PlexaraCanvas::Clipboard().empty());
-            break;
-        case ID_DELETE:
-        case ID_LINK:
-        case ID_BREAK_LINK:
-        case ID_ADD_NOTE:
-        case ID_DELETE_NOTE:
-            event.Enable(anything);
-            enable(actionsBar, {ID_DELETE, ID_LINK, ID_BREAK_LINK, ID_ADD_NOTE, ID_DELETE_NOTE},
-                   anything);
-            break;
-        case ID_ZOOM_TO_FIT: enable(zoomBar, {ID_ZOOM_TO_FIT}, true); break;
-        case ID_CLUSTER: enable(clusterBar, {ID_CLUSTER}, anyShape); break;
-        case ID_UNCLUSTER: event.Enable(anyCluster); break;
-        case ID_COLLAPSE:
-        case ID_EXPAND:
-        case ID_DISTILL:
-            event.Enable(anyCluster);
-            enable(developBar, {ID_COLLAPSE, ID_EXPAND, ID_DISTILL}, anyCluster);
-            break;
-        case ID_PROPERTIES:
-            event.Enable(anyShape);
-            enable(actionsBar, {ID_PROPERTIES}, anyShape);
-            break;
-        case ID_EXPORT_MODEL: event.Enable(anything); break;
-        case wxID_CUT: event.Enable(!canvas->selection.empty()); break;
-        case ID_SNAP:
-            if (magnetBar)
-                magnetBar->ToggleButton(ID_SNAP, canvas->magnet);
-            break;
-        default: break;
-    }
+    // The ribbon's buttons are worked out whole at every request, so that they never depend on
+    // which request came last; the menu item and the pressed state only for the one asked.
+    for (const FrameCommand& command : FrameCommandTable())
+        if (command.follows & Button)
+            if (ButtonBar* bar = BarOf(command.id))
+                bar->EnableButton(command.id, IsUsable(command.enabled, canvas));
+    const FrameCommand* asked = FindFrameCommand(event.GetId());
+    if (!asked)
+        return;
+    if (asked->follows & MenuItem)
+        event.Enable(IsUsable(asked->enabled, canvas));
+    if (asked->checked)
+        if (ButtonBar* bar = BarOf(asked->id))
+            bar->ToggleButton(asked->id, asked->checked(*canvas));
 }
 
 void PlexaraFrame::OnAlignmentUpdateUI(wxUpdateUIEvent& event) {
@@ -582,7 +353,7 @@ wxString AboutText(const wxString& version) {
 }
 
 void PlexaraFrame::ShowAbout() {
-    const PlexaraApp* app = dynamic_cast<PlexaraApp*>(wxTheApp);
-    const wxString version = app ? app->currentVersion : wxString(PLEXARA_VERSION);
+    const ProgramContext* program = ProgramContext::Running();
+    const wxString version = program ? program->currentVersion : wxString(PLEXARA_VERSION);
     wxMessageBox(AboutText(version), "PlexaraPro info", wxOK | wxICON_INFORMATION);
 }

@@ -5,7 +5,7 @@
 #include "canvas/MyPrintout.h"
 #include "canvas/PlexaraCanvas.h"
 #include "dialogs/SaveModelDlg.h"
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "frame/ProgramContext.h"
 #include "frame/Templates.h"
 

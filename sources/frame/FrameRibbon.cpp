@@ -3,8 +3,9 @@
 #include "frame/PlexaraFrame.h"
 
 #include "services/Resources.h"
-#include "frame/CommandIds.h"
-#include "frame/KeyTable.h"
+#include "commands/CommandIds.h"
+#include "commands/KeyTable.h"
+#include "commands/RibbonTable.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -14,7 +15,6 @@
 #include <wx/ribbon/art.h>
 #include <wx/statbox.h>
 
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -25,102 +25,13 @@ wxString ArtFile(const char* name) {
     return wxString("ribbon/") + name + ".svg";
 }
 
-struct RibbonButton {
-    int id;
-    const char* label;
-    wxRibbonButtonKind kind;
-    const char* help;
-    const char* art;
-    int size;  // of the picture, device-independent pixels
-};
-
-constexpr wxRibbonButtonKind normal = wxRIBBON_BUTTON_NORMAL;
-constexpr wxRibbonButtonKind toggle = wxRIBBON_BUTTON_TOGGLE;
-constexpr wxRibbonButtonKind hybrid = wxRIBBON_BUTTON_HYBRID;
-
-const RibbonButton shapesButtons[] = {
-    {ID_HEXAGON, "Hexagon", toggle, "Place pointy hexagons: click on the model", "hexagon", 32},
-    {ID_FLAT_HEXAGON, "Flat Hexagon", toggle, "Place flat hexagons: click on the model",
-     "flat_hexagon", 32},
-    {ID_RECTANGLE, "Rectangle", toggle, "Place rectangles: click on the model", "rectangle", 32},
-    {ID_ROUNDED_RECTANGLE, "Rounded Rect", toggle, "Place rounded rectangles: click on the model",
-     "rounded_rectangle", 32},
-    {ID_CIRCLE, "Circle", toggle, "Place circles: click on the model", "circle", 32},
-    {ID_TITLE, "Title", toggle, "Write a free title: click where it goes", "title", 32},
-    {ID_LINE, "Line", hybrid, "Draw lines: drag on the model; the arrow chooses the width", "line",
-     32},
-};
-const RibbonButton actionsButtons[] = {
-    {wxID_COPY, "Copy", normal, "Copy the selected shapes", "copy", 32},
-    {wxID_PASTE, "Paste", normal, "Paste the copied shapes", "paste", 32},
-    {ID_UNDO, "Undo", normal, "Undo the last change", "undo", 16},
-    {ID_REDO, "Redo", normal, "Redo what was undone", "redo", 16},
-    {ID_SELECTION, "Selection", toggle, "Select and move shapes", "selection", 32},
-    {ID_DELETE, "Delete", toggle, "Delete the selection, then every shape clicked", "delete", 32},
-    {ID_LINK, "Link", toggle, "Link a shape to a file or a web page", "link", 32},
-    {ID_BREAK_LINK, "Break link", toggle, "Remove the link of a shape", "break_link", 32},
-    {ID_ADD_NOTE, "Add a note", toggle, "Add a note to a shape", "add_note", 32},
-    {ID_DELETE_NOTE, "Delete a note", toggle, "Erase the note of a shape", "delete_note", 32},
-    {ID_PROPERTIES, "Shape properties", normal, "Edit the properties of the selected shape",
-     "properties", 24},
-};
-const RibbonButton newButtons[] = {
-    {ID_NEW, "New", normal, "Create a new empty model", "new", 32},
-    {ID_NEW_WITH_SHAPES, "New with shapes", normal,
-     "Create a new model allready filled with shapes", "new_with_shapes", 32},
-};
-const RibbonButton openButtons[] = {
-    {ID_OPEN, "Open", normal, "Open an existing model", "open", 32},
-    {ID_OPEN_TEMPLATE, "Open a template", normal, "Open an existing template", "open", 32},
-    {ID_IMPORT_TEXT, "Import a text file", normal, "Creates a model from a text file",
-     "import_text", 32},
-};
-const RibbonButton saveButtons[] = {
-    {ID_SAVE, "Save", normal, "Save the current model", "save", 32},
-    {ID_SAVE_AS, "Save as", normal, "Save the current model under one other name", "save_as", 32},
-    {ID_SAVE_PICTURE, "Save as picture", hybrid, "Save the current model as an image",
-     "save_picture", 32},
-    {ID_SAVE_TEXT, "Save as text", normal, "Save the current model as a text file", "import_text",
-     32},
-};
-const RibbonButton magnetButtons[] = {
-    {ID_SNAP, "Snap", toggle, "Toggle the magnet or snap to hexagon function.", "snap", 32},
-};
-const RibbonButton printButtons[] = {
-    {wxID_PRINT, "Print", normal, "Print the current model", "print", 32},
-    {wxID_PREVIEW, "Print preview", normal, "Preview the current model", "preview", 32},
-    {ID_PAGE_SETUP, "Page set up", normal, "Set up the page for printing", "page_setup", 32},
-};
-const RibbonButton brainstormButtons[] = {
-    {ID_BRAINSTORMING, "Brainstorming mode", normal, "Begin a cession of Brainstorming",
-     "brainstorming", 32},
-    {ID_ASK_AI, "Ask your AI", normal, "Ask help from your AI", "ask_ai", 32},
-};
-const RibbonButton developButtons[] = {
-    {ID_COLLAPSE, "Collapse", normal,
-     "Will simplify the current model, hiding shapes inside cluster", "collapse", 32},
-    {ID_EXPAND, "Expand", normal, "Will show every shapes inside their cluster", "expand", 32},
-    {ID_DISTILL, "Distill", normal,
-     "Will create a new model where every cluster is represented by one shape", "distill", 32},
-};
-const RibbonButton iconsButtons[] = {
-    {ID_SHOW_ICONS, "Show link and note Icons", toggle, "Show or hide the link and note icons",
-     "show_icons", 16},
-    {ID_SHOW_NUMBERS, "Show numbers", toggle, "Show or hide the numbers of the shapes",
-     "show_numbers", 16},
-};
-const RibbonButton parametersButtons[] = {
-    {ID_PARAMETERS, "Parameters", normal, "Change the default parameters of Plexara", "parameters",
-     32},
-};
-const RibbonButton zoomButtons[] = {
-    {ID_FULL_SCREEN, "Full screen", normal, "Switch full screen on or off", "full_screen", 30},
-    {ID_ZOOM_IN, "Zoom in", normal, "Zoom in around the mouse pointer", "zoom_in", 32},
-    {ID_ZOOM_OUT, "Zoom out", normal, "Zoom out around the mouse pointer", "zoom_out", 32},
-    {ID_ZOOM_TO_FIT, "Zoom to fit", normal, "Show the whole model in the window", "zoom_to_fit",
-     32},
-    {ID_PANNING, "Panning", normal, "Move the view by dragging the model", "panning", 32},
-};
+wxRibbonButtonKind KindOf(ButtonKind kind) {
+    switch (kind) {
+        case ButtonKind::Toggle: return wxRIBBON_BUTTON_TOGGLE;
+        case ButtonKind::Hybrid: return wxRIBBON_BUTTON_HYBRID;
+        default: return wxRIBBON_BUTTON_NORMAL;
+    }
+}
 
 wxRibbonPanel* AddPanel(wxRibbonPage* page, const wxString& label,
                         const wxSize& size = wxDefaultSize) {
@@ -128,13 +39,15 @@ wxRibbonPanel* AddPanel(wxRibbonPage* page, const wxString& label,
                              wxRIBBON_PANEL_NO_AUTO_MINIMISE);
 }
 
-// Adds the buttons to a new bar filling `panel`. A button whose picture cannot be drawn is left
-// out; `required` of them (the first ones) must be there or the ribbon is not usable.
-ButtonBar* AddButtons(wxRibbonPanel* panel, const RibbonButton* buttons, size_t count,
-                      size_t required) {
+// A new panel titled `title` on `page`, filled by a bar of the ribbon table's buttons of that
+// panel. A button whose picture cannot be drawn is left out; `required` of them (the first ones)
+// must be there or the ribbon is not usable.
+ButtonBar* AddButtonPanel(wxRibbonPage* page, const char* title, size_t required = 0) {
+    wxRibbonPanel* panel = AddPanel(page, title);
+    const std::vector<RibbonCommand>& buttons = RibbonButtons(title);
     ButtonBar* bar = new ButtonBar(panel);
-    for (size_t i = 0; i < count; ++i) {
-        const RibbonButton& b = buttons[i];
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const RibbonCommand& b = buttons[i];
         const wxBitmapBundle art = Resources::SvgBundle(ArtFile(b.art), wxSize(b.size, b.size));
         if (!art.IsOk()) {
             if (i < required)
@@ -148,18 +61,13 @@ ButtonBar* AddButtons(wxRibbonPanel* panel, const RibbonButton* buttons, size_t 
             Resources::SvgBundle(ArtFile(b.art), wxSize(large, large)).GetBitmapFor(panel);
         const wxBitmap small =
             Resources::SvgBundle(ArtFile(b.art), wxSize(16, 16)).GetBitmapFor(panel);
-        bar->AddButton(b.id, b.label, big, small, wxNullBitmap, wxNullBitmap, b.kind, b.help);
+        bar->AddButton(b.id, b.label, big, small, wxNullBitmap, wxNullBitmap, KindOf(b.kind),
+                       b.help);
         // Buttons drawn at 16 pixels keep their small picture beside the label.
         if (b.size == 16)
             bar->SetButtonMaxSizeClass(b.id, wxRIBBON_BUTTONBAR_BUTTON_MEDIUM);
     }
     return bar;
-}
-
-template <size_t N>
-ButtonBar* AddButtonBar(wxRibbonPanel* panel, const RibbonButton (&buttons)[N],
-                        size_t required = 0) {
-    return AddButtons(panel, buttons, N, required);
 }
 
 // The ribbon's usual look, except that a button with a menu beside it (Line) is drawn pressed
@@ -205,10 +113,10 @@ bool PlexaraFrame::BuildRibbon() {
                             mix(label.Blue(), back.Blue())));
 
     wxRibbonPage* shapesPage = new wxRibbonPage(ribbon, wxID_ANY, "Shapes");
-    shapesBar = AddButtonBar(AddPanel(shapesPage, "Shapes"), shapesButtons, 6);
+    shapesBar = AddButtonPanel(shapesPage, "Shapes", 6);
     if (!shapesBar)
         return false;
-    actionsBar = AddButtonBar(AddPanel(shapesPage, "Actions"), actionsButtons);
+    actionsBar = AddButtonPanel(shapesPage, "Actions");
     BuildColoursPanel(AddPanel(shapesPage, "Colours"));
     wxRibbonPanel* clusterPanel = AddPanel(shapesPage, "Cluster");
     BuildClusterPanel(clusterPanel);
@@ -222,27 +130,27 @@ bool PlexaraFrame::BuildRibbon() {
             return false;
 
     wxRibbonPage* modelPage = new wxRibbonPage(ribbon, wxID_ANY, "Model");
-    newBar = AddButtonBar(AddPanel(modelPage, "New"), newButtons);
-    openBar = AddButtonBar(AddPanel(modelPage, "Open"), openButtons);
-    saveBar = AddButtonBar(AddPanel(modelPage, "Save"), saveButtons);
-    magnetBar = AddButtonBar(AddPanel(modelPage, "Magnet"), magnetButtons);
+    newBar = AddButtonPanel(modelPage, "New");
+    openBar = AddButtonPanel(modelPage, "Open");
+    saveBar = AddButtonPanel(modelPage, "Save");
+    magnetBar = AddButtonPanel(modelPage, "Magnet");
     // The button alone is narrower than its panel's title.
     if (magnetBar)
         magnetBar->SetButtonTextMinWidth(ID_SNAP, "Magnet");
-    printBar = AddButtonBar(AddPanel(modelPage, "Print"), printButtons);
-    brainstormBar = AddButtonBar(AddPanel(modelPage, "Brainstorming"), brainstormButtons);
-    developBar = AddButtonBar(AddPanel(modelPage, "Develop/simplify"), developButtons);
+    printBar = AddButtonPanel(modelPage, "Print");
+    brainstormBar = AddButtonPanel(modelPage, "Brainstorming");
+    developBar = AddButtonPanel(modelPage, "Develop/simplify");
     // Stacked beside each other the three labels are narrower than the panel's title.
     if (developBar) {
         wxClientDC dc(developBar);
         dc.SetFont(ribbon->GetArtProvider()->GetFont(wxRIBBON_ART_PANEL_LABEL_FONT));
         developBar->SetButtonTextMinWidth(ID_COLLAPSE, dc.GetTextExtent("Develop/simplify").x, 0);
     }
-    iconsBar = AddButtonBar(AddPanel(modelPage, "Link and Note Icons"), iconsButtons);
-    AddButtonBar(AddPanel(modelPage, "Parameters"), parametersButtons);
+    iconsBar = AddButtonPanel(modelPage, "Link and Note Icons");
+    AddButtonPanel(modelPage, "Parameters");
 
     wxRibbonPage* displayPage = new wxRibbonPage(ribbon, wxID_ANY, "Display");
-    zoomBar = AddButtonBar(AddPanel(displayPage, "Zoom"), zoomButtons);
+    zoomBar = AddButtonPanel(displayPage, "Zoom");
     alignmentPanel = AddPanel(displayPage, "Alignment");
     BuildAlignmentPanel(alignmentPanel);
 
@@ -350,7 +258,7 @@ void PlexaraFrame::BuildClusterPanel(wxRibbonPanel* panel) {
         clusterBar->AddButton(
             ID_CLUSTER, "Cluster", art.GetBitmapFor(panel),
             Resources::SvgBundle(ArtFile("cluster"), wxSize(16, 16)).GetBitmapFor(panel),
-            wxNullBitmap, wxNullBitmap, hybrid,
+            wxNullBitmap, wxNullBitmap, wxRIBBON_BUTTON_HYBRID,
             "Group the selected shapes into a cluster; the arrow chooses its outline");
     wxBitmapButton* reorganise = ImageButton(panel, ID_REORGANISE, "reorganise", 16,
                                              "Reorganise the shapes inside the selected cluster");
@@ -445,29 +353,9 @@ void PlexaraFrame::BuildAlignmentPanel(wxRibbonPanel* panel) {
 // Dropdown menus of the hybrid buttons
 
 std::unique_ptr<wxMenu> CreateDropdownMenu(int buttonId) {
-    static const std::map<int, std::vector<std::pair<int, const char*>>> items = {
-        {ID_LINE,
-         {{ID_LINE_1PX, "1px"},
-          {ID_LINE_2PX, "2px"},
-          {ID_LINE_5PX, "5px"},
-          {ID_LINE_10PX, "10px"}}},
-        {ID_CLUSTER,
-         {{ID_CLUSTER_RECTANGLE, "Rectangle"},
-          {ID_CLUSTER_ROUNDED, "Rounded rectangle"},
-          {ID_CLUSTER_ELLIPSE, "Ellipse"}}},
-        {ID_SAVE_PICTURE,
-         {{ID_SAVE_BMP, "Save as BMP picture"},
-          {ID_SAVE_GIF, "Save as GIF picture"},
-          {ID_SAVE_JPEG, "Save as JPEG picture"},
-          {ID_SAVE_XPM, "Save as XPM picture"},
-          {ID_SAVE_TIFF, "Save as TIFF picture"},
-          {ID_EXPORT_MODEL, "Export the whole model..."}}},
-    };
     auto menu = std::make_unique<wxMenu>();
-    auto found = items.find(buttonId);
-    if (found != items.end())
-        for (const auto& item : found->second)
-            menu->Append(item.first, item.second);
+    for (const MenuCommand& item : DropdownItems(buttonId))
+        menu->Append(item.id, item.label);
     return menu;
 }
 

@@ -6,7 +6,7 @@
 
 #include "canvas/PlexaraCanvas.h"
 #include "dialogs/ParamDlg.h"
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "services/SettingsManager.h"
 
 #include <wx/checkbox.h>

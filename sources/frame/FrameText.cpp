@@ -8,7 +8,7 @@
 #include "dialogs/BrainstormingDlg.h"
 #include "dialogs/ChooseShapeDlg.h"
 #include "dialogs/SaveFileDlg.h"
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "model/ShapeBands.h"
 #include "model/TextFiles.h"
 #include "services/BoundedRead.h"

@@ -4,7 +4,7 @@
 
 #include "services/Resources.h"
 #include "canvas/PlexaraCanvas.h"
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "services/RecoveryStore.h"
 #include "services/SettingsManager.h"
 

@@ -37,6 +37,9 @@ class wxMenu;
 class wxPageSetupDialogData;
 class wxPrintData;
 class wxPrintout;
+namespace AIRequest {
+struct Request;
+}
 
 class PlexaraFrame : public wxFrame, public CanvasHost {
 public:
@@ -123,7 +126,7 @@ public:
     // ---- Commands (FrameCommands.cpp) ----
     void BindCommands();
     // Runs the command `id` on the selected model or on the application.
-    void RunCommand(int id);
+    void RunCommand(int id) override;
     void SelectTool();
     void SetLineTool();
     void UseShapeColourTool();
@@ -145,8 +148,10 @@ public:
     void OpenHelpPage(const wxString& page);
     // Opens a web address; the default browser unless a test puts something else here.
     std::function<bool(const wxString& url)> openUrl;
-    // Enabled states of the ribbon and menus for the selected model.
+    // Enabled states of the ribbon and menus for the selected model, from the command table.
     void UpdateCommandStates(wxUpdateUIEvent& event);
+    // The ribbon bar holding the button of command `id`, or null.
+    ButtonBar* BarOf(int id) const;
 
     // ---- Settings and preferences (FrameSettings.cpp) ----
     // Reads the defaults and keys kept from the last run; the table defaults where none are.
@@ -205,14 +210,10 @@ public:
     // unless the key is empty, when it cannot be a key of a provider whose keys have at least
     // `minimumLength` characters.
     bool CleanApiKey(wxString& key, size_t minimumLength = 50);
-    void AskChatGPT(const wxString& question, const wxString& answerFormat, const wxString& model,
-                    int count);
-    void AskClaude(const wxString& question, const wxString& answerFormat, const wxString& model,
-                   int count);
-    void AskGemini(const wxString& question, const wxString& answerFormat, const wxString& model,
-                   int count);
-    void AskMistral(const wxString& question, const wxString& answerFormat, const wxString& model,
-                    int count);
+    // Sends provider `provider` (0 ChatGPT, 1 Claude, 2 Gemini, 3 Mistral) the question with
+    // its kept key; says so and sends nothing when there is no key.
+    void AskAI(int provider, const wxString& question, const wxString& answerFormat,
+               const wxString& model, int count);
     // Every state of every AI request: the final one ends "Working..." and brings the ideas, or
     // says what went wrong.
     void OnAnyModelRequestState(WebRequestEvent& event);
@@ -233,9 +234,7 @@ public:
     std::map<int, AIRequestInfo> aiRequests;
     // Sends a request to provider `provider` (0 ChatGPT, 1 Claude, 2 Gemini, 3 Mistral) and
     // shows "Working..." on the model shown.
-    void SendAIRequest(int provider, const wxString& url,
-                       const std::vector<std::pair<wxString, wxString>>& headers,
-                       const std::string& body, int count);
+    void SendAIRequest(int provider, const AIRequest::Request& request, int count);
     bool aiAnswersBound = false;
     int aiNextSlot = 0;
     // Stops the requests `canvas` is waiting for (Cancel under "Working...", or Escape): its

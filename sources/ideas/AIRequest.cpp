@@ -153,7 +153,9 @@ std::string MistralBody(const wxString& modelId, const wxString& prompt, int max
 }
 
 wxString GeminiPath(const wxString& modelId) {
-    return "/v1beta/models/" + modelId + ":generateContent";
+    wxString path = Describe(Gemini).path;
+    path.Replace("{model}", modelId);
+    return path;
 }
 
 wxString Endpoint(const wxString& base, const wxString& path) {
@@ -162,6 +164,99 @@ wxString Endpoint(const wxString& base, const wxString& path) {
     while (address.EndsWith("/"))
         address.RemoveLast();
     return address + path;
+}
+
+namespace {
+
+wxString SameName(const wxString& name) {
+    return name;
+}
+
+int PlainBudget(int count, const wxString& answerFormat, const wxString&) {
+    return TokenBudget(count, answerFormat);
+}
+
+}  // namespace
+
+const ProviderDescription& Describe(Provider provider) {
+    static const ProviderDescription providers[] = {
+        {"ChatGPT",
+         "openaiurl",
+         "https://api.openai.com",
+         "No valid OpenAI Key!!",
+         kOpenAIPath,
+         SameName,
+         OpenAITokenBudget,
+         OpenAIBody,
+         {{"Content-Type", "application/json", false},
+          {"Accept", "application/json", false},
+          {"Authorization", "Bearer ", true}}},
+        {"Claude",
+         "anthropicurl",
+         "https://api.anthropic.com",
+         "No valid Anthropic API Key!!",
+         kAnthropicPath,
+         ClaudeModelId,
+         PlainBudget,
+         AnthropicBody,
+         {{"x-api-key", "", true},
+          {"anthropic-version", "2023-06-01", false},
+          {"Content-Type", "application/json", false}}},
+        // The key goes in a header, never in the address, where logs and proxies would keep it.
+        {"Gemini",
+         "geminiurl",
+         "https://generativelanguage.googleapis.com",
+         "No valid Gemini API Key!!",
+         "/v1beta/models/{model}:generateContent",
+         GeminiModelId,
+         PlainBudget,
+         GeminiBody,
+         {{"Content-Type", "application/json", false},
+          {"Accept", "application/json", false},
+          {"x-goog-api-key", "", true}}},
+        {"Mistral",
+         "mistralurl",
+         "https://api.mistral.ai",
+         "No valid Mistral API Key!!",
+         kMistralPath,
+         MistralModelId,
+         PlainBudget,
+         MistralBody,
+         {{"Content-Type", "application/json", false},
+          {"Accept", "application/json", false},
+          {"Authorization", "Bearer ", true}}},
+    };
+    return providers[provider];
+}
+
+namespace {
+
+wxString PathFor(const ProviderDescription& provider, const wxString& modelId) {
+    wxString path = provider.path;
+    path.Replace("{model}", modelId);
+    return path;
+}
+
+}  // namespace
+
+wxString ProviderEndpoint(Provider provider, const wxString& base, const wxString& model) {
+    const ProviderDescription& described = Describe(provider);
+    return Endpoint(base, PathFor(described, described.modelId(model)));
+}
+
+Request BuildRequest(Provider provider, const wxString& base, const wxString& key,
+                     const wxString& question, const wxString& answerFormat,
+                     const wxString& model, int count) {
+    const ProviderDescription& described = Describe(provider);
+    const wxString modelId = described.modelId(model);
+    Request request;
+    request.url = Endpoint(base, PathFor(described, modelId));
+    for (const Header& header : described.headers)
+        request.headers.emplace_back(header.name, wxString(header.value) +
+                                                      (header.carriesKey ? key : wxString()));
+    request.body = described.body(modelId, Prompt(count, question, answerFormat),
+                                  described.budget(count, answerFormat, model));
+    return request;
 }
 
 bool MayCarryKey(const wxString& url) {

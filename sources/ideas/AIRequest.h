@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace AIRequest {
 
@@ -50,6 +52,46 @@ wxString GeminiPath(const wxString& modelId);
 // Joins a base address from the settings and a path: surrounding blanks and trailing slashes
 // of the base are dropped.
 wxString Endpoint(const wxString& base, const wxString& path);
+
+// A header of a provider's requests; the one that carries the key has the key appended to its
+// value ("Bearer " + key), the others are sent as written.
+struct Header {
+    const char* name;
+    const char* value;
+    bool carriesKey;
+};
+
+// How one provider is asked: where, with which headers, what body under which model name.
+struct ProviderDescription {
+    const char* name;            // as the dialog, the settings and the messages say it
+    const char* addressKey;      // the setting holding the base address
+    const char* defaultAddress;  // the public API host
+    const char* missingKey;      // said when there is no key to send
+    // Appended to the base address; "{model}" stands for the model's identifier.
+    const char* path;
+    // The identifier the API knows for a model name of the dialog.
+    wxString (*modelId)(const wxString& name);
+    // The tokens asked for `count` ideas of that format from that model (the dialog's name).
+    int (*budget)(int count, const wxString& answerFormat, const wxString& model);
+    std::string (*body)(const wxString& modelId, const wxString& prompt, int maxTokens);
+    std::vector<Header> headers;  // in the order they are sent
+};
+
+const ProviderDescription& Describe(Provider provider);
+
+// The address the requests of a provider go to, for a model name of the dialog.
+wxString ProviderEndpoint(Provider provider, const wxString& base, const wxString& model);
+
+struct Request {
+    wxString url;
+    std::vector<std::pair<wxString, wxString>> headers;
+    std::string body;
+};
+
+// The request asking `provider` at `base` for `count` ideas on `question`, with `key`.
+Request BuildRequest(Provider provider, const wxString& base, const wxString& key,
+                     const wxString& question, const wxString& answerFormat,
+                     const wxString& model, int count);
 
 // Whether an API key may be sent to this address: https, or plain http to this computer only.
 bool MayCarryKey(const wxString& url);

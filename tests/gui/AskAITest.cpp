@@ -5,7 +5,8 @@
 #include "FrameTestSupport.h"
 
 #include "dialogs/AIDlg.h"
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
+#include "ideas/AIRequest.h"
 #include "services/SettingsManager.h"
 #include "model/Shape.h"
 
@@ -719,13 +720,16 @@ TEST_F(AskAITest, KeysGoOnlyOverHttpsOrToThisComputer) {
 }
 
 TEST_F(AskAITest, AProviderWithoutAKeyRefusesToAsk) {
-    wxTEST_DIALOG(frame->AskChatGPT("Holidays", "A short phrase", "gpt-4.1", 5),
+    wxTEST_DIALOG(frame->AskAI(AIRequest::ChatGPT, "Holidays", "A short phrase", "gpt-4.1", 5),
                   ExpectMessage("No valid OpenAI Key!!", "Error", wxOK));
-    wxTEST_DIALOG(frame->AskClaude("Holidays", "A short phrase", "claude-3-haiku", 5),
-                  ExpectMessage("No valid Anthropic API Key!!", "Error", wxOK));
-    wxTEST_DIALOG(frame->AskGemini("Holidays", "A short phrase", "Gemini 2.5 Pro", 5),
-                  ExpectMessage("No valid Gemini API Key!!", "Error", wxOK));
-    wxTEST_DIALOG(frame->AskMistral("Holidays", "A short phrase", "Mistral Large (2025)", 5),
+    wxTEST_DIALOG(
+        frame->AskAI(AIRequest::Claude, "Holidays", "A short phrase", "claude-3-haiku", 5),
+        ExpectMessage("No valid Anthropic API Key!!", "Error", wxOK));
+    wxTEST_DIALOG(
+        frame->AskAI(AIRequest::Gemini, "Holidays", "A short phrase", "Gemini 2.5 Pro", 5),
+        ExpectMessage("No valid Gemini API Key!!", "Error", wxOK));
+    wxTEST_DIALOG(frame->AskAI(AIRequest::Mistral, "Holidays", "A short phrase",
+                               "Mistral Large (2025)", 5),
                   ExpectMessage("No valid Mistral API Key!!", "Error", wxOK));
     EXPECT_FALSE(Working(Canvas()));
     EXPECT_TRUE(NewRequests().empty());

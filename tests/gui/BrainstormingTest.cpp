@@ -5,7 +5,7 @@
 #include "FrameTestSupport.h"
 
 #include "dialogs/BrainstormingDlg.h"
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "model/Cluster.h"
 #include "model/Shape.h"
 

@@ -1,7 +1,7 @@
 // Canvas model operations: adding, free places, hit testing, selection, zoom.
 
 #include "CanvasTestSupport.h"
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "model/Arrow.h"
 #include "model/Cluster.h"
 #include "model/Hex.h"

@@ -2,7 +2,7 @@
 // A real canvas in a shown window, driven by synthesized mouse and key events.
 
 #include "canvas/PlexaraCanvas.h"
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "model/Shape.h"
 
 #include <gtest/gtest.h>

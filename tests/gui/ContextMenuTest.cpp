@@ -4,7 +4,7 @@
 #include "FrameTestSupport.h"
 
 #include "dialogs/PropertyDlg.h"
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "model/Cluster.h"
 #include "model/Shape.h"
 

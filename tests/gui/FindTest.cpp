@@ -5,7 +5,7 @@
 #include "CanvasTestSupport.h"
 #include "FrameTestSupport.h"
 
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "frame/FindBar.h"
 #include "model/Arrow.h"
 #include "model/Cluster.h"

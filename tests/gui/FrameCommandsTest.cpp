@@ -4,7 +4,10 @@
 #include "FrameTestSupport.h"
 
 #include "services/Resources.h"
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
+#include "commands/KeyTable.h"
+#include "commands/RibbonTable.h"
+#include "frame/CommandTable.h"
 #include "frame/FindBar.h"
 #include "model/Cluster.h"
 #include "model/Shape.h"
@@ -16,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -608,6 +612,106 @@ TEST_F(FrameTest, WithoutAModelOnlySaveSnapAiAndDevelopAreDisabled) {
     frame->RunCommand(ID_NEW);
     Update(frame, ID_SAVE);
     EXPECT_TRUE(frame->magnetBar->IsButtonEnabled(ID_SNAP));
+}
+
+TEST_F(FrameTest, ACommandIsUsableExactlyWhenItHasSomethingToWorkOn) {
+    std::vector<int> ids;
+    for (const FrameCommand& row : FrameCommandTable())
+        ids.push_back(row.id);
+    EXPECT_EQ(ids, AllCommandIds()) << "one row per command, in identifier order";
+    // Every menu item, ribbon button, dropdown choice and canvas key stands for one of them.
+    std::vector<int> shown;
+    for (const MenuOfCommands& menu : MenuTable())
+        for (const MenuCommand& item : menu.items)
+            if (item.id != 0)
+                shown.push_back(item.id);
+    for (const RibbonPanelOfCommands& panel : RibbonTable())
+        for (const RibbonCommand& button : panel.buttons)
+            shown.push_back(button.id);
+    for (int button : {ID_LINE, ID_CLUSTER, ID_SAVE_PICTURE}) {
+        EXPECT_FALSE(DropdownItems(button).empty());
+        for (const MenuCommand& item : DropdownItems(button))
+            shown.push_back(item.id);
+    }
+    for (const CanvasKey& key : CanvasKeyTable())
+        if (key.command != 0)
+            shown.push_back(key.command);
+    for (int id : shown)
+        EXPECT_NE(FindFrameCommand(id), nullptr) << id;
+
+    // What these commands change: the model, the clipboard, the pages.
+    auto state = [this](PlexaraCanvas* canvas) {
+        wxString clipboard;
+        for (const Shape* s : PlexaraCanvas::Clipboard())
+            clipboard += s->text + ";";
+        return std::make_tuple(canvas->ModelKey(), clipboard, PageCount());
+    };
+    // A new model: empty, or holding a shape, a selected shape and a titled cluster, with the
+    // first shape in the clipboard.
+    auto model = [&](bool full) {
+        frame->RunCommand(ID_NEW);
+        PlexaraCanvas* canvas = Canvas();
+        canvas->Deselect(nullptr);
+        if (full) {
+            Shape* clip = AddShape(canvas, 100, 100);
+            clip->text = "clip";
+            canvas->Select(clip);
+        }
+        canvas->CopySelection();
+        if (full) {
+            canvas->Deselect(nullptr);
+            Cluster* k = new Cluster(wxPoint(0, 0), 3);
+            k->canvas = canvas;
+            k->text = "group";
+            k->rect = wxRect(1000, 1000, 400, 400);
+            canvas->clusters.push_back(k);
+            Shape* chosen = AddShape(canvas, 400, 100);
+            chosen->text = "chosen";
+            canvas->Select(chosen);
+        }
+        return canvas;
+    };
+    struct Case {
+        int id;
+        std::function<void(int id)> runEmpty;  // how it runs on the empty model
+        std::function<void(int id)> runFull;   // on the full one; null: not run there
+    };
+    auto run = [this](int id) { frame->RunCommand(id); };
+    auto says = [this](const char* text, const char* caption) {
+        return [this, text, caption](int id) {
+            wxTEST_DIALOG(frame->RunCommand(id), ExpectMessage(text, caption, wxOK));
+        };
+    };
+    const Case cases[] = {
+        {wxID_CUT, run, run},
+        {wxID_COPY, run, run},
+        {wxID_PASTE, run, run},
+        {ID_DELETE, run, run},
+        {ID_COLLAPSE, run, run},
+        {ID_EXPAND, run, nullptr},
+        {ID_UNCLUSTER, run, nullptr},
+        {ID_CLUSTER,
+         says("You must select at least one shape to create a cluster", "Message"),
+         [this](int id) { wxTEST_DIALOG(frame->RunCommand(id), AnswerTitle("new")); }},
+        {ID_DISTILL, says("Nothing to distill !", "Distill"), run},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const FrameCommand* row = FindFrameCommand(c.id);
+        ASSERT_NE(row, nullptr);
+        EXPECT_FALSE(IsUsable(row->enabled, nullptr));
+        for (bool full : {false, true}) {
+            const auto& runIt = full ? c.runFull : c.runEmpty;
+            if (!runIt)
+                continue;
+            PlexaraCanvas* canvas = model(full);
+            const auto before = state(canvas);
+            const bool usable = IsUsable(row->enabled, canvas);
+            EXPECT_EQ(usable, full);
+            runIt(c.id);
+            EXPECT_EQ(state(canvas) != before, usable) << (full ? "full" : "empty");
+        }
+    }
 }
 
 TEST_F(FrameTest, AlignmentButtonsNeedTwoSelectedObjects) {

@@ -3,7 +3,7 @@
 
 #include "FrameTestSupport.h"
 
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "model/Shape.h"
 
 #include <wx/aui/auibook.h>

@@ -3,7 +3,7 @@
 
 #include "FrameTestSupport.h"
 
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 
 #include <wx/accel.h>
 #include <wx/bmpbuttn.h>

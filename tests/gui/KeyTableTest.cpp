@@ -4,8 +4,8 @@
 
 #include "FrameTestSupport.h"
 
-#include "frame/CommandIds.h"
-#include "frame/KeyTable.h"
+#include "commands/CommandIds.h"
+#include "commands/KeyTable.h"
 #include "model/Shape.h"
 
 #include <wx/accel.h>

@@ -8,7 +8,7 @@
 
 #include "canvas/MapFiles.h"
 #include "canvas/PlexaraCanvas.h"
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "frame/Templates.h"
 #include "model/Arrow.h"
 #include "model/Cluster.h"

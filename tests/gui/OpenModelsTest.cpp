@@ -4,7 +4,7 @@
 
 #include "FrameTestSupport.h"
 
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "model/Shape.h"
 
 #include <wx/ffile.h>

@@ -8,7 +8,7 @@
 #include "dialogs/LinkDlg.h"
 #include "dialogs/NoteDlg.h"
 #include "dialogs/PropertyDlg.h"
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "services/ExternalOpen.h"
 #include "model/Arrow.h"
 #include "model/Shape.h"

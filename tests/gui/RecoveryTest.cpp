@@ -6,7 +6,7 @@
 
 #include "canvas/ModelFile.h"
 #include "dialogs/RecoveryDlg.h"
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "services/RecoveryStore.h"
 #include "model/Shape.h"
 

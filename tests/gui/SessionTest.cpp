@@ -5,7 +5,7 @@
 #include "FrameTestSupport.h"
 
 #include "dialogs/ParamDlg.h"
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "services/SettingsManager.h"
 #include "model/Shape.h"
 

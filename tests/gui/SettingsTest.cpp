@@ -4,7 +4,7 @@
 #include "FrameTestSupport.h"
 
 #include "dialogs/ParamDlg.h"
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "services/SettingsManager.h"
 #include "model/Cluster.h"
 #include "model/Shape.h"

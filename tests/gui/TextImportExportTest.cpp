@@ -6,7 +6,7 @@
 
 #include "dialogs/AddShapesDlg.h"
 #include "dialogs/ChooseShapeDlg.h"
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "model/TextFiles.h"
 #include "services/BoundedRead.h"
 #include "model/Cluster.h"

@@ -3,7 +3,7 @@
 
 #include "app/PlexaraApp.h"
 #include "app/UpdateCheck.h"
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "gui/FrameTestSupport.h"
 #include "gui/WebRequestTestSupport.h"
 #include "services/ExternalOpen.h"

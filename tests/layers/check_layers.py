@@ -15,15 +15,6 @@ import sys
 # Low to high: a layer includes only the layers before it in this list.
 LAYERS = ["model", "services", "ideas", "commands", "dialogs", "canvas", "frame", "app"]
 
-# Upward includes tolerated only while the command identifiers and the key table move from
-# frame/ down to commands/ and the frame's command dispatcher is rewritten: (file or folder of
-# the including file, included header). Empty it once they have moved.
-ALLOWED_UNTIL_COMMANDS_MOVE = {
-    ("canvas", "frame/CommandIds.h"),
-    ("canvas", "frame/KeyTable.h"),
-    ("frame/FrameCommands.cpp", "app/PlexaraApp.h"),
-}
-
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
@@ -66,9 +57,6 @@ def check(root):
             problems.append(f"{rel}:{number}: includes {included} from '{target}', which is not a layer")
             continue
         if LAYERS.index(target) > LAYERS.index(source):
-            if (source, included) in ALLOWED_UNTIL_COMMANDS_MOVE or \
-                    (rel, included) in ALLOWED_UNTIL_COMMANDS_MOVE:
-                continue
             problems.append(f"{rel}:{number}: {source} includes {included} of the higher layer {target}")
         if source != target:
             edges.setdefault(source, set()).add(target)

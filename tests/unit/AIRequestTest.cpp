@@ -201,3 +201,59 @@ TEST(AIRequest, KeyCheckCleansAndMeasuresByProvider) {
     EXPECT_EQ(MinimumKeyLength(ChatGPT), 50u);
     EXPECT_EQ(MinimumKeyLength(Claude), 50u);
 }
+
+TEST(AIRequest, EachProviderIsAskedAtItsAddressWithItsHeadersAndBody) {
+    using Headers = std::vector<std::pair<wxString, wxString>>;
+    const wxString prompt = Prompt(10, "Holidays", "A sentence");
+    const struct {
+        Provider provider;
+        wxString model;  // as the dialog gives it
+        wxString url;
+        Headers headers;
+        std::string body;
+    } cases[] = {
+        {ChatGPT,
+         "gpt-4o",
+         "https://base.test/v1/chat/completions",
+         {{"Content-Type", "application/json"},
+          {"Accept", "application/json"},
+          {"Authorization", "Bearer KEY"}},
+         OpenAIBody("gpt-4o", prompt, 300)},
+        {Claude,
+         "claude-3-haiku",
+         "https://base.test/v1/messages",
+         {{"x-api-key", "KEY"},
+          {"anthropic-version", "2023-06-01"},
+          {"Content-Type", "application/json"}},
+         AnthropicBody("claude-3-haiku-20240307", prompt, 300)},
+        {Gemini,
+         "Gemini 2.5 Pro",
+         "https://base.test/v1beta/models/gemini-2.5-pro:generateContent",
+         {{"Content-Type", "application/json"},
+          {"Accept", "application/json"},
+          {"x-goog-api-key", "KEY"}},
+         GeminiBody("gemini-2.5-pro", prompt, 300)},
+        {Mistral,
+         "Mistral Large (2025)",
+         "https://base.test/v1/chat/completions",
+         {{"Content-Type", "application/json"},
+          {"Accept", "application/json"},
+          {"Authorization", "Bearer KEY"}},
+         MistralBody("mistral-large-latest", prompt, 300)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Describe(c.provider).name);
+        const Request request =
+            BuildRequest(c.provider, "https://base.test/", "KEY", "Holidays", "A sentence",
+                         c.model, 10);
+        EXPECT_EQ(request.url, c.url);
+        EXPECT_EQ(ProviderEndpoint(c.provider, "https://base.test/", c.model), c.url);
+        EXPECT_EQ(request.headers, c.headers);
+        EXPECT_EQ(request.body, c.body);
+    }
+    // The OpenAI budget is capped by model: 150 sentences ask gpt-3.5-turbo for 4000 tokens.
+    EXPECT_EQ(BuildRequest(ChatGPT, "https://base.test", "KEY", "Holidays", "A sentence",
+                           "gpt-3.5-turbo", 150)
+                  .body,
+              OpenAIBody("gpt-3.5-turbo", Prompt(150, "Holidays", "A sentence"), 4000));
+}

@@ -1,4 +1,4 @@
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 
 bool IsToolCommand(int id) {
     return (id >= ID_CIRCLE && id <= ID_TITLE) || id == ID_SELECTION || id == ID_DELETE ||

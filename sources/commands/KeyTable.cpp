@@ -1,6 +1,6 @@
-#include "frame/KeyTable.h"
+#include "commands/KeyTable.h"
 
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 
 #include <wx/accel.h>
 #include <wx/event.h>
