@@ -61,7 +61,7 @@ void PlexaraCanvas::ReleaseMouseIfHeld() {
 }
 
 bool PlexaraCanvas::IsOnNoteIcon(const Shape* s, const wxPoint& p) const {
-    if (!s->IsVisible || !s->showIcons || s->note.empty())
+    if (!s->IsVisible || !s->IconsShown() || s->note.empty())
         return false;
     const wxRect& r = s->rect;
     return wxRect(r.x + r.width / 2 - 20, r.y + r.height - 31, 32, 30).Contains(p);

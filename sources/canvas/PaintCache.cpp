@@ -90,7 +90,7 @@ void AddContent(Hash& h, const Shape* s, Kind kind) {
     h.Add(s->penWidth);
     h.Add(static_cast<std::uint32_t>(s->number));
     h.Add(static_cast<std::uint32_t>(s->numberfontsize));
-    h.Add((s->note.empty() ? 1u : 0u) | (s->HasLink() ? 2u : 0u) | (s->showIcons ? 4u : 0u));
+    h.Add((s->note.empty() ? 1u : 0u) | (s->HasLink() ? 2u : 0u));
     h.Add(static_cast<std::uint32_t>(s->font.IsOk() ? s->font.GetPointSize() : -1));
     if (kind == kCluster)
         for (const Shape* m : static_cast<const Cluster*>(s)->members)

@@ -251,14 +251,6 @@ void PlexaraFrame::ToggleIcons() {
     canvas->showIcons = show;
     if (iconsBar)
         iconsBar->ToggleButton(ID_SHOW_ICONS, show);
-    for (Shape* s : canvas->shapes)
-        if (s)
-            s->showIcons = show;
-    for (Cluster* c : canvas->clusters)
-        if (c)
-            for (Shape* m : c->members)
-                if (m)
-                    m->showIcons = show;
     canvas->Refresh();
 }
 

@@ -155,7 +155,6 @@ Shape::Shape(const Shape& other)
       destroyed(other.destroyed),
       IsClustered(other.IsClustered),
       IsVisible(other.IsVisible),
-      showIcons(other.showIcons),
       noteShown(other.noteShown),
       style(other.style),
       fillColor(other.fillColor),
@@ -481,7 +480,7 @@ bool Shape::FarLook(wxColour& fill, wxColour& pen) const {
         return false;
     if (canvas->ShowsNumbers() && number > 0 && !TextTooSmall(numberfontsize))
         return false;
-    if (canvas->ShowsIcons() && showIcons && (HasLink() || !note.empty()))
+    if (canvas->ShowsIcons() && (HasLink() || !note.empty()))
         return false;
     // Only kinds whose whole body is one outline; AddOutline answers for the kind.
     fill = solid ? fillColor : fillColor.ChangeLightness(145);
@@ -499,7 +498,7 @@ void Shape::DrawNumber(wxDC& dc) {
     int x = rect.x + rect.width / 2;
     if (number >= 10)
         x -= FromDIP(10);
-    const int y = rect.y + ((HasLink() && showIcons) ? FromDIP(40) : FromDIP(20));
+    const int y = rect.y + ((HasLink() && IconsShown()) ? FromDIP(40) : FromDIP(20));
     dc.DrawText(wxString::Format("%d", number), x, y);
 }
 
@@ -524,9 +523,9 @@ void Shape::DrawDecorations(wxDC& dc) {
     if (canvas->ShowsNumbers() && !TextTooSmall(numberfontsize))
         DrawNumber(dc);
     if (canvas->ShowsIcons()) {
-        if (HasLink() && showIcons)
+        if (HasLink())
             DrawLinkIcon(dc);
-        if (!note.empty() && showIcons)
+        if (!note.empty())
             DrawNoteIcon(dc);
     }
 }
@@ -709,8 +708,12 @@ bool Shape::Contains(const wxPoint& pt) const {
     return OutlineContains(pt);
 }
 
+bool Shape::IconsShown() const {
+    return !canvas || canvas->ShowsIcons();
+}
+
 bool Shape::IsOnLinkIcon(const wxPoint& pt) const {
-    if (!IsVisible || !showIcons || !HasLink())
+    if (!IsVisible || !IconsShown() || !HasLink())
         return false;
     return wxRect(rect.x + rect.width / 2 - 20, rect.y + 10, 32, 20).Contains(pt);
 }

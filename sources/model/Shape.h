@@ -96,7 +96,6 @@ public:
     bool destroyed = false;
     bool IsClustered = false;
     bool IsVisible = true;
-    bool showIcons = true;
     bool noteShown = false;
     int style = 0;
     wxColour fillColor;
@@ -172,6 +171,8 @@ public:
     // ---- end of the window's own paints ----
 
     bool HasLink() const { return !fileName.empty() || !URL.empty(); }
+    // Whether the link and note icons show: the view decides, for every shape alike.
+    bool IconsShown() const;
     // FromDIP for the shape's canvas window, or for the screen without a canvas.
     int FromDIP(int d) const;
     // The canvas's zoom, 1.0 for a shape without a canvas.

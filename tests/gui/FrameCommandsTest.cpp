@@ -851,12 +851,53 @@ TEST_F(FrameTest, IconToggleReachesFreeShapesAndClusterMembers) {
 
     frame->ToggleIcons();
     EXPECT_FALSE(canvas->showIcons);
-    EXPECT_FALSE(free->showIcons);
-    EXPECT_FALSE(member->showIcons);
+    EXPECT_FALSE(free->IconsShown());
+    EXPECT_FALSE(member->IconsShown());
     EXPECT_FALSE(frame->iconsBar->IsButtonPressed(ID_SHOW_ICONS));
     frame->ToggleIcons();
-    EXPECT_TRUE(member->showIcons);
+    EXPECT_TRUE(member->IconsShown());
     EXPECT_TRUE(frame->iconsBar->IsButtonPressed(ID_SHOW_ICONS));
+}
+
+// Whether icons show is the window's to say: a shape pasted or brought back by Undo after the
+// icons were switched off or on shows them, and answers a click on them, as every other shape.
+TEST_F(FrameTest, ShapesBroughtBackOrPastedShowIconsAsTheWindowSays) {
+    PlexaraCanvas* canvas = Canvas();
+    Shape* linked = AddShape(canvas, 10, 10);
+    canvas->Edit([&] { linked->URL = "https://example.org/"; });
+    const wxPoint onIcon(linked->rect.x + linked->rect.width / 2, linked->rect.y + 15);
+    ASSERT_TRUE(linked->IsOnLinkIcon(onIcon));
+
+    // Icons on when the shape was recorded, off when Undo brings it back.
+    canvas->Edit([&] { linked->text = "changed"; });
+    frame->ToggleIcons();
+    canvas->Undo();
+    auto findLinked = [&] {
+        for (Shape* s : canvas->shapes)
+            if (s && s->HasLink())
+                return s;
+        return static_cast<Shape*>(nullptr);
+    };
+    Shape* back = findLinked();
+    ASSERT_NE(back, nullptr);
+    EXPECT_FALSE(back->IsOnLinkIcon(onIcon));
+    // Copied with the icons off; recorded with them off and brought back with them on.
+    canvas->ClearSelection();
+    canvas->SelectLast(back);
+    canvas->ClipboardCommand(wxID_COPY);
+    canvas->Edit([&] { back->text = "again"; });
+    frame->ToggleIcons();
+    canvas->Undo();
+    back = findLinked();
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->IsOnLinkIcon(onIcon));
+    canvas->ClipboardCommand(wxID_PASTE);
+    int answering = 0;
+    for (Shape* s : canvas->shapes)
+        if (s && s->HasLink() &&
+            s->IsOnLinkIcon(wxPoint(s->rect.x + s->rect.width / 2, s->rect.y + 15)))
+            ++answering;
+    EXPECT_EQ(answering, 2);
 }
 
 // ---------------------------------------------------------------------------------------------
