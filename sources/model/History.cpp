@@ -181,8 +181,30 @@ void RecordArrow(Arrow* a) {
     a->recorded.hash = HashOf(ArrowKey(a));
 }
 
-// The runs of a list of recorded objects; runs equal to the base's at the same place are
+// The run of the records of live[begin, end): the base's run `index` when it holds the same
+// records, a new one otherwise.
+template <typename List>
+std::shared_ptr<const Run> RunOf(const List& live, size_t begin, size_t end, const Runs& base,
+                                 size_t index) {
+    if (index < base.size()) {
+        const Run& old = *base[index];
+        bool same = old.items.size() == end - begin;
+        for (size_t i = begin; same && i < end; ++i)
+            same = old.items[i - begin].frozen.get() == live[i]->recorded.frozen.get();
+        if (same)
+            return base[index];
+    }
+    auto run = std::make_shared<Run>();
+    run->items.reserve(end - begin);
+    for (size_t i = begin; i < end; ++i) {
+        run->items.push_back({live[i]->recorded.frozen, live[i]->recorded.hash});
+        run->hash += live[i]->recorded.hash;
+    }
+    return run;
+}
 
+// The runs of a list of recorded objects; runs equal to the base's at the same place are shared
+// with it.
 template <typename T>
 Runs FreezeRuns(const std::vector<T*>& list, const Runs& base) {
     std::vector<const T*> live;
@@ -194,23 +216,7 @@ Runs FreezeRuns(const std::vector<T*>& list, const Runs& base) {
     runs.reserve(live.size() / kRunLength + 1);
     for (size_t begin = 0, index = 0; begin < live.size(); begin += kRunLength, ++index) {
         const size_t end = std::min(live.size(), begin + kRunLength);
-        if (index < base.size()) {
-            const Run& old = *base[index];
-            bool same = old.items.size() == end - begin;
-            for (size_t i = begin; same && i < end; ++i)
-                same = old.items[i - begin].frozen.get() == live[i]->recorded.frozen.get();
-            if (same) {
-                runs.push_back(base[index]);
-                continue;
-            }
-        }
-        auto run = std::make_shared<Run>();
-        run->items.reserve(end - begin);
-        for (size_t i = begin; i < end; ++i) {
-            run->items.push_back({live[i]->recorded.frozen, live[i]->recorded.hash});
-            run->hash += live[i]->recorded.hash;
-        }
-        runs.push_back(std::move(run));
+        runs.push_back(RunOf(live, begin, end, base, index));
     }
     return runs;
 }
@@ -349,23 +355,7 @@ Runs BuildRuns(const std::vector<T*>& live, const Runs& base, const std::vector<
             continue;
         }
         const size_t begin = r * kRunLength, end = std::min(live.size(), begin + kRunLength);
-        if (r < base.size()) {
-            const Run& old = *base[r];
-            bool same = old.items.size() == end - begin;
-            for (size_t i = begin; same && i < end; ++i)
-                same = old.items[i - begin].frozen.get() == live[i]->recorded.frozen.get();
-            if (same) {
-                runs.push_back(base[r]);
-                continue;
-            }
-        }
-        auto run = std::make_shared<Run>();
-        run->items.reserve(end - begin);
-        for (size_t i = begin; i < end; ++i) {
-            run->items.push_back({live[i]->recorded.frozen, live[i]->recorded.hash});
-            run->hash += live[i]->recorded.hash;
-        }
-        runs.push_back(std::move(run));
+        runs.push_back(RunOf(live, begin, end, base, r));
     }
     return runs;
 }
