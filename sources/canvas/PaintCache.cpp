@@ -390,11 +390,11 @@ ShownFrame::Key ShownFrame::KeyOf(const PlexaraCanvas& canvas) {
     return k;
 }
 
-bool ShownFrame::Show(const PlexaraCanvas& canvas, wxDC& dc) const {
+bool ShownFrame::Show(const PlexaraCanvas& canvas, wxDC& dc) {
     if (!valid || !bitmap.IsOk() || !(KeyOf(canvas) == key))
         return false;
     dc.DrawBitmap(bitmap, 0, 0);
-    ++const_cast<ShownFrame*>(this)->copied;
+    ++copied;
     return true;
 }
 

@@ -111,7 +111,7 @@ public:
     // Something shown changed: the next paint draws the model.
     void Invalidate() { valid = false; }
     // Copies the kept frame onto `dc` when it still shows the window as it is; false otherwise.
-    bool Show(const PlexaraCanvas& canvas, wxDC& dc) const;
+    bool Show(const PlexaraCanvas& canvas, wxDC& dc);
     // Draws the window through `paint` into the kept frame, then copies it onto `dc`.
     void Draw(PlexaraCanvas& canvas, wxDC& dc, const std::function<void(wxDC&)>& paint);
     // How many times the model was drawn for the window, and how many paints copied the frame.
