@@ -14,24 +14,24 @@
 inline void AddRandomHexagons(PlexaraCanvas* canvas, int count, int side, unsigned seed) {
     std::mt19937 rng(seed);
     std::uniform_int_distribution<int> pos(0, side);
-    canvas->shapes.reserve(canvas->shapes.size() + count);
+    canvas->Shapes().reserve(canvas->Shapes().size() + count);
     for (int i = 0; i < count; ++i) {
         Shape* s = new Hex(wxPoint(pos(rng), pos(rng)), i % 2, canvas);
-        s->number = ++canvas->lastNumber;
-        s->fontsize = canvas->defaultFontSize;
+        s->number = ++canvas->GetModel().LastNumber();
+        s->fontsize = canvas->DefaultFontSize();
         s->canvas = canvas;
         s->text = wxString::Format("Idea %d\nand its second line", i);
-        canvas->shapes.push_back(s);
+        canvas->GetModel().AddShape(s);
     }
 }
 
 // An arrow from each free shape of the first `count` to the next one: a quarter of a model
 // joined when `count` is a quarter of its shapes.
 inline void JoinPairs(PlexaraCanvas* canvas, int count, int style = 1) {
-    for (int i = 0; i + 1 < count && i + 1 < static_cast<int>(canvas->shapes.size()); i += 2) {
-        Arrow* a = new Arrow(canvas->shapes[i], canvas->shapes[i + 1], style);
+    for (int i = 0; i + 1 < count && i + 1 < static_cast<int>(canvas->Shapes().size()); i += 2) {
+        Arrow* a = new Arrow(canvas->Shapes()[i], canvas->Shapes()[i + 1], style);
         a->canvas = canvas;
-        canvas->arrows.push_back(a);
+        canvas->GetModel().AddArrow(a);
     }
 }
 
@@ -44,18 +44,18 @@ inline void AddClusters(PlexaraCanvas* canvas, int count, int members, int left)
         const int x = left + c * (width + 100), rows = (members + columns - 1) / columns;
         cluster->rect = wxRect(x, 100, width, rows * step + 200);
         cluster->text = wxString::Format("Cluster %d", c);
-        cluster->fontsize = canvas->clusterFontSize;
+        cluster->fontsize = canvas->DefaultClusterFontSize();
         for (int m = 0; m < members; ++m) {
             Shape* s = new Hex(wxPoint(x + 150 + (m % columns) * step, 250 + (m / columns) * step),
                                0, canvas);
-            s->number = ++canvas->lastNumber;
-            s->fontsize = canvas->defaultFontSize;
+            s->number = ++canvas->GetModel().LastNumber();
+            s->fontsize = canvas->DefaultFontSize();
             s->canvas = canvas;
             s->text = wxString::Format("Member %d\nof cluster %d", m, c);
             s->IsClustered = true;
             s->cluster = cluster;
             cluster->members.push_back(s);
         }
-        canvas->clusters.push_back(cluster);
+        canvas->GetModel().AddCluster(cluster);
     }
 }

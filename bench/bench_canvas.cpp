@@ -20,15 +20,15 @@ namespace {
 void FillHoneycomb(PlexaraCanvas* canvas, int count, int columns = 0) {
     if (columns <= 0)
         columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(count * 151.0 / 173.0))));
-    canvas->shapes.reserve(count);
+    canvas->Shapes().reserve(count);
     for (int i = 0; i < count; ++i) {
         const int row = i / columns, col = i % columns;
         // Built directly rather than one edit per shape: only the model's contents matter here.
         Shape* s = new Hex(wxPoint(100 + col * 173 + (row % 2) * 86, 100 + row * 151), 0, canvas);
-        s->number = ++canvas->lastNumber;
-        s->fontsize = canvas->defaultFontSize;
+        s->number = ++canvas->GetModel().LastNumber();
+        s->fontsize = canvas->DefaultFontSize();
         s->text = wxString::Format("Idea number %d with words", i);
-        canvas->shapes.push_back(s);
+        canvas->GetModel().AddShape(s);
     }
     ++canvas->revision;
     canvas->UpdateScrollArea();
@@ -66,7 +66,7 @@ __attribute__((noinline)) void Repaint(PlexaraCanvas* canvas, wxDC& dc) {
 }
 
 void Label(benchmark::State& state, const PlexaraCanvas* canvas) {
-    state.SetLabel(wxString::Format("%zu shapes, zoom %.3f", canvas->shapes.size(), canvas->zoom)
+    state.SetLabel(wxString::Format("%zu shapes, zoom %.3f", canvas->Shapes().size(), canvas->zoom)
                        .ToStdString());
 }
 
@@ -93,7 +93,7 @@ void BM_PaintAllInViewOneMoved(benchmark::State& state) {
     wxBitmap bitmap(1200, 900, 24);
     wxMemoryDC dc(bitmap);
     Repaint(scene.canvas, dc);
-    Shape* moved = scene.canvas->shapes[n / 2];
+    Shape* moved = scene.canvas->Shapes()[n / 2];
     int i = 0;
     for (auto _ : state) {
         moved->Move(wxPoint(i++ % 2 ? 40 : -40, 0));
@@ -171,7 +171,7 @@ void BM_DragStepLargeModel(benchmark::State& state) {
         ++i;
     }
     mouse(wxEVT_LEFT_UP, grip, false);
-    state.counters["shapes"] = static_cast<double>(canvas->shapes.size());
+    state.counters["shapes"] = static_cast<double>(canvas->Shapes().size());
     if (canvas->HasCapture())
         canvas->ReleaseMouse();
     window->Destroy();
@@ -217,7 +217,7 @@ namespace {
 // The same scene with plain fills: the difference is the cost of the gradients.
 void BM_PaintSolidAtZoomOne(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
-    scene.canvas->solidColor = true;
+    scene.canvas->GetModel().SetSolidFill(true);
     wxBitmap bitmap(1200, 900, 24);
     wxMemoryDC dc(bitmap);
     scene.canvas->PaintModel(dc);

@@ -83,7 +83,7 @@ void DragStep(benchmark::State& state, wxSize step) {
     }
     state.counters["painted_px"] = i ? painted / i : 0;
     model.Mouse(wxEVT_LEFT_UP, grip, false);
-    state.counters["shapes"] = static_cast<double>(canvas->shapes.size());
+    state.counters["shapes"] = static_cast<double>(canvas->Shapes().size());
 }
 
 // Hexagons in a grid, as a person lays them out: the window shows a few dozen of them.
@@ -112,7 +112,7 @@ BENCHMARK(BM_PaintWholeWindow)->Unit(benchmark::kMillisecond);
 void BM_PushUndoChanged(benchmark::State& state) {
     Model model(2000, wxSize(180, 210));
     PlexaraCanvas* canvas = model.canvas;
-    Shape* moved = canvas->shapes[1000];
+    Shape* moved = canvas->Shapes()[1000];
     for (int k = 0; k < 12; ++k)  // a full history, so that every push also drops the oldest
         canvas->PushUndo();
     int i = 0;
@@ -139,7 +139,7 @@ void BM_UndoRedo(benchmark::State& state) {
     Model model(2000, wxSize(180, 210));
     PlexaraCanvas* canvas = model.canvas;
     canvas->PushUndo();
-    canvas->shapes[5]->Move(wxPoint(10, 0));
+    canvas->Shapes()[5]->Move(wxPoint(10, 0));
     canvas->PushUndo();
     for (auto _ : state) {
         canvas->Undo();
@@ -224,7 +224,7 @@ void BM_SelectAllDelete(benchmark::State& state) {
         model->canvas->Select(nullptr);
         model->canvas->DeleteShape(nullptr);
         state.PauseTiming();
-        if (!model->canvas->shapes.empty())
+        if (!model->canvas->Shapes().empty())
             state.SkipWithError("shapes left");
         model.reset();
         state.ResumeTiming();
@@ -237,7 +237,7 @@ BENCHMARK(BM_SelectAllDelete)->Arg(20000)->Iterations(5)->Unit(benchmark::kMilli
 void BM_UndoSnapshotAfterAMove(benchmark::State& state) {
     LargeModel model(static_cast<int>(state.range(0)));
     PlexaraCanvas* canvas = model.canvas;
-    Shape* moved = canvas->shapes[canvas->shapes.size() / 2];
+    Shape* moved = canvas->Shapes()[canvas->Shapes().size() / 2];
     for (size_t k = 0; k <= canvas->undoDepth + 1; ++k) {
         moved->Move(wxPoint(1, 0));
         canvas->PushUndo();
@@ -259,7 +259,7 @@ void BM_UndoStateAfterAnEdit(benchmark::State& state) {
     LargeModel model(static_cast<int>(state.range(0)));
     PlexaraCanvas* canvas = model.canvas;
     const bool marked = state.range(1) != 0;
-    Shape* moved = canvas->shapes[canvas->shapes.size() / 2];
+    Shape* moved = canvas->Shapes()[canvas->Shapes().size() / 2];
     int i = 0;
     auto open = [&] {
         auto edit = std::make_unique<PlexaraCanvas::EditScope>(*canvas, true, marked);
@@ -287,7 +287,7 @@ void BM_UndoRedoLarge(benchmark::State& state) {
     LargeModel model(static_cast<int>(state.range(0)));
     PlexaraCanvas* canvas = model.canvas;
     canvas->PushUndo();
-    canvas->shapes[5]->Move(wxPoint(10, 0));
+    canvas->Shapes()[5]->Move(wxPoint(10, 0));
     canvas->PushUndo();
     for (auto _ : state) {
         canvas->Undo();
@@ -307,7 +307,7 @@ void BM_UndoDepthHundredMemory(benchmark::State& state) {
     for (auto _ : state) {
         for (int k = 0; k < 101; ++k)
             canvas->Edit(
-                [&] { canvas->shapes[(k * 7919) % canvas->shapes.size()]->Move(wxPoint(3, 0)); });
+                [&] { canvas->Shapes()[(k * 7919) % canvas->Shapes().size()]->Move(wxPoint(3, 0)); });
         canvas->PushUndo();
     }
     state.counters["model_MB"] = built - before;
@@ -326,9 +326,9 @@ void BM_ReleaseAfterAClick(benchmark::State& state) {
     LargeModel model(static_cast<int>(state.range(0)));
     PlexaraCanvas* canvas = model.canvas;
     canvas->SetMode(ID_SELECTION);
-    canvas->Edit([&] { canvas->shapes[0]->Move(wxPoint(1, 0)); });
+    canvas->Edit([&] { canvas->Shapes()[0]->Move(wxPoint(1, 0)); });
     canvas->PushUndo();
-    const wxPoint at = canvas->shapes[0]->GetCenter();
+    const wxPoint at = canvas->Shapes()[0]->GetCenter();
     wxPoint device = at;
     canvas->LogicalToDevice(device);
     for (auto _ : state) {

@@ -20,10 +20,10 @@ namespace {
 
 // Takes a shape into the model as adding one does, without an edit (and its undo step) each.
 void Take(PlexaraCanvas* canvas, Shape* s) {
-    s->number = ++canvas->lastNumber;
-    s->fontsize = canvas->defaultFontSize;
+    s->number = ++canvas->GetModel().LastNumber();
+    s->fontsize = canvas->DefaultFontSize();
     s->canvas = canvas;
-    canvas->shapes.push_back(s);
+    canvas->GetModel().AddShape(s);
 }
 
 // n boxes at random places of the area free places are searched in, 10 to 60 pixels a side for
@@ -86,7 +86,7 @@ void BM_AddShapesFromTexts(benchmark::State& state) {
         state.ResumeTiming();
         model->canvas->AddShapesFromTexts(texts, 1, false);
         state.PauseTiming();
-        last = model->canvas->shapes.back()->rect.GetTopLeft();
+        last = model->canvas->Shapes().back()->rect.GetTopLeft();
         model.reset();
         state.ResumeTiming();
     }

@@ -120,7 +120,7 @@ void BM_ImportMap(benchmark::State& state) {
         wxString error;
         if (!ImportMapFile(path, *canvas, error))
             state.SkipWithError("not imported");
-        objects = canvas->shapes.size() + canvas->clusters.size();
+        objects = canvas->Shapes().size() + canvas->Clusters().size();
 
         state.PauseTiming();
         delete canvas;

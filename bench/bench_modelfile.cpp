@@ -67,18 +67,18 @@ void Fill(PlexaraCanvas* canvas) {
         cluster->canvas = canvas;
         cluster->rect = wxRect(25000 + c * 3000, 100, 2800, 2800);
         cluster->text = wxString::Format("Cluster %d", c);
-        cluster->fillColor = canvas->defaultClusterColour;
-        cluster->textColor = canvas->defaultTextColour;
+        cluster->fillColor = canvas->DefaultClusterColour();
+        cluster->textColor = canvas->DefaultTextColour();
         cluster->fontsize = 16;
         for (int m = 0; m < 100; ++m) {
             Shape* s = canvas->AddHexagon(25100 + c * 3000 + (m % 10) * 260, 200 + (m / 10) * 260);
-            canvas->shapes.pop_back();
+            canvas->Shapes().pop_back();
             s->text = wxString::Format("Member %d of cluster %d", m, c);
             s->IsClustered = true;
             s->cluster = cluster;
             cluster->members.push_back(s);
         }
-        canvas->clusters.push_back(cluster);
+        canvas->GetModel().AddCluster(cluster);
     }
 }
 
@@ -137,7 +137,7 @@ void BM_LoadModel(benchmark::State& state) {
         PlexaraCanvas* fresh = new PlexaraCanvas(m.window);
         fresh->ApplyDefaults();
         state.ResumeTiming();
-        if (!fresh->LoadModel(m.path, true) || fresh->shapes.size() != 9000)
+        if (!fresh->LoadModel(m.path, true) || fresh->Shapes().size() != 9000)
             state.SkipWithError("load failed");
         state.PauseTiming();
         delete fresh;
@@ -168,9 +168,9 @@ struct ArrowModel {
             int head = joined(rng);
             if (head == tail)
                 head = (tail + 1) % 2500;
-            Arrow* a = new Arrow(canvas->shapes[tail], canvas->shapes[head], 1 + i % 4);
+            Arrow* a = new Arrow(canvas->Shapes()[tail], canvas->Shapes()[head], 1 + i % 4);
             a->canvas = canvas;
-            canvas->arrows.push_back(a);
+            canvas->GetModel().AddArrow(a);
         }
         path = ScratchDir() + wxString::Format("/arrows-%d%s.pxm", n, nowhere ? "-nowhere" : "");
         if (!canvas->SaveModel(path))
@@ -232,8 +232,8 @@ void LoadArrows(benchmark::State& state, bool nowhere) {
         if (!fresh->LoadModel(m.path, true))
             state.SkipWithError("load failed");
         state.PauseTiming();
-        shapes = fresh->shapes.size();
-        arrows = fresh->arrows.size();
+        shapes = fresh->Shapes().size();
+        arrows = fresh->Arrows().size();
         delete fresh;
         state.ResumeTiming();
     }
@@ -303,7 +303,7 @@ void BM_LoadBigModel(benchmark::State& state) {
         PlexaraCanvas* fresh = new PlexaraCanvas(m.window);
         fresh->ApplyDefaults();
         state.ResumeTiming();
-        if (!fresh->LoadModel(m.path, true) || fresh->shapes.size() != m.canvas->shapes.size())
+        if (!fresh->LoadModel(m.path, true) || fresh->Shapes().size() != m.canvas->Shapes().size())
             state.SkipWithError("load failed");
         state.PauseTiming();
         delete fresh;

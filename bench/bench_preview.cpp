@@ -25,9 +25,9 @@ void BM_ZoomStepPreview(benchmark::State& state) {
     for (int i = 0; i < n; ++i) {
         const int row = i / columns, col = i % columns;
         Shape* s = new Hex(wxPoint(100 + col * 173 + (row % 2) * 86, 100 + row * 151), 0, canvas);
-        s->number = ++canvas->lastNumber;
+        s->number = ++canvas->GetModel().LastNumber();
         s->text = wxString::Format("Idea number %d with words", i);
-        canvas->shapes.push_back(s);
+        canvas->GetModel().AddShape(s);
     }
     ++canvas->revision;
     canvas->UpdateScrollArea();

@@ -3,7 +3,7 @@
 // atomic write of that text, synced to disk), and both together through the store.
 
 #include "BenchSupport.h"
-#include "canvas/ModelFile.h"
+#include "model/ModelFile.h"
 #include "canvas/PlexaraCanvas.h"
 #include "services/RecoveryStore.h"
 #include "services/SafeFile.h"
@@ -63,7 +63,7 @@ void BM_RecoveryText10k(benchmark::State& state) {
     PlexaraCanvas* canvas = LargeModel();
     size_t bytes = 0;
     for (auto _ : state) {
-        const std::string text = ModelFileText(*canvas, kHeader);
+        const std::string text = canvas->FileText(kHeader);
         bytes = text.size();
         benchmark::DoNotOptimize(text.data());
     }
@@ -74,7 +74,7 @@ BENCHMARK(BM_RecoveryText10k)->Unit(benchmark::kMillisecond);
 void BM_RecoveryFileWrite10k(benchmark::State& state) {
     AnswerDialogs dialogs;
     Scratch scratch;
-    const std::string text = ModelFileText(*LargeModel(), kHeader);
+    const std::string text = LargeModel()->FileText(kHeader);
     const wxString path = wxString(scratch.path) + "/copy.pxm";
     for (auto _ : state)
         if (!SafeFile::Write(path, text.data(), text.size()))
@@ -89,7 +89,7 @@ void BM_RecoveryCopyThroughStore10k(benchmark::State& state) {
     PlexaraCanvas* canvas = LargeModel();
     RecoveryStore store(wxString(scratch.path));
     for (auto _ : state) {
-        store.Write(1, ModelFileText(*canvas, kHeader));
+        store.Write(1, canvas->FileText(kHeader));
         store.Flush();
     }
 }

@@ -75,7 +75,7 @@ void BM_ImportText(benchmark::State& state) {
         bytes << in.rdbuf();
         const std::string data = bytes.str();
         canvas->AddShapesFromTexts(SplitLines(DecodeText(data.data(), data.size())), 1, false);
-        shapes = canvas->shapes.size();
+        shapes = canvas->Shapes().size();
 
         state.PauseTiming();
         delete canvas;
@@ -109,13 +109,13 @@ struct LargeModel {
             for (int m = 0; m < 100; ++m) {
                 Shape* s =
                     canvas->AddHexagon(25100 + c * 3000 + (m % 10) * 260, 200 + (m / 10) * 260);
-                canvas->shapes.pop_back();
+                canvas->Shapes().pop_back();
                 s->text = wxString::Format("Member %d of cluster %d", m, c);
                 s->IsClustered = true;
                 s->cluster = cluster;
                 cluster->members.push_back(s);
             }
-            canvas->clusters.push_back(cluster);
+            canvas->GetModel().AddCluster(cluster);
         }
     }
 };
@@ -127,7 +127,7 @@ void BM_ExportText(benchmark::State& state) {
     size_t size = 0;
     for (auto _ : state) {
         const std::string bytes =
-            EncodeUtf8(ModelOutline(model.canvas->shapes, model.canvas->clusters));
+            EncodeUtf8(ModelOutline(model.canvas->Shapes(), model.canvas->Clusters()));
         if (!SafeFile::Write(target, bytes.data(), bytes.size()))
             state.SkipWithError("write failed");
         size = bytes.size();

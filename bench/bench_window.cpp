@@ -71,16 +71,16 @@ struct Window {
         // A honeycomb of pointy hexagons with two-line ideas, as many rows as columns.
         const int columns =
             std::max(1, static_cast<int>(std::ceil(std::sqrt(count * 151.0 / 173.0))));
-        canvas->shapes.reserve(count);
+        canvas->Shapes().reserve(count);
         for (int i = 0; i < count; ++i) {
             const int row = i / columns, col = i % columns;
             // Built directly rather than one edit per shape: only the model's contents matter.
             Shape* s =
                 new Hex(wxPoint(100 + col * 173 + (row % 2) * 86, 100 + row * 151), 0, canvas);
-            s->number = ++canvas->lastNumber;
-            s->fontsize = canvas->defaultFontSize;
+            s->number = ++canvas->GetModel().LastNumber();
+            s->fontsize = canvas->DefaultFontSize();
             s->text = wxString::Format("Idea number %d with words", i);
-            canvas->shapes.push_back(s);
+            canvas->GetModel().AddShape(s);
         }
         ++canvas->revision;
         canvas->UpdateScrollArea();

@@ -1,7 +1,7 @@
 #include "app/CommandLineExport.h"
 
 #include "canvas/MapFiles.h"
-#include "canvas/ModelFile.h"
+#include "model/ModelFile.h"
 #include "canvas/PlexaraCanvas.h"
 #include "services/SafeFile.h"
 
@@ -42,7 +42,7 @@ wxString KnownExtensions() {
 
 // The model as its own file, refused like a save when the reader could not take it back.
 bool WriteModelFile(PlexaraCanvas& canvas, const wxString& out, wxString& error) {
-    const std::string text = ModelFileText(canvas);
+    const std::string text = canvas.FileText();
     error = TooLargeToRead(text);
     return error.empty() && SafeFile::Write(out, text.data(), text.size(), &error);
 }

@@ -84,8 +84,8 @@ void PlexaraCanvas::Paste() {
             const wxString& kind = s->ObjName;
             if (kind == "HEX" || kind == "FLATHEX" || kind == "CIRCLE" || kind == "RECTANGLE" ||
                 kind == "TITLE") {
-                s->number = ++lastNumber;
-                shapes.push_back(s);
+                s->number = model.TakeNumber();
+                model.AddShape(s);
             } else if (kind == "CLUSTER") {
                 Cluster* c = static_cast<Cluster*>(s);
                 // The move above took the members along; they now belong to this model.
@@ -96,7 +96,7 @@ void PlexaraCanvas::Paste() {
                     m->selected = false;
                     m->penWidth = 1;
                 }
-                clusters.push_back(c);
+                model.AddCluster(c);
             } else {
                 delete s;
                 continue;

@@ -26,10 +26,10 @@ void MoveTo(Shape* s, int x, int y) {
     s->Move(wxPoint(x - s->rect.x, y - s->rect.y));
 }
 
-wxRect UnionOf(const std::vector<Shape*>& shapes) {
+wxRect UnionOf(const std::vector<Shape*>& group) {
     wxRect r;
     bool any = false;
-    for (const Shape* s : shapes) {
+    for (const Shape* s : group) {
         r = any ? r.Union(s->rect) : s->rect;
         any = true;
     }
@@ -263,13 +263,13 @@ Cluster* PlexaraCanvas::GroupSelection(int style) {
             Cluster* cluster = new Cluster(r.GetPosition(), style);
             cluster->rect = r;
             cluster->canvas = this;
-            cluster->fontsize = clusterFontSize;
+            cluster->fontsize = DefaultClusterFontSize();
             cluster->SetDefaults();
             const std::vector<Shape*> grouped = selection;
             for (Shape* s : grouped)
                 AddToCluster(cluster, s);
             Deselect(nullptr);
-            clusters.push_back(cluster);
+            model.AddCluster(cluster);
 
             const wxPoint p = FindFreeSpot(cluster->rect, cluster);
             if (p != wxPoint(-1, -1))
@@ -303,7 +303,7 @@ void PlexaraCanvas::AddToCluster(Cluster* c, Shape* s) {
         s->cluster = c;
         // Inside a collapsed cluster a member is hidden with the others.
         s->IsVisible = c->IsExpanded;
-        Erase(shapes, s);
+        model.TakeOut(s);
     });
 }
 
@@ -318,7 +318,7 @@ void PlexaraCanvas::RemoveShapeFromCluster(Shape* s) {
         s->IsClustered = false;
         s->cluster = nullptr;
         s->IsVisible = true;
-        shapes.push_back(s);
+        model.AddShape(s);
         ReorganiseCluster(p);
     });
 }
@@ -368,7 +368,7 @@ void PlexaraCanvas::ReorganiseCluster(Cluster* c) {
 }
 
 void PlexaraCanvas::RerouteAllArrows() {
-    for (Arrow* arrow : arrows)
+    for (Arrow* arrow : Arrows())
         if (arrow)
             arrow->Reroute();
 }
@@ -388,14 +388,14 @@ void PlexaraCanvas::Uncluster() {
             Deselect(c);
             Forget(c);
             for (Shape* m : c->members) {
-                shapes.push_back(m);
+                model.AddShape(m);
                 m->IsClustered = false;
                 m->cluster = nullptr;
                 // Members of a collapsed cluster were hidden with it; free shapes never are.
                 m->IsVisible = true;
             }
             c->members.clear();
-            Erase(clusters, c);
+            model.TakeOut(c);
             c->destroyed = true;
             delete c;
         }
@@ -410,7 +410,7 @@ void PlexaraCanvas::DeleteCluster(Cluster* c) {
         // Nothing may keep pointing at what is deleted.
         Forget(c);
         c->DeleteMember(nullptr);
-        Erase(clusters, c);
+        model.TakeOut(c);
         c->destroyed = true;
         delete c;
     });
@@ -421,7 +421,7 @@ void PlexaraCanvas::DeleteCluster(Cluster* c) {
 
 void PlexaraCanvas::CollapseAll() {
     Edit([&] {
-        for (Cluster* c : clusters) {
+        for (Cluster* c : Clusters()) {
             if (!c || !c->IsExpanded)
                 continue;
             // Hidden members cannot stay selected.
@@ -434,7 +434,7 @@ void PlexaraCanvas::CollapseAll() {
 
 void PlexaraCanvas::ExpandAll() {
     Edit([&] {
-        for (Cluster* c : clusters)
+        for (Cluster* c : Clusters())
             if (c && !c->IsExpanded)
                 c->Expand();
     });

@@ -13,10 +13,6 @@ namespace {
 
 const wxString kCluster(wxS("CLUSTER")), kArrow(wxS("ARROW"));
 
-void EraseFrom(std::vector<Shape*>& list, const Shape* s) {
-    list.erase(std::remove(list.begin(), list.end(), s), list.end());
-}
-
 }  // namespace
 
 void PlexaraCanvas::DeleteShape(Shape* s) {
@@ -81,10 +77,7 @@ void PlexaraCanvas::DeleteTogether(const std::unordered_set<Shape*>& freeShapes,
             list.erase(std::remove(list.begin(), list.end(), a), list.end());
         }
     }
-    if (!joins.empty())
-        arrows.erase(std::remove_if(arrows.begin(), arrows.end(),
-                                    [&](Arrow* a) { return joins.count(a) > 0; }),
-                     arrows.end());
+    model.TakeOutArrows(joins);
     for (Arrow* a : joins) {
         a->tailShape = a->headShape = nullptr;
         a->destroyed = true;
@@ -92,10 +85,7 @@ void PlexaraCanvas::DeleteTogether(const std::unordered_set<Shape*>& freeShapes,
     }
     for (Shape* s : freeShapes)
         Forget(s);
-    if (!freeShapes.empty())
-        shapes.erase(std::remove_if(shapes.begin(), shapes.end(),
-                                    [&](Shape* s) { return freeShapes.count(s) > 0; }),
-                     shapes.end());
+    model.TakeOutShapes(freeShapes);
     for (Shape* s : freeShapes) {
         s->destroyed = true;
         delete s;
@@ -124,7 +114,7 @@ void PlexaraCanvas::DeleteObject(Shape* s) {
             ReorganiseCluster(c);
         }
     } else {
-        EraseFrom(shapes, s);
+        model.TakeOut(s);
         s->destroyed = true;
         delete s;
     }

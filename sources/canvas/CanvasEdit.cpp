@@ -154,13 +154,13 @@ bool PlexaraCanvas::HoldsObject(const Shape* o) const {
         return std::find(list.begin(), list.end(), o) != list.end();
     };
     if (o->ObjName == "ARROW")
-        return in(arrows);
+        return in(Arrows());
     if (o->ObjName == "CLUSTER")
-        return in(clusters);
+        return in(Clusters());
     if (!o->IsClustered)
-        return in(shapes);
+        return in(Shapes());
     Cluster* const c = o->cluster;
-    return c && std::find(clusters.begin(), clusters.end(), c) != clusters.end() && in(c->members);
+    return c && std::find(Clusters().begin(), Clusters().end(), c) != Clusters().end() && in(c->members);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -178,7 +178,7 @@ wxString PlexaraCanvas::ModelFault() const {
             return wxString::Format("%s %s belongs to another canvas", s->ObjName, s->text);
         return wxString();
     };
-    for (const Shape* s : shapes) {
+    for (const Shape* s : Shapes()) {
         if (wxString f = own(s, 0, "shapes"); !f.empty())
             return f;
         if (s->IsClustered || s->cluster)
@@ -186,7 +186,7 @@ wxString PlexaraCanvas::ModelFault() const {
         if (s->ObjName == "CLUSTER" || s->ObjName == "ARROW")
             return wxString::Format("a %s among the free shapes", s->ObjName);
     }
-    for (const Cluster* c : clusters) {
+    for (const Cluster* c : Clusters()) {
         if (wxString f = own(c, 1, "clusters"); !f.empty())
             return f;
         if (c->ObjName != "CLUSTER")
@@ -209,7 +209,7 @@ wxString PlexaraCanvas::ModelFault() const {
                                         c->IsExpanded ? "n expanded" : " collapsed");
         }
     }
-    for (const Arrow* a : arrows) {
+    for (const Arrow* a : Arrows()) {
         if (wxString f = own(a, 3, "arrows"); !f.empty())
             return f;
         for (const Shape* end : {a->tailShape, a->headShape}) {

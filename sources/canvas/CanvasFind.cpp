@@ -66,15 +66,15 @@ std::vector<Shape*> PlexaraCanvas::FindMatches(const wxString& query) {
         if (Holds(FoldForFind(text), q) || Holds(FoldForFind(s->note), q))
             found.push_back(s);
     };
-    for (Shape* s : shapes)
+    for (Shape* s : Shapes())
         consider(s);
-    for (Cluster* c : clusters) {
+    for (Cluster* c : Clusters()) {
         consider(c);
         if (c)
             for (Shape* m : c->members)
                 consider(m);
     }
-    for (Arrow* a : arrows)
+    for (Arrow* a : Arrows())
         consider(a);
     // Reading order: by rows, then from the left. A cluster's title sits above its members,
     // so the cluster comes before what it holds.

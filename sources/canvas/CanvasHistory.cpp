@@ -23,13 +23,12 @@ void Deselected(Shape* s) {
 // Snapshots
 
 PlexaraCanvas::ModelSnapshot PlexaraCanvas::Freeze() {
-    const ModelLists lists{shapes, clusters, arrows};
     // Right after a step through the history the model is the state restored, until an edit
     // changes it.
     if (restoredRevision == revision &&
-        ModelRecorder::HoldsSameObjects(lists, solidColor, recorder.LastFrozen()))
+        ModelRecorder::HoldsSameObjects(model, recorder.LastFrozen()))
         return recorder.LastFrozen();
-    ModelSnapshot now = recorder.Freeze(lists, solidColor, changeMarks);
+    ModelSnapshot now = recorder.Freeze(model, changeMarks);
     if (changeMarks.Known())
         changeMarks.Start();
     return now;
@@ -39,12 +38,12 @@ void PlexaraCanvas::Restore(const ModelSnapshot& target, const ModelSnapshot& pr
     // The pop-up may show an object about to go.
     CloseNote();
     const std::vector<Shape*> comeBack =
-        recorder.Restore(ModelLists{shapes, clusters, arrows}, target, present);
+        recorder.Restore(model, target, present);
     // The fill style is stored with the model, and the ribbon shows the shown model's.
-    if (solidColor != target.solidColor) {
-        solidColor = target.solidColor;
+    if (model.SolidFill() != target.solidColor) {
+        model.SetSolidFill(target.solidColor);
         if (frame && frame->SelectedCanvas() == this)
-            frame->SetSolidColor(solidColor);
+            frame->SetSolidColor(target.solidColor);
     }
     // What came back from frozen copies joins this model. A restored state has no selection:
     // selection is not part of what is recorded, and what stayed was deselected before.
@@ -61,7 +60,7 @@ void PlexaraCanvas::Restore(const ModelSnapshot& target, const ModelSnapshot& pr
 }
 
 std::string PlexaraCanvas::ModelKey() const {
-    return ModelKeyOf(shapes, clusters, arrows) + (solidColor ? "\nsolid" : "\ngradient");
+    return ModelKeyOf(Shapes(), Clusters(), Arrows()) + (model.SolidFill() ? "\nsolid" : "\ngradient");
 }
 
 // ---------------------------------------------------------------------------------------------

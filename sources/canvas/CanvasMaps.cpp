@@ -2,7 +2,7 @@
 
 #include "canvas/MapFiles.h"
 
-#include "canvas/FreeSpot.h"
+#include "model/FreeSpot.h"
 #include "canvas/PlexaraCanvas.h"
 #include "services/BoundedRead.h"
 #include "services/SafeFile.h"
@@ -59,12 +59,12 @@ Outline ModelToOutline(const PlexaraCanvas& canvas, MapFormat format, const wxSt
     std::vector<OutlineNode> top;
     const Shape* root = nullptr;
     if (format == MapFormat::MindMap)
-        for (const Shape* s : canvas.shapes)
+        for (const Shape* s : canvas.Shapes())
             if (s && s->ObjName == "TITLE") {
                 root = s;
                 break;
             }
-    for (const Cluster* c : canvas.clusters) {
+    for (const Cluster* c : canvas.Clusters()) {
         if (!c)
             continue;
         OutlineNode node = NodeOf(c);
@@ -78,9 +78,9 @@ Outline ModelToOutline(const PlexaraCanvas& canvas, MapFormat format, const wxSt
         top.push_back(std::move(node));
     }
     std::set<const Shape*> topLevel;
-    for (const Cluster* c : canvas.clusters)
+    for (const Cluster* c : canvas.Clusters())
         topLevel.insert(c);
-    for (const Shape* s : canvas.shapes)
+    for (const Shape* s : canvas.Shapes())
         if (Kept(s) && s != root) {
             OutlineNode node = NodeOf(s);
             idOf(s, node);
@@ -101,7 +101,7 @@ Outline ModelToOutline(const PlexaraCanvas& canvas, MapFormat format, const wxSt
         rootNode.id = "ID_0";
     }
     rootNode.children = std::move(top);
-    for (const Arrow* a : canvas.arrows) {
+    for (const Arrow* a : canvas.Arrows()) {
         if (!a)
             continue;
         auto tail = ids.find(a->tailShape), head = ids.find(a->headShape);
@@ -124,7 +124,7 @@ namespace {
 class Importer {
 public:
     explicit Importer(PlexaraCanvas& canvas)
-        : canvas(canvas), occupied(OccupiedArea(canvas, nullptr)) {}
+        : canvas(canvas), occupied(OccupiedArea(canvas.GetModel(), canvas.freeSpotArea, nullptr)) {}
 
     void Add(const Outline& outline, MapFormat format) {
         for (const OutlineNode& node : outline.roots) {
@@ -176,9 +176,9 @@ private:
         auto* cluster = new Cluster(r.GetPosition(), 2);
         cluster->rect = r;
         cluster->canvas = &canvas;
-        cluster->fontsize = canvas.clusterFontSize;
+        cluster->fontsize = canvas.DefaultClusterFontSize();
         cluster->SetDefaults();
-        canvas.clusters.push_back(cluster);
+        canvas.GetModel().AddCluster(cluster);
         for (Shape* m : members) {
             cluster->members.push_back(m);
             m->IsClustered = true;
@@ -193,8 +193,8 @@ private:
         for (const OutlineNode& n : nodes) {
             // Members are made outside the free shapes, so that none has to be taken out again.
             Shape* s = new Hex(wxPoint(0, 0), 0, &canvas);
-            s->number = ++canvas.lastNumber;
-            s->fontsize = canvas.defaultFontSize;
+            s->number = canvas.GetModel().TakeNumber();
+            s->fontsize = canvas.DefaultFontSize();
             s->canvas = &canvas;
             Describe(s, n);
             out.push_back(s);
@@ -296,7 +296,7 @@ private:
             return;
         auto* arrow = new Arrow(tail, head, kStraightArrow);
         arrow->canvas = &canvas;
-        canvas.arrows.push_back(arrow);
+        canvas.GetModel().AddArrow(arrow);
     }
 
     void AddArrows(const Outline& outline) {

@@ -82,11 +82,11 @@ void PlexaraCanvas::ShowShapeMenu(Shape* s, const wxPoint& position) {
 // Distill
 
 void PlexaraCanvas::Distill() {
-    if (clusters.empty()) {
+    if (Clusters().empty()) {
         wxMessageBox("Nothing to distill !", "Distill", wxOK | wxICON_ERROR);
         return;
     }
-    const bool anyTitle = std::any_of(clusters.begin(), clusters.end(),
+    const bool anyTitle = std::any_of(Clusters().begin(), Clusters().end(),
                                       [](const Cluster* c) { return c && !c->text.empty(); });
     if (!anyTitle) {
         wxMessageBox("Cluster  has no text !\nNothing to distill.", "Distill");
@@ -98,7 +98,7 @@ void PlexaraCanvas::Distill() {
     if (!distilled)
         return;
     int x = FromDIP(150), y = FromDIP(150);
-    for (const Cluster* c : clusters) {
+    for (const Cluster* c : Clusters()) {
         if (c && !c->text.empty()) {
             distilled->Edit([&] {
                 Shape* h = distilled->AddHexagon(x, y);
@@ -120,7 +120,10 @@ void PlexaraCanvas::Distill() {
 // Colours from the ribbon
 
 void PlexaraCanvas::SetShapesColour(const wxColour& colour) {
-    defaultFillColour = colour;
+    // What is painted next takes the colour too.
+    ModelDefaults defaults = model.NewObjects();
+    defaults.fill = colour;
+    model.SetNewObjects(defaults);
     const bool changes = std::any_of(selection.begin(), selection.end(),
                                      [&](const Shape* s) { return s && s->fillColor != colour; });
     // Recolouring is a change of the model, one step back however many objects it paints.
@@ -134,7 +137,9 @@ void PlexaraCanvas::SetShapesColour(const wxColour& colour) {
 }
 
 void PlexaraCanvas::SetTextColour(const wxColour& colour) {
-    defaultTextColour = colour;
+    ModelDefaults defaults = model.NewObjects();
+    defaults.text = colour;
+    model.SetNewObjects(defaults);
     const bool changes = std::any_of(selection.begin(), selection.end(),
                                      [&](const Shape* s) { return s && s->textColor != colour; });
     if (changes)
@@ -159,10 +164,10 @@ void PlexaraCanvas::EditProperties() {
         return;
     const PropertyChanges change = ReadPropertyDialog(dialog, *s);
     auto everyShape = [this](const auto& apply) {
-        for (Shape* o : shapes)
+        for (Shape* o : Shapes())
             if (o)
                 apply(o);
-        for (Cluster* c : clusters)
+        for (Cluster* c : Clusters())
             if (c)
                 for (Shape* m : c->members)
                     if (m)

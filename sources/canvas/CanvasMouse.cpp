@@ -180,9 +180,9 @@ void PlexaraCanvas::PressOnShape(const wxPoint& p, Shape* s) {
             Edit([&] {
                 for (Shape* o : selection) {
                     if (mode == ID_SHAPE_COLOUR)
-                        o->fillColor = defaultFillColour;
+                        o->fillColor = DefaultFillColour();
                     else
-                        o->textColor = defaultTextColour;
+                        o->textColor = DefaultTextColour();
                 }
             });
             break;
@@ -378,7 +378,7 @@ bool PlexaraCanvas::SnapToNeighbour(Hex* h, int i, double d, const wxString& kin
     const wxPoint& a1 = h->vertices[i];
     const wxPoint& a2 = h->vertices[(i + 1) % 6];
     Hex* candidate = nullptr;
-    for (Shape* s : shapes) {
+    for (Shape* s : Shapes()) {
         Hex* q = dynamic_cast<Hex*>(s);
         if (!q || q == h)
             continue;
@@ -461,7 +461,7 @@ void PlexaraCanvas::OnLeftUp(wxMouseEvent& event) {
             ShowHint("");
             // A click without a drag draws nothing.
             if (p != startPoint)
-                Edit([&] { shapes.push_back(new Line(startPoint, p, this)); });
+                Edit([&] { model.AddShape(new Line(startPoint, p, this)); });
             Refresh();
             current = nullptr;
         } else if (IsArrowMode(mode)) {
@@ -475,7 +475,7 @@ void PlexaraCanvas::OnLeftUp(wxMouseEvent& event) {
                 Edit([&] {
                     Arrow* arrow = new Arrow(current, target, ArrowStyleFor(mode));
                     arrow->canvas = this;
-                    arrows.push_back(arrow);
+                    model.AddArrow(arrow);
                 });
             }
             current = nullptr;
@@ -543,7 +543,7 @@ void PlexaraCanvas::DropCurrent(const wxPoint& p) {
 
 void PlexaraCanvas::SelectInRect(const wxRect& r) {
     ClearSelection();
-    for (Shape* s : shapes) {
+    for (Shape* s : Shapes()) {
         if (!s)
             continue;
         if (const Line* line = dynamic_cast<const Line*>(s)) {
@@ -554,19 +554,14 @@ void PlexaraCanvas::SelectInRect(const wxRect& r) {
         if (r.Contains(s->rect))
             MarkSelected(s);
     }
-    for (Cluster* c : clusters)
+    for (Cluster* c : Clusters())
         if (c && r.Contains(c->rect))
             MarkSelected(c);
     Refresh();
     // What was chosen comes to the front, in the order it was chosen: the free shapes in their
     // order, then the clusters, which then come above the shapes.
-    auto chosenLast = [](auto& list) {
-        using T = typename std::decay_t<decltype(list)>::value_type;
-        std::stable_partition(list.begin(), list.end(), [](T s) { return !s || !s->selected; });
-    };
-    chosenLast(shapes);
-    chosenLast(clusters);
-    for (const Cluster* c : clusters)
+    model.BringToFront([](const Shape* s) { return s && s->selected; });
+    for (const Cluster* c : Clusters())
         if (c && c->selected)
             clustersBelow = false;
 }

@@ -309,7 +309,7 @@ std::unordered_set<const Shape*> PlexaraCanvas::SelectionPictureObjects() const 
             for (const Shape* m : static_cast<const Cluster*>(s)->members)
                 chosen.insert(m);
     }
-    for (const Arrow* a : arrows)
+    for (const Arrow* a : Arrows())
         if (a && chosen.count(a->tailShape) && chosen.count(a->headShape))
             chosen.insert(a);
     return chosen;
@@ -323,11 +323,11 @@ wxRect PlexaraCanvas::PictureArea(const std::unordered_set<const Shape*>* only) 
         const wxRect r = s->Footprint();
         area = area.IsEmpty() ? r : area.Union(r);
     };
-    for (const Shape* s : shapes)
+    for (const Shape* s : Shapes())
         add(s);
-    for (const Cluster* c : clusters)
+    for (const Cluster* c : Clusters())
         add(c);
-    for (const Arrow* a : arrows)
+    for (const Arrow* a : Arrows())
         add(a);
     if (!area.IsEmpty())
         area.Inflate(FromDIP(20));
@@ -422,7 +422,7 @@ bool PlexaraCanvas::ExportModel(const wxString& path, double scale, bool selecti
 }
 
 void PlexaraCanvas::ExportModelDialog() {
-    if (shapes.empty() && clusters.empty())
+    if (Shapes().empty() && Clusters().empty())
         return;
     // No extension given: the kind of the filter chosen in the dialog.
     const wxString path = AskSavePath(

@@ -77,7 +77,7 @@ void PlexaraCanvas::EditNewTitle(const wxPoint& p) {
     // A text still being typed is kept before another editor opens.
     if (textCtrl)
         EndTextEdit();
-    if (!CreateTextCtrl(titleFontSize, false, true))
+    if (!CreateTextCtrl(DefaultTitleFontSize(), false, true))
         return;
     wxPoint at = p;
     LogicalToDevice(at);
@@ -176,7 +176,7 @@ void PlexaraCanvas::OnTextChanged(wxCommandEvent& event) {
         return;
     }
     wxMemoryDC dc;
-    dc.SetFont(wxFont(wxFontInfo(titleFontSize).Family(wxFONTFAMILY_SWISS)));
+    dc.SetFont(wxFont(wxFontInfo(DefaultTitleFontSize()).Family(wxFONTFAMILY_SWISS)));
     const int tw = dc.GetTextExtent(textCtrl->GetValue()).x;
     if (tw + 20 >= size.x)
         textCtrl->SetSize(size.x + 50, size.y);
@@ -212,8 +212,8 @@ Shape* PlexaraCanvas::AddTitle(const wxString& text, const wxPoint& pos) {
     Title* title = new Title(text, pos, this);
     Edit([&] {
         title->canvas = this;
-        title->fontsize = titleFontSize;
-        shapes.push_back(title);
+        title->fontsize = DefaultTitleFontSize();
+        model.AddShape(title);
     });
     return title;
 }
@@ -237,18 +237,18 @@ void PlexaraCanvas::MakeRoomBelow(const Shape* title) {
         reached = reached || o->rect.Intersects(zone);
         top = std::min(top, o->rect.y);
     };
-    for (const Shape* o : shapes)
+    for (const Shape* o : Shapes())
         look(o);
-    for (const Cluster* c : clusters)
+    for (const Cluster* c : Clusters())
         look(c);
     if (!reached)
         return;
     Edit([&] {
         const wxPoint delta(0, zone.GetBottom() + 1 - top);
-        for (Shape* o : shapes)
+        for (Shape* o : Shapes())
             if (o && o != title)
                 o->Move(delta);
-        for (Cluster* c : clusters)
+        for (Cluster* c : Clusters())
             if (c)
                 c->Move(delta);
     });

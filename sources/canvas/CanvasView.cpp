@@ -284,13 +284,13 @@ public:
         wxColour f, p;
         if (!s->FarLook(f, p))
             return false;
-        if (shapes > 0 && (f != fill || p != pen))
+        if (batched > 0 && (f != fill || p != pen))
             Flush();
         if (!s->AddOutline(outlines))
             return false;
         fill = f;
         pen = p;
-        ++shapes;
+        ++batched;
         if (!s->text.empty()) {
             s->TextBars(scratch);
             for (const wxRect2DDouble& b : scratch)
@@ -302,7 +302,7 @@ public:
 
     // Draws what was taken; the next object is drawn over it.
     void Flush() {
-        if (shapes == 0)
+        if (batched == 0)
             return;
         if (!(fill == brushColour && !brush.IsNull())) {
             brush = gc->CreateBrush(wxBrush(fill, wxBRUSHSTYLE_SOLID));
@@ -327,7 +327,7 @@ public:
         gc->SetBrush(wxNullGraphicsBrush);
         outlines = gc->CreatePath();
         bars = gc->CreatePath();
-        shapes = 0;
+        batched = 0;
         hasBars = false;
     }
 
@@ -338,7 +338,7 @@ private:
     wxGraphicsBrush brush, grey;
     wxGraphicsPen outlinePen;
     std::vector<wxRect2DDouble> scratch;
-    size_t shapes = 0;
+    size_t batched = 0;
     bool hasBars = false;
 };
 
@@ -369,12 +369,12 @@ void PlexaraCanvas::DrawIndexed(wxDC& dc, const PaintIndex& index, size_t from, 
 
 void PlexaraCanvas::ForEachInDrawingOrder(const std::function<void(Shape*)>& draw) {
     auto drawShapes = [&] {
-        for (Shape* s : shapes)
+        for (Shape* s : Shapes())
             if (s && !s->IsClustered)
                 draw(s);
     };
     auto drawClusters = [&] {
-        for (Cluster* c : clusters)
+        for (Cluster* c : Clusters())
             if (c)
                 draw(c);
     };
@@ -385,7 +385,7 @@ void PlexaraCanvas::ForEachInDrawingOrder(const std::function<void(Shape*)>& dra
         drawShapes();
         drawClusters();
     }
-    for (Arrow* a : arrows)
+    for (Arrow* a : Arrows())
         if (a)
             draw(a);
 }
@@ -479,7 +479,7 @@ void PlexaraCanvas::StartAnimatedZoom(double target, const wxPoint& anchor) {
 }
 
 void PlexaraCanvas::ZoomToFit() {
-    if (shapes.empty() && clusters.empty())
+    if (Shapes().empty() && Clusters().empty())
         return;
     int cw = 0, ch = 0;
     GetClientSize(&cw, &ch);
@@ -573,9 +573,9 @@ wxRect PlexaraCanvas::ModelBounds() const {
         b = any ? b.Union(r) : r;
         any = true;
     };
-    for (const Shape* s : shapes)
+    for (const Shape* s : Shapes())
         add(s);
-    for (const Cluster* c : clusters)
+    for (const Cluster* c : Clusters())
         add(c);
     return b;
 }

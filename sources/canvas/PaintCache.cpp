@@ -159,7 +159,7 @@ void PaintIndex::Update(PlexaraCanvas& canvas, wxDC& dc, std::vector<wxRect>& ch
     now.showNumbers = canvas.showNumbers;
     now.showIcons = canvas.showIcons;
     now.clustersBelow = canvas.clustersBelow;
-    now.solidColor = canvas.solidColor;
+    now.solidColor = canvas.SolidFill();
     now.valid = true;
     // Another scale measures every label anew.
     bool rebuild = !key.valid || now.zoom != key.zoom || now.scale != key.scale ||
@@ -197,7 +197,7 @@ void PaintIndex::Update(PlexaraCanvas& canvas, wxDC& dc, std::vector<wxRect>& ch
         changed.push_back(e.bounds);
     };
     auto visitShapes = [&](auto&& visit) {
-        const std::vector<Shape*>& list = canvas.shapes;
+        const std::vector<Shape*>& list = canvas.Shapes();
         for (size_t j = 0; j < list.size() && !rebuild; ++j) {
             // The model's objects lie all over memory: ask for the next ones' lines early.
             if (j + 8 < list.size() && list[j + 8]) {
@@ -212,7 +212,7 @@ void PaintIndex::Update(PlexaraCanvas& canvas, wxDC& dc, std::vector<wxRect>& ch
     };
     auto visitAll = [&](auto&& visit) {
         auto clusters = [&] {
-            for (Cluster* c : canvas.clusters)
+            for (Cluster* c : canvas.Clusters())
                 if (c)
                     visit(c);
         };
@@ -221,7 +221,7 @@ void PaintIndex::Update(PlexaraCanvas& canvas, wxDC& dc, std::vector<wxRect>& ch
         visitShapes(visit);
         if (!canvas.clustersBelow)
             clusters();
-        for (Arrow* a : canvas.arrows)
+        for (Arrow* a : canvas.Arrows())
             if (a)
                 visit(a);
     };
@@ -459,7 +459,7 @@ bool DragPicture::Paint(PlexaraCanvas& canvas, wxDC& dc) {
     dc.GetUserScale(&sx, &sy);
     const wxPoint device = dc.GetDeviceOrigin(), logical = dc.GetLogicalOrigin();
     const unsigned look = (canvas.showNumbers ? 1u : 0u) | (canvas.showIcons ? 2u : 0u) |
-                          (canvas.solidColor ? 4u : 0u) | (canvas.clustersBelow ? 8u : 0u);
+                          (canvas.SolidFill() ? 4u : 0u) | (canvas.clustersBelow ? 8u : 0u);
     if (!bitmap.IsOk() || bitmap.GetSize() != size || device != deviceOrigin ||
         logical != logicalOrigin || sx != scale || canvas.revision != revision || look != flags ||
         now != moving)

@@ -3,7 +3,6 @@
 
 #include "canvas/PlexaraCanvas.h"
 
-#include "canvas/FreeSpot.h"
 #include "dialogs/SaveModelDlg.h"
 #include "commands/CommandIds.h"
 #include "canvas/CanvasHost.h"
@@ -12,6 +11,7 @@
 #include "model/Arrow.h"
 #include "model/Circle.h"
 #include "model/Cluster.h"
+#include "model/FreeSpot.h"
 #include "model/Hex.h"
 #include "model/Shape.h"
 
@@ -68,16 +68,8 @@ PlexaraCanvas::~PlexaraCanvas() {
     // The history holds copies of its own, apart from the model.
     undoQueue.clear();
     redoQueue.clear();
-    // Shapes delete their arrows as they go; what is left are arrows between nothing.
-    for (Shape* s : shapes)
-        delete s;
-    shapes.clear();
-    for (Cluster* c : clusters)
-        delete c;
-    clusters.clear();
-    for (Arrow* a : arrows)
-        delete a;
-    arrows.clear();
+    // Shapes delete their arrows as they go, through this canvas: the model goes first.
+    model.DeleteAll();
     delete zoomTimer;
 }
 
@@ -94,26 +86,19 @@ wxColour PlexaraCanvas::NewLineColour() const {
 }
 
 void PlexaraCanvas::ApplyDefaults() {
+    ModelDefaults defaults;  // the built-in ones
     if (frame) {
         const FramePreferences preferences = frame->Preferences();
-        defaultFillColour = preferences.shapeFill;
-        defaultClusterColour = preferences.clusterFill;
-        defaultTextColour = preferences.text;
-        defaultFontSize = preferences.shapeFontSize;
-        clusterFontSize = preferences.clusterFontSize;
-        titleFontSize = preferences.titleFontSize;
-        defaultNumberFontSize = preferences.numberFontSize;
-        clusterShape = preferences.clusterShape;
-    } else {
-        defaultFillColour = Defaults::ShapeFill();
-        defaultClusterColour = Defaults::ClusterFill();
-        defaultTextColour = Defaults::Text();
-        defaultFontSize = Defaults::kShapeFontSize;
-        clusterFontSize = Defaults::kClusterFontSize;
-        titleFontSize = Defaults::kTitleFontSize;
-        defaultNumberFontSize = Defaults::kNumberFontSize;
-        clusterShape = Defaults::kClusterShape;
+        defaults.fill = preferences.shapeFill;
+        defaults.clusterFill = preferences.clusterFill;
+        defaults.text = preferences.text;
+        defaults.fontSize = preferences.shapeFontSize;
+        defaults.clusterFontSize = preferences.clusterFontSize;
+        defaults.titleFontSize = preferences.titleFontSize;
+        defaults.numberFontSize = preferences.numberFontSize;
+        defaults.clusterShape = preferences.clusterShape;
     }
+    model.SetNewObjects(defaults);
 }
 
 void PlexaraCanvas::ClearModel() {
@@ -122,12 +107,7 @@ void PlexaraCanvas::ClearModel() {
     dragEdit.reset();
     selection.clear();
     current = nullptr;
-    for (Shape* s : shapes)
-        delete s;
-    shapes.clear();
-    for (Cluster* c : clusters)
-        delete c;
-    clusters.clear();
+    model.DeleteAll();
     // New objects may take the places of those gone: the history compares everything.
     changeMarks.Lose();
     FinishChange(Finish::Cleared);
@@ -164,14 +144,19 @@ bool PlexaraCanvas::AskToSave() {
 // ---------------------------------------------------------------------------------------------
 // Adding shapes
 
+wxPoint PlexaraCanvas::FindFreeSpot(const wxRect& rect, const Shape* except) const {
+    // A fixed area, not the scrollable one: free places must not move as the model grows.
+    return OccupiedArea(model, freeSpotArea, except).FindFreeSpot(rect.GetSize());
+}
+
 Shape* PlexaraCanvas::Adopt(Shape* shape) {
     Edit([&] {
         if (!shape)
             return;
-        shape->number = ++lastNumber;
-        shape->fontsize = defaultFontSize;
+        shape->number = model.TakeNumber();
+        shape->fontsize = DefaultFontSize();
         shape->canvas = this;
-        shapes.push_back(shape);
+        model.AddShape(shape);
     });
     return shape;
 }
@@ -198,7 +183,7 @@ void PlexaraCanvas::AddShapesFromTexts(const wxArrayString& texts, int kind, boo
     wxRect added;
     // The model's footprints are gathered once; each shape placed joins them, so every search
     // sees the shapes before it, as FindFreeSpot would.
-    RectIndex occupied = OccupiedArea(*this, nullptr);
+    RectIndex occupied = OccupiedArea(model, freeSpotArea, nullptr);
     Edit([&] {
         for (const wxString& given : texts) {
             // Ideas from files, answers and dialogs: the shape keeps only what a save keeps.
@@ -237,18 +222,18 @@ void PlexaraCanvas::AddShapesFromTexts(const wxArrayString& texts, int kind, boo
 // Hit test and selection
 
 Shape* PlexaraCanvas::FindShapeAt(const wxPoint& p) {
-    for (Shape* s : shapes) {
+    for (Shape* s : Shapes()) {
         if (!s || (s == current && s->ObjName != "LINE"))
             continue;
         if (s->Contains(p))
             return s;
     }
-    for (Cluster* c : clusters) {
+    for (Cluster* c : Clusters()) {
         Shape* found = c ? c->HitTest(p) : nullptr;
         if (found)
             return found;
     }
-    for (Arrow* a : arrows)
+    for (Arrow* a : Arrows())
         if (a && a->Contains(p))
             return a;
     return nullptr;
@@ -269,7 +254,7 @@ void PlexaraCanvas::Select(Shape* s) {
     if (s) {
         MarkSelected(s);
     } else {
-        for (Shape* shape : shapes)
+        for (Shape* shape : Shapes())
             if (shape)
                 MarkSelected(shape);
     }
@@ -291,23 +276,14 @@ void PlexaraCanvas::Deselect(Shape* s) {
 void PlexaraCanvas::BringToFront(Shape* s) {
     if (!s || s->IsClustered || s->ObjName == "ARROW")
         return;
-    if (s->ObjName == "CLUSTER") {
-        auto it = std::find(clusters.begin(), clusters.end(), static_cast<Cluster*>(s));
-        if (it != clusters.end())
-            std::rotate(it, it + 1, clusters.end());
-        clustersBelow = false;
-    } else {
-        auto it = std::find(shapes.begin(), shapes.end(), s);
-        if (it != shapes.end())
-            std::rotate(it, it + 1, shapes.end());
-        clustersBelow = true;
-    }
+    model.BringToFront(s);
+    clustersBelow = s->ObjName != "CLUSTER";
 }
 
 void PlexaraCanvas::DeleteArrow(Arrow* arrow) {
     if (!arrow || arrow->destroyed)
         return;
-    arrows.erase(std::remove(arrows.begin(), arrows.end(), arrow), arrows.end());
+    model.TakeOut(arrow);
     Forget(arrow);
     arrow->destroyed = true;
     delete arrow;

@@ -4,6 +4,7 @@
 
 #include "dialogs/BrainstormTarget.h"
 #include "model/History.h"
+#include "model/Model.h"
 #include "model/ModelKey.h"
 #include "model/ShapeHost.h"
 #include "services/FileIdentity.h"
@@ -61,12 +62,6 @@ public:
     bool showIcons = true;
     bool showNumbers = false;
     int mode = 0;
-    wxColour defaultFillColour, defaultClusterColour, defaultTextColour;
-    int defaultFontSize = 0, clusterFontSize = 0, titleFontSize = 0, defaultNumberFontSize = 0;
-    // The outline of this model's new clusters: the preference when the model was made, or what
-    // its file says. Opening a model never changes the preference.
-    int clusterShape = Defaults::kClusterShape;
-    int lastNumber = 0;
     // What the properties dialog gives its object, each value the person left alone kept as it
     // was.
     struct PropertyChanges {
@@ -77,10 +72,6 @@ public:
         void ApplyTo(Shape& s) const;
     };
     static PropertyChanges ReadPropertyDialog(const PropertyDlg& dialog, const Shape& s);
-    bool solidColor = false;
-    std::vector<Shape*> shapes;
-    std::vector<Cluster*> clusters;
-    std::vector<Arrow*> arrows;
     std::vector<Shape*> selection;
     wxString fileName;
     // The model file as it was when last read or written here: a save over a file that changed
@@ -119,6 +110,14 @@ public:
 
     explicit PlexaraCanvas(wxWindow* parent);
     ~PlexaraCanvas() override;
+
+    // ---- The model shown ----
+    // What the canvas shows and edits. Its lists change only inside an edit (below).
+    Model& GetModel() { return model; }
+    const Model& GetModel() const { return model; }
+    const std::vector<Shape*>& Shapes() const { return model.Shapes(); }
+    const std::vector<Cluster*>& Clusters() const { return model.Clusters(); }
+    const std::vector<Arrow*>& Arrows() const { return model.Arrows(); }
 
     // ---- The one way into the model (CanvasEdit.cpp) ----
     // An edit is a transaction: the undo snapshot is taken when it opens; when it closes, the
@@ -204,16 +203,16 @@ public:
     bool PaintsSimplified() const override { return paintSimplified; }
     bool ShowsIcons() const override { return showIcons; }
     bool ShowsNumbers() const override { return showNumbers; }
-    bool SolidFill() const override { return solidColor; }
+    bool SolidFill() const override { return model.SolidFill(); }
     int PixelsFromDIP(int d) const override { return FromDIP(d); }
     wxBitmap Pictogram(const wxString& name, const wxSize& size) const override;
-    wxColour DefaultFillColour() const override { return defaultFillColour; }
-    wxColour DefaultClusterColour() const override { return defaultClusterColour; }
-    wxColour DefaultTextColour() const override { return defaultTextColour; }
-    int DefaultFontSize() const override { return defaultFontSize; }
-    int DefaultClusterFontSize() const override { return clusterFontSize; }
-    int DefaultTitleFontSize() const override { return titleFontSize; }
-    int DefaultNumberFontSize() const override { return defaultNumberFontSize; }
+    wxColour DefaultFillColour() const override { return model.NewObjects().fill; }
+    wxColour DefaultClusterColour() const override { return model.NewObjects().clusterFill; }
+    wxColour DefaultTextColour() const override { return model.NewObjects().text; }
+    int DefaultFontSize() const override { return model.NewObjects().fontSize; }
+    int DefaultClusterFontSize() const override { return model.NewObjects().clusterFontSize; }
+    int DefaultTitleFontSize() const override { return model.NewObjects().titleFontSize; }
+    int DefaultNumberFontSize() const override { return model.NewObjects().numberFontSize; }
     // A new line takes the frame's line settings; without a frame, the built-in ones.
     int NewLineWidth() const override;
     wxColour NewLineColour() const override;
@@ -437,12 +436,14 @@ public:
     // The properties dialog for the last selected object.
     void EditProperties();
 
-    // ---- Model file (ModelFile.cpp) ----
+    // ---- Model file (CanvasFile.cpp) ----
     bool SaveModel(const wxString& path);
+    // The text a model file of this model holds, as SaveModel writes it (ModelFileText).
+    std::string FileText(const std::vector<std::pair<wxString, wxString>>& extraHeader = {}) const;
     // Reads the model at `path` in place of this one. With `error` given nothing is shown: the
     // reason for a failure goes there.
     bool LoadModel(const wxString& path, bool reportErrors, wxString* error = nullptr);
-    // -- saving safely (ModelFile.cpp) --
+    // -- saving safely --
     // Moves every free object and cluster that reaches past the coordinate limit a model file
     // can hold back inside it, as one edit, so that what is saved reads back the same. False
     // when nothing had to move.
@@ -475,6 +476,8 @@ public:
     void ShowMatch(Shape* s);
 
 private:
+    Model model;
+
     // ---- private: mouse ----
     static wxRect HandleSquare(const wxPoint& centre, int half);
     void OnLeftDown(wxMouseEvent& event);

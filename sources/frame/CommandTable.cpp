@@ -60,7 +60,7 @@ void CreateCluster(F&, C* c, int) {
                      wxOK | wxICON_INFORMATION);
         return;
     }
-    c->CreateCluster(c->clusterShape);
+    c->CreateCluster(c->GetModel().NewObjects().clusterShape);
 }
 
 // A cluster of the shape chosen in the Cluster button's menu; later clusters take it too.
@@ -68,7 +68,7 @@ void CreateShapedCluster(F& f, C* c, int id) {
     f.clusterShape = id == ID_CLUSTER_RECTANGLE ? 3 : id == ID_CLUSTER_ROUNDED ? 2 : 4;
     if (!c)
         return;
-    c->clusterShape = f.clusterShape;
+    c->GetModel().SetClusterShape(f.clusterShape);
     c->CreateCluster(f.clusterShape);
 }
 
@@ -260,9 +260,9 @@ bool IsUsable(Needs needs, const PlexaraCanvas* canvas) {
     switch (needs) {
         case Needs::Nothing:
         case Needs::Model: return true;
-        case Needs::Anything: return !canvas->shapes.empty() || !canvas->clusters.empty();
-        case Needs::Shapes: return !canvas->shapes.empty();
-        case Needs::Clusters: return !canvas->clusters.empty();
+        case Needs::Anything: return !canvas->Shapes().empty() || !canvas->Clusters().empty();
+        case Needs::Shapes: return !canvas->Shapes().empty();
+        case Needs::Clusters: return !canvas->Clusters().empty();
         case Needs::Selection: return !canvas->selection.empty();
         case Needs::Clipboard: return !PlexaraCanvas::Clipboard().empty();
         case Needs::Changes: return canvas->modified;

@@ -186,7 +186,7 @@ void PlexaraFrame::UseShapeColourTool() {
     if (!canvas)
         return;
     canvas->SetMode(ID_SHAPE_COLOUR);
-    canvas->SetShapesColour(canvas->defaultFillColour);
+    canvas->SetShapesColour(canvas->DefaultFillColour());
 }
 
 void PlexaraFrame::UseTextColourTool() {
@@ -195,7 +195,7 @@ void PlexaraFrame::UseTextColourTool() {
     if (!canvas)
         return;
     canvas->SetMode(ID_TEXT_COLOUR);
-    canvas->SetTextColour(canvas->defaultTextColour);
+    canvas->SetTextColour(canvas->DefaultTextColour());
 }
 
 void PlexaraFrame::OnShapeColourPicked(wxColourPickerEvent& event) {
@@ -229,8 +229,8 @@ void PlexaraFrame::SetFillStyle(bool solid) {
     solidColor = solid;
     PlexaraCanvas* canvas = ModelForCommand();
     // The fill style is stored with the model: changing it is an edit.
-    if (canvas && canvas->solidColor != solid)
-        canvas->Edit([&] { canvas->solidColor = solid; });
+    if (canvas && canvas->SolidFill() != solid)
+        canvas->Edit([&] { canvas->GetModel().SetSolidFill(solid); });
 }
 
 void PlexaraFrame::OnToggleIcons(wxCommandEvent&) {

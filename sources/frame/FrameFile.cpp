@@ -56,7 +56,7 @@ MyPrintout* NewPrintout(const wxString& title, PlexaraCanvas* canvas) {
 }
 
 bool IsEmptyModel(const PlexaraCanvas* canvas) {
-    return canvas->shapes.empty() && canvas->clusters.empty();
+    return canvas->Shapes().empty() && canvas->Clusters().empty();
 }
 
 }  // namespace
@@ -146,7 +146,7 @@ void PlexaraFrame::CloseUntouchedNewModels(PlexaraCanvas* keep) {
     for (size_t i = notebook->GetPageCount(); i-- > 0;) {
         auto* canvas = dynamic_cast<PlexaraCanvas*>(notebook->GetPage(i));
         if (!canvas || canvas == keep || canvas->modified || !canvas->fileName.empty() ||
-            !canvas->shapes.empty() || !canvas->clusters.empty() || !canvas->arrows.empty())
+            !canvas->Shapes().empty() || !canvas->Clusters().empty() || !canvas->Arrows().empty())
             continue;
         if (canvas == currentCanvas)
             currentCanvas = nullptr;

@@ -4,7 +4,7 @@
 #include "frame/PlexaraFrame.h"
 
 #include "canvas/MapFiles.h"
-#include "canvas/ModelFile.h"
+#include "model/ModelFile.h"
 #include "canvas/PlexaraCanvas.h"
 #include "dialogs/SaveFileDlg.h"
 #include "frame/ProgramContext.h"
@@ -98,7 +98,7 @@ void PlexaraFrame::OnExportMap() {
     PlexaraCanvas* canvas = ModelForCommand();
     if (!canvas)
         return;
-    if (canvas->shapes.empty() && canvas->clusters.empty()) {
+    if (canvas->Shapes().empty() && canvas->Clusters().empty()) {
         wxMessageBox("Nothing to write", "Error", wxOK | wxICON_ERROR, this);
         return;
     }
@@ -125,7 +125,7 @@ void PlexaraFrame::OnSaveTemplate() {
     if (path.empty())
         return;
     // A copy of the model, which keeps its own name and its unsaved mark.
-    const std::string text = ModelFileText(*canvas);
+    const std::string text = canvas->FileText();
     // Never a template the program could not open again.
     wxString error = TooLargeToRead(text);
     if (!error.empty() || !SafeFile::Write(path, text.data(), text.size(), &error))

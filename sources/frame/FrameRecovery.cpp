@@ -8,7 +8,7 @@
 
 #include "frame/PlexaraFrame.h"
 
-#include "canvas/ModelFile.h"
+#include "model/ModelFile.h"
 #include "canvas/PlexaraCanvas.h"
 #include "dialogs/RecoveryDlg.h"
 #include "services/RecoveryStore.h"
@@ -151,8 +151,8 @@ void PlexaraFrame::WriteRecoveryCopy(PlexaraCanvas* canvas, RecoveryEntry& entry
     const int index = notebook->GetPageIndex(canvas);
     // The model's own name: the tab's text also carries the unsaved marker.
     const wxString caption = index == wxNOT_FOUND ? wxString() : ModelName(canvas);
-    std::string text = ModelFileText(
-        *canvas, {{RecoveryStore::kFileAttribute, canvas->fileName},
+    std::string text = canvas->FileText(
+        {{RecoveryStore::kFileAttribute, canvas->fileName},
                   {RecoveryStore::kCaptionAttribute, caption},
                   {RecoveryStore::kTimeAttribute,
                    wxString::Format("%lld", static_cast<long long>(std::time(nullptr)))}});

@@ -147,10 +147,12 @@ void PlexaraFrame::OnPreferences() {
     SaveSettings();
     // The model shown takes the new sizes for what is made next; the rest waits for new models.
     if (PlexaraCanvas* canvas = ModelForCommand()) {
-        canvas->defaultFontSize = shapeFontSize;
-        canvas->clusterFontSize = clusterFontSize;
-        canvas->titleFontSize = titleFontSize;
-        canvas->clusterShape = clusterShape;
+        ModelDefaults defaults = canvas->GetModel().NewObjects();
+        defaults.fontSize = shapeFontSize;
+        defaults.clusterFontSize = clusterFontSize;
+        defaults.titleFontSize = titleFontSize;
+        defaults.clusterShape = clusterShape;
+        canvas->GetModel().SetNewObjects(defaults);
     }
 }
 

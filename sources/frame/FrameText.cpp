@@ -33,7 +33,7 @@
 void PlexaraFrame::OnBrainstormingMode() {
     PlexaraCanvas* canvas = ModelForCommand();
     // The ideas go to an empty model; a model already holding shapes keeps them apart.
-    if (!canvas || !canvas->shapes.empty() || !canvas->clusters.empty()) {
+    if (!canvas || !canvas->Shapes().empty() || !canvas->Clusters().empty()) {
         PlexaraCanvas* before = canvas;
         OnNewCommand();
         canvas = ModelForCommand();
@@ -170,7 +170,7 @@ void PlexaraFrame::OnSaveAsText() {
     PlexaraCanvas* canvas = ModelForCommand();
     if (!canvas)
         return;
-    if (canvas->shapes.empty() && canvas->clusters.empty()) {
+    if (canvas->Shapes().empty() && canvas->Clusters().empty()) {
         wxMessageBox("Nothing to write", "Error", wxOK | wxICON_ERROR);
         return;
     }
@@ -180,7 +180,7 @@ void PlexaraFrame::OnSaveAsText() {
         return;
 
     const std::string bytes =
-        EncodeUtf8(ModelOutline(canvas->shapes, canvas->clusters, wxTextBuffer::GetEOL()));
+        EncodeUtf8(ModelOutline(canvas->Shapes(), canvas->Clusters(), wxTextBuffer::GetEOL()));
     // The file is replaced whole or not at all: a failed export leaves the old one as it was.
     bool created = false;
     wxString error;

@@ -171,7 +171,7 @@ PlexaraCanvas* PlexaraFrame::SelectedCanvas() const {
 
 void PlexaraFrame::CanvasFocused(PlexaraCanvas* canvas) {
     currentCanvas = canvas;
-    SetSolidColor(canvas->solidColor);
+    SetSolidColor(canvas->SolidFill());
 }
 
 void PlexaraFrame::SetSolidColor(bool solid) {
@@ -307,7 +307,7 @@ void PlexaraFrame::OnPageChanged(wxAuiNotebookEvent& event) {
     SetStatusText(wxString::Format("Zoom level : %.0f%%", canvas->zoom * 100), 2);
     // A hint about the page that was left no longer applies.
     SetStatusText("Ready", 0);
-    SetSolidColor(canvas->solidColor);
+    SetSolidColor(canvas->SolidFill());
     // The view toggles show this page's own choices.
     if (iconsBar) {
         iconsBar->ToggleButton(ID_SHOW_ICONS, canvas->showIcons);

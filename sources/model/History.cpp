@@ -380,8 +380,9 @@ bool ObjectStillRecorded(const Shape* s) {
 // ---------------------------------------------------------------------------------------------
 // Freezing
 
-ModelSnapshot ModelRecorder::Freeze(const ModelLists& lists, bool solidColor,
-                                    const ChangeMarks& marks) {
+ModelSnapshot ModelRecorder::Freeze(const Model& model, const ChangeMarks& marks) {
+    const ModelLists lists = model.Lists();
+    const bool solidColor = model.SolidFill();
     if (!marks.Known() || !listsKnown)
         return FreezeAll(lists, solidColor);
     ModelSnapshot now = FreezeMarked(lists, solidColor, marks);
@@ -518,8 +519,9 @@ std::string ModelRecorder::CheckAgainstFull(const ModelLists& lists, const Model
     return std::string();
 }
 
-bool ModelRecorder::HoldsSameObjects(const ModelLists& lists, bool solidColor,
-                                     const ModelSnapshot& state) {
+bool ModelRecorder::HoldsSameObjects(const Model& model, const ModelSnapshot& state) {
+    const ModelLists lists = model.Lists();
+    const bool solidColor = model.SolidFill();
     // Each list holds, in order, the objects recorded as the state's, and each cluster the
     // members recorded as its frozen copy's.
     auto same = [](const auto& list, const ModelSnapshot::Runs& runs) {
@@ -565,8 +567,9 @@ bool ModelRecorder::SameState(const ModelSnapshot& a, const ModelSnapshot& b) {
 // ---------------------------------------------------------------------------------------------
 // Restoring
 
-std::vector<Shape*> ModelRecorder::Restore(const ModelLists& lists, const ModelSnapshot& target,
+std::vector<Shape*> ModelRecorder::Restore(Model& model, const ModelSnapshot& target,
                                            const ModelSnapshot& present) {
+    const ModelLists lists = model.Lists();
     std::vector<Shape*> shapeOrder, goneShapes;
     std::vector<Cluster*> clusterOrder, goneClusters;
     std::vector<Arrow*> arrowOrder, goneArrows;
@@ -635,8 +638,8 @@ std::vector<Shape*> ModelRecorder::Restore(const ModelLists& lists, const ModelS
         clusterOrder[i] = c;
         comeBack.push_back(c);
     }
-    lists.shapes = std::move(shapeOrder);
-    lists.clusters = std::move(clusterOrder);
+    model.shapes = std::move(shapeOrder);
+    model.clusters = std::move(clusterOrder);
 
     // Arrows that come back are joined to the objects now recorded as their ends.
     std::unordered_map<const Shape*, Shape*> ends;
@@ -686,7 +689,7 @@ std::vector<Shape*> ModelRecorder::Restore(const ModelLists& lists, const ModelS
         arrowOrder[i] = a;
         comeBack.push_back(a);
     }
-    lists.arrows = std::move(arrowOrder);
+    model.arrows = std::move(arrowOrder);
 
     lastFrozen = target;
     RememberLists(lists);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "model/Model.h"
+
 class Arrow;
 class Cluster;
 class Shape;
@@ -59,28 +61,20 @@ private:
     std::vector<Shape*> objects;
 };
 
-// The model's lists, as the history reads and restores them.
-struct ModelLists {
-    std::vector<Shape*>& shapes;
-    std::vector<Cluster*>& clusters;
-    std::vector<Arrow*>& arrows;
-};
-
 // Takes the states of one model and brings it back to them.
 class ModelRecorder {
 public:
     // The model as it stands, frozen: objects unchanged since they were last recorded keep their
     // frozen copies, and runs unchanged since the last state frozen are shared with it. With the
     // changes known, only what they touch is looked at.
-    ModelSnapshot Freeze(const ModelLists& lists, bool solidColor, const ChangeMarks& marks);
-    // Makes the lists hold the state `target`: objects recorded in both stay as they are, the
+    ModelSnapshot Freeze(const Model& model, const ChangeMarks& marks);
+    // Makes the model hold the state `target`: objects recorded in both stay as they are, the
     // others go (deleted) or come back from their frozen copies. `present` is the model frozen.
     // The objects that came back, with no canvas yet and no selection.
-    std::vector<Shape*> Restore(const ModelLists& lists, const ModelSnapshot& target,
+    std::vector<Shape*> Restore(Model& model, const ModelSnapshot& target,
                                 const ModelSnapshot& present);
-    // Whether the lists hold exactly the objects recorded as the state's, in its order.
-    static bool HoldsSameObjects(const ModelLists& lists, bool solidColor,
-                                 const ModelSnapshot& state);
+    // Whether the model holds exactly the objects recorded as the state's, in its order.
+    static bool HoldsSameObjects(const Model& model, const ModelSnapshot& state);
     // Whether the two states hold the same model (the lists' order left out).
     static bool SameState(const ModelSnapshot& a, const ModelSnapshot& b);
     // The last state frozen or restored.

@@ -246,7 +246,7 @@ protected:
 
     static std::vector<wxString> Texts(PlexaraCanvas* canvas) {
         std::vector<wxString> texts;
-        for (Shape* s : canvas->shapes) {
+        for (Shape* s : canvas->Shapes()) {
             EXPECT_EQ(s->ObjName, "HEX");
             texts.push_back(s->text);
         }
@@ -357,7 +357,7 @@ TEST_F(AskAITest, ChatGPTIsAskedExactlyAndItsIdeasBecomeHexagons) {
     EXPECT_EQ(Texts(canvas), (std::vector<wxString>{"Beach trip", "Mountain hike", "City tour"}));
     EXPECT_TRUE(canvas->modified);
     canvas->Undo();
-    EXPECT_TRUE(canvas->shapes.empty()) << "the ideas came as one step back";
+    EXPECT_TRUE(canvas->Shapes().empty()) << "the ideas came as one step back";
 
     const std::vector<Json> requests = NewRequests();
     ASSERT_EQ(requests.size(), 1u);
@@ -491,7 +491,7 @@ TEST_F(AskAITest, EveryFailureStopsWorkingAndSaysWhatWentWrongOnce) {
         wxTEST_DIALOG(EXPECT_TRUE(WaitForAnswers()), ExpectError(c.expected, &seen));
         EXPECT_FALSE(Working(canvas));
         EXPECT_FALSE(seen.Contains(kGptKey.Left(20))) << seen;
-        EXPECT_TRUE(canvas->shapes.empty());
+        EXPECT_TRUE(canvas->Shapes().empty());
     }
     EXPECT_EQ(NewRequests().size(), std::size(cases));
 }
@@ -511,7 +511,7 @@ TEST_F(AskAITest, ACancelledRequestStopsWorkingAndSaysSo) {
     WebRequestEvent late(EVT_WEBREQUEST_STATE, id, WebRequestEvent::State_Completed,
                          WebResponse{200, "OK", OpenAIAnswer("late idea")}, "");
     frame->ProcessWindowEvent(late);
-    EXPECT_TRUE(Canvas()->shapes.empty());
+    EXPECT_TRUE(Canvas()->Shapes().empty());
 }
 
 TEST_F(AskAITest, EveryAnswerEndsInIdeasOrOneMessageInPlainWords) {
@@ -543,7 +543,7 @@ TEST_F(AskAITest, EveryAnswerEndsInIdeasOrOneMessageInPlainWords) {
         wxTEST_DIALOG(ASSERT_TRUE(WaitForAnswers()), ExpectError(c.message, &seen));
         EXPECT_EQ(seen, c.message) << "the whole message, under the caption of every other error";
         EXPECT_FALSE(Working(Canvas()));
-        EXPECT_TRUE(Canvas()->shapes.empty());
+        EXPECT_TRUE(Canvas()->Shapes().empty());
         for (const auto& line : log.lines)
             EXPECT_GT(line.first, wxLOG_Message) << "nothing more is shown: " << line.second;
     }
@@ -599,7 +599,7 @@ TEST_F(AskAITest, IdeasLandInTheModelThatAskedWhicheverTabIsShown) {
     EXPECT_FALSE(Working(second));
     ASSERT_TRUE(WaitForAnswers());
     EXPECT_FALSE(Working(first));
-    EXPECT_TRUE(second->shapes.empty()) << "the tab shown did not ask";
+    EXPECT_TRUE(second->Shapes().empty()) << "the tab shown did not ask";
     EXPECT_FALSE(second->modified);
     EXPECT_EQ(Texts(first), (std::vector<wxString>{"Idea A", "Idea B"}));
     EXPECT_TRUE(first->modified);
@@ -620,7 +620,7 @@ TEST_F(AskAITest, IdeasLandInTheModelThatAskedWhicheverTabIsShown) {
     wxTEST_DIALOG(ASSERT_TRUE(WaitForAnswers()),
                   ExpectError("The model that asked ChatGPT for ideas was closed: its ideas were "
                               "not added."));
-    EXPECT_TRUE(second->shapes.empty());
+    EXPECT_TRUE(second->Shapes().empty());
     EXPECT_EQ(PageCount(), 1u);
 }
 
@@ -632,11 +632,11 @@ TEST_F(AskAITest, TwoRequestsInFlightEachBringTheirIdeasOnce) {
     wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice));
     EXPECT_EQ(frame->aiRequests.size(), 2u);
     ASSERT_TRUE(WaitForAnswers());
-    EXPECT_EQ(Canvas()->shapes.size(), 6u);
+    EXPECT_EQ(Canvas()->Shapes().size(), 6u);
     EXPECT_FALSE(Working(Canvas()));
     wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice));
     ASSERT_TRUE(WaitForAnswers());
-    EXPECT_EQ(Canvas()->shapes.size(), 9u) << "one answer, handled once";
+    EXPECT_EQ(Canvas()->Shapes().size(), 9u) << "one answer, handled once";
 }
 
 TEST_F(AskAITest, WithNoModelOpenTheIdeasComeInAMessageBox) {
@@ -772,7 +772,7 @@ TEST_F(AskAITest, ARedirectElsewhereNeverTakesTheKeyThere) {
     }
     // Nothing arrived there: no key header, no prompt.
     EXPECT_TRUE(elsewhere.Requests().empty()) << elsewhere.Requests().front().dump(1);
-    EXPECT_TRUE(Canvas()->shapes.empty());
+    EXPECT_TRUE(Canvas()->Shapes().empty());
     EXPECT_EQ(NewRequests().size(), 2 * std::size(cases));
 }
 
@@ -850,7 +850,7 @@ TEST_F(AskAITest, CancelOrEscapeStopsWaitingAndTheStatusBarNamesTheProvider) {
     EXPECT_EQ(frame->statusBar->GetStatusText(0), "Ready");
     EXPECT_EQ(frame->statusBar->GetStatusText(1), "State : OK");
     ASSERT_TRUE(WaitForAnswers());
-    EXPECT_TRUE(canvas->shapes.empty());
+    EXPECT_TRUE(canvas->Shapes().empty());
 
     // Escape does the same.
     wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice));
@@ -860,7 +860,7 @@ TEST_F(AskAITest, CancelOrEscapeStopsWaitingAndTheStatusBarNamesTheProvider) {
     frame->ProcessWindowEvent(escape);
     EXPECT_FALSE(Working(canvas));
     ASSERT_TRUE(WaitForAnswers());
-    EXPECT_TRUE(canvas->shapes.empty());
+    EXPECT_TRUE(canvas->Shapes().empty());
     EXPECT_EQ(frame->statusBar->GetStatusText(0), "Ready");
     EXPECT_EQ(NewRequests().size(), 2u);
 }

@@ -105,7 +105,7 @@ TEST_F(FrameTest, BrainstormingFillsAnEmptyModelOrOpensANewOne) {
         EXPECT_EQ(given == before, !c.full);
         // Whichever way the dialog closes, the model is left in the selection tool.
         EXPECT_EQ(Canvas()->mode, ID_SELECTION);
-        EXPECT_TRUE(Canvas()->shapes.empty());
+        EXPECT_TRUE(Canvas()->Shapes().empty());
     }
 }
 
@@ -121,32 +121,32 @@ TEST_F(FrameTest, BrainstormingOkMakesIdeasAndThemeOneStepBack) {
                       EXPECT_TRUE(d->ideaCtrl->IsEmpty());
                   }));
     ASSERT_EQ(Canvas(), canvas);
-    EXPECT_EQ(Texts(canvas->shapes, "HEX"), (std::vector<wxString>{"sea", "mountain", "city"}));
-    ASSERT_EQ(Texts(canvas->shapes, "TITLE"), std::vector<wxString>{"Holidays"});
-    const Shape* title = canvas->shapes.back();
+    EXPECT_EQ(Texts(canvas->Shapes(), "HEX"), (std::vector<wxString>{"sea", "mountain", "city"}));
+    ASSERT_EQ(Texts(canvas->Shapes(), "TITLE"), std::vector<wxString>{"Holidays"});
+    const Shape* title = canvas->Shapes().back();
     EXPECT_EQ(title->origin, wxPoint(500, 10));
-    EXPECT_EQ(title->fontsize, canvas->titleFontSize);
-    for (const Shape* s : canvas->shapes)
+    EXPECT_EQ(title->fontsize, canvas->DefaultTitleFontSize());
+    for (const Shape* s : canvas->Shapes())
         EXPECT_FALSE(s->selected);
     EXPECT_TRUE(canvas->modified);
     EXPECT_EQ(canvas->ModelFault(), "");
     // The ideas and their title go back together.
     canvas->Undo();
-    EXPECT_TRUE(canvas->shapes.empty());
+    EXPECT_TRUE(canvas->Shapes().empty());
 
     // A theme alone is a change too: the model must not close without asking.
     canvas->modified = false;
     wxTEST_DIALOG(frame->RunCommand(ID_BRAINSTORMING),
                   Brainstorm([](BrainstormingDlg* d) { d->themeCtrl->SetValue("Only a theme"); }));
-    EXPECT_EQ(Texts(canvas->shapes, "TITLE"), std::vector<wxString>{"Only a theme"});
+    EXPECT_EQ(Texts(canvas->Shapes(), "TITLE"), std::vector<wxString>{"Only a theme"});
     EXPECT_TRUE(canvas->modified);
     canvas->Undo();
-    EXPECT_TRUE(canvas->shapes.empty());
+    EXPECT_TRUE(canvas->Shapes().empty());
 
     // Nothing typed: nothing changes.
     canvas->modified = false;
     wxTEST_DIALOG(frame->RunCommand(ID_BRAINSTORMING), Brainstorm([](BrainstormingDlg*) {}));
-    EXPECT_TRUE(canvas->shapes.empty());
+    EXPECT_TRUE(canvas->Shapes().empty());
     EXPECT_FALSE(canvas->modified);
     EXPECT_EQ(PageCount(), 1u);
 }
@@ -162,7 +162,7 @@ TEST_F(FrameTest, BrainstormingShapesMadeNowStayWhateverClosesTheDialog) {
                           TypeIdea(d, "second");
                           Click(d, 6069);  // Create shapes now
                           EXPECT_TRUE(ListedIdeas(d).empty());
-                          EXPECT_EQ(Texts(canvas->shapes, "FLATHEX"),
+                          EXPECT_EQ(Texts(canvas->Shapes(), "FLATHEX"),
                                     (std::vector<wxString>{"first", "second"}));
 
                           // Two rectangles grouped at once into a cluster of the frame's outline.
@@ -170,8 +170,8 @@ TEST_F(FrameTest, BrainstormingShapesMadeNowStayWhateverClosesTheDialog) {
                           TypeIdea(d, "north");
                           TypeIdea(d, "south");
                           Click(d, 6070);  // Create a cluster now
-                          ASSERT_EQ(canvas->clusters.size(), 1u);
-                          const Cluster* made = canvas->clusters[0];
+                          ASSERT_EQ(canvas->Clusters().size(), 1u);
+                          const Cluster* made = canvas->Clusters()[0];
                           EXPECT_EQ(made->text, "Trip");
                           EXPECT_EQ(made->style, 3);
                           EXPECT_EQ(Texts(made->members, "RECTANGLE"),
@@ -179,25 +179,25 @@ TEST_F(FrameTest, BrainstormingShapesMadeNowStayWhateverClosesTheDialog) {
                           EXPECT_TRUE(canvas->selection.empty());
                           // The shapes and their cluster are one step back.
                           canvas->Undo();
-                          EXPECT_TRUE(canvas->clusters.empty());
-                          EXPECT_EQ(canvas->shapes.size(), 2u);
+                          EXPECT_TRUE(canvas->Clusters().empty());
+                          EXPECT_EQ(canvas->Shapes().size(), 2u);
                           canvas->Redo();
-                          ASSERT_EQ(canvas->clusters.size(), 1u);
+                          ASSERT_EQ(canvas->Clusters().size(), 1u);
 
                           // With nothing listed the cluster is made of the selection, here none.
                           Click(d, 6070);
-                          EXPECT_EQ(canvas->clusters.size(), 1u);
+                          EXPECT_EQ(canvas->Clusters().size(), 1u);
 
                           TypeIdea(d, "dropped");
                           d->themeCtrl->SetValue("not placed");
                       },
                       wxID_CANCEL),
                   AnswerTitle("Trip"), ExpectMessage("No shapes selected !", "Information", wxOK));
-    EXPECT_EQ(Texts(canvas->shapes, "FLATHEX"), (std::vector<wxString>{"first", "second"}));
-    ASSERT_EQ(canvas->clusters.size(), 1u);
-    EXPECT_EQ(canvas->clusters[0]->members.size(), 2u);
-    EXPECT_TRUE(Texts(canvas->shapes, "TITLE").empty());
-    EXPECT_TRUE(Texts(canvas->shapes, "HEX").empty());
+    EXPECT_EQ(Texts(canvas->Shapes(), "FLATHEX"), (std::vector<wxString>{"first", "second"}));
+    ASSERT_EQ(canvas->Clusters().size(), 1u);
+    EXPECT_EQ(canvas->Clusters()[0]->members.size(), 2u);
+    EXPECT_TRUE(Texts(canvas->Shapes(), "TITLE").empty());
+    EXPECT_TRUE(Texts(canvas->Shapes(), "HEX").empty());
     EXPECT_EQ(canvas->ModelFault(), "");
     EXPECT_EQ(canvas->mode, ID_SELECTION);
 }
@@ -234,7 +234,7 @@ TEST(BrainstormingDialog, ReturnNeverClosesItAndClosingIsCancel) {
     });
     EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
     EXPECT_TRUE(stillOpen);
-    EXPECT_TRUE(window.canvas->shapes.empty());
+    EXPECT_TRUE(window.canvas->Shapes().empty());
     EXPECT_FALSE(window.canvas->modified);
 }
 
@@ -247,7 +247,7 @@ TEST(BrainstormingDialog, WithoutAModelNothingIsMadeAndItStillCloses) {
     Click(&dialog, 6070);
     Click(&dialog, wxID_OK);
     EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
-    EXPECT_TRUE(window.canvas->shapes.empty());
+    EXPECT_TRUE(window.canvas->Shapes().empty());
 }
 
 TEST(BrainstormingDialog, TheThemeShowsOverAClusterCoveringItsPlace) {
@@ -256,16 +256,16 @@ TEST(BrainstormingDialog, TheThemeShowsOverAClusterCoveringItsPlace) {
     Cluster* cluster = new Cluster(wxPoint(0, 0), 3);
     cluster->canvas = canvas;
     cluster->rect = wxRect(0, 0, 900, 300);
-    canvas->clusters.push_back(cluster);
+    canvas->GetModel().AddCluster(cluster);
     canvas->clustersBelow = false;
 
     BrainstormingDlg dialog(window.window);
     dialog.canvas = canvas;
     dialog.themeCtrl->SetValue("Holidays");
     Click(&dialog, wxID_OK);
-    ASSERT_EQ(Texts(canvas->shapes, "TITLE"), std::vector<wxString>{"Holidays"});
+    ASSERT_EQ(Texts(canvas->Shapes(), "TITLE"), std::vector<wxString>{"Holidays"});
     // The title's black letters are drawn, not hidden under the cluster.
-    const wxRect r = canvas->shapes.back()->rect;
+    const wxRect r = canvas->Shapes().back()->rect;
     // The cluster moved down out of the title's way, frame and all, and its own title with it.
     EXPECT_FALSE(cluster->rect.Intersects(r)) << "title " << r.y << "-" << r.GetBottom()
                                               << ", cluster from " << cluster->rect.y;

@@ -30,7 +30,7 @@ protected:
         Arrow* arrow = new Arrow(tail, head, style);
         arrow->text = label;
         arrow->canvas = canvas;
-        canvas->arrows.push_back(arrow);
+        canvas->GetModel().AddArrow(arrow);
         return arrow;
     }
 
@@ -45,14 +45,14 @@ protected:
         for (Shape* m : members)
             box.Union(m->rect);
         c->rect = box.Inflate(60, 60);
-        canvas->clusters.push_back(c);
+        canvas->GetModel().AddCluster(c);
         return c;
     }
 
     Line* AddLine(wxPoint a, wxPoint b, const wxString& label) {
         Line* line = new Line(a, b, canvas);
         line->text = label;
-        canvas->shapes.push_back(line);
+        canvas->GetModel().AddShape(line);
         return line;
     }
 
@@ -92,12 +92,12 @@ protected:
         {
             std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::CreateFromUnknownDC(dc));
             auto shapes = [&] {
-                for (Shape* s : canvas->shapes)
+                for (Shape* s : canvas->Shapes())
                     if (!s->IsClustered)
                         s->Draw(dc, gc.get());
             };
             auto clusters = [&] {
-                for (Cluster* c : canvas->clusters) {
+                for (Cluster* c : canvas->Clusters()) {
                     std::vector<Shape*> members;
                     members.swap(c->members);
                     c->Draw(dc, gc.get());
@@ -114,7 +114,7 @@ protected:
                 shapes();
                 clusters();
             }
-            for (Arrow* a : canvas->arrows)
+            for (Arrow* a : canvas->Arrows())
                 a->Draw(dc, gc.get());
         }
         dc.SelectObject(wxNullBitmap);
@@ -157,7 +157,7 @@ TEST_F(CanvasPaintTest, DrawBoundsHoldEverythingEachKindDraws) {
     for (double zoom : {1.0, 0.5, 1.7}) {
         SCOPED_TRACE(wxString::Format("zoom %g", zoom).ToStdString());
         canvas->ClearModel();
-        for (Arrow* a : std::vector<Arrow*>(canvas->arrows))
+        for (Arrow* a : std::vector<Arrow*>(canvas->Arrows()))
             canvas->DeleteArrow(a);
         canvas->SetZoom(zoom);
         const wxSize size(static_cast<int>(1300 * zoom) + 100, static_cast<int>(1000 * zoom) + 100);
@@ -220,8 +220,7 @@ TEST_F(CanvasPaintTest, DrawBoundsHoldEverythingEachKindDraws) {
             if (probe == arrow)
                 canvas->DeleteArrow(arrow);
             else
-                canvas->shapes.erase(
-                    std::find(canvas->shapes.begin(), canvas->shapes.end(), probe));
+                canvas->GetModel().TakeOut(probe);
             if (probe == line) {
                 delete line;
                 line = nullptr;  // its memory may be handed to the next object made
@@ -230,7 +229,7 @@ TEST_F(CanvasPaintTest, DrawBoundsHoldEverythingEachKindDraws) {
 
         // A cluster with its members and a title that overflows its frame; expanded and collapsed.
         for (Shape* s : {left, right, below}) {
-            canvas->shapes.erase(std::find(canvas->shapes.begin(), canvas->shapes.end(), s));
+            canvas->GetModel().TakeOut(s);
             delete s;
         }
         const wxImage empty = Paint(size);
@@ -304,7 +303,7 @@ TEST_F(CanvasPaintTest, CullingChangesNoPixel) {
             canvas->DoPrepareDC(dc);
             const wxRect visible(wxPoint(dc.DeviceToLogicalX(0), dc.DeviceToLogicalY(0)),
                                  wxPoint(dc.DeviceToLogicalX(view.x), dc.DeviceToLogicalY(view.y)));
-            for (Arrow* arrow : canvas->arrows)
+            for (Arrow* arrow : canvas->Arrows())
                 culled += !arrow->GetDrawBounds(dc).Intersects(visible);
         }
     }
@@ -334,7 +333,7 @@ TEST_F(CanvasPaintTest, PrintingDrawsClustersLinesAndArrows) {
         wxMemoryDC dc(bitmap);
         dc.SetBackground(*wxWHITE_BRUSH);
         dc.Clear();
-        for (Cluster* c : canvas->clusters)
+        for (Cluster* c : canvas->Clusters())
             c->Print(dc);
         line->Print(dc);
         arrow->Print(dc);

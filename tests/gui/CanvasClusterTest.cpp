@@ -1,7 +1,7 @@
 // Grouping into clusters, the arrangements, membership, dissolving, deleting, collapsing, and
 // the reading back of lines, arrows and clusters.
 
-#include "canvas/ModelFile.h"
+#include "model/ModelFile.h"
 #include "canvas/PlexaraCanvas.h"
 #include "model/Arrow.h"
 #include "model/Cluster.h"
@@ -105,19 +105,19 @@ protected:
             canvas->AddToCluster(c, m);
         }
         c->rect = box.Inflate(60, 60);
-        canvas->clusters.push_back(c);
+        canvas->GetModel().AddCluster(c);
         return c;
     }
 
     Arrow* Join(Shape* tail, Shape* head, int style = 1) {
         Arrow* a = new Arrow(tail, head, style);
         a->canvas = canvas;
-        canvas->arrows.push_back(a);
+        canvas->GetModel().AddArrow(a);
         return a;
     }
 
     bool IsFree(Shape* s) const {
-        return std::find(canvas->shapes.begin(), canvas->shapes.end(), s) != canvas->shapes.end();
+        return std::find(canvas->Shapes().begin(), canvas->Shapes().end(), s) != canvas->Shapes().end();
     }
 
     wxFrame* frame = nullptr;
@@ -276,7 +276,7 @@ TEST_F(CanvasClusterTest, RectanglesFormAGridOfTheFirstOnesSize) {
     std::vector<Shape*> grid = Scattered(8, &PlexaraCanvas::AddHexagon);
     for (Shape*& s : grid) {
         const wxRect r = s->rect;
-        canvas->shapes.erase(std::find(canvas->shapes.begin(), canvas->shapes.end(), s));
+        canvas->GetModel().TakeOut(s);
         delete s;
         s = canvas->AddRectangle(r.x + 90, r.y + 67, 0);
     }
@@ -311,15 +311,15 @@ TEST_F(CanvasClusterTest, TwoHexagonsBecomeATitledClusterAtTheFirstFreePlace) {
     canvas->modified = false;
     wxTEST_DIALOG(canvas->CreateCluster(3), AnswerTitle("Ideas"));
 
-    ASSERT_EQ(canvas->clusters.size(), 1u);
-    Cluster* c = canvas->clusters[0];
+    ASSERT_EQ(canvas->Clusters().size(), 1u);
+    Cluster* c = canvas->Clusters()[0];
     EXPECT_EQ(c->members, (std::vector<Shape*>{a, b}));
-    EXPECT_EQ(canvas->shapes, std::vector<Shape*>{free});
+    EXPECT_EQ(canvas->Shapes(), std::vector<Shape*>{free});
     EXPECT_EQ(c->style, 3);
     EXPECT_EQ(c->text, "Ideas");
     EXPECT_EQ(c->canvas, canvas);
-    EXPECT_EQ(c->fontsize, canvas->clusterFontSize);
-    EXPECT_EQ(c->fillColor, canvas->defaultClusterColour);
+    EXPECT_EQ(c->fontsize, canvas->DefaultClusterFontSize());
+    EXPECT_EQ(c->fillColor, canvas->DefaultClusterColour());
     for (Shape* m : c->members) {
         EXPECT_TRUE(m->IsClustered);
         EXPECT_EQ(m->cluster, c);
@@ -341,9 +341,9 @@ TEST_F(CanvasClusterTest, NoTitleLeavesTheFrameBelowTheFreePlace) {
     Shape* b = canvas->AddRectangle(900, 400, 0);
     SelectInOrder({a, b});
     wxTEST_DIALOG(canvas->CreateCluster(2), AnswerTitle("", wxID_CANCEL));
-    ASSERT_EQ(canvas->clusters.size(), 1u);
-    EXPECT_TRUE(canvas->clusters[0]->text.empty());
-    EXPECT_EQ(canvas->clusters[0]->rect.GetPosition(), wxPoint(0, 20));
+    ASSERT_EQ(canvas->Clusters().size(), 1u);
+    EXPECT_TRUE(canvas->Clusters()[0]->text.empty());
+    EXPECT_EQ(canvas->Clusters()[0]->rect.GetPosition(), wxPoint(0, 20));
 }
 
 TEST_F(CanvasClusterTest, TitlesStayFreeWhenRectanglesAreGrouped) {
@@ -358,8 +358,8 @@ TEST_F(CanvasClusterTest, TitlesStayFreeWhenRectanglesAreGrouped) {
     Shape* r2 = canvas->AddRectangle(900, 700, 0);
     SelectInOrder({titles[0], r1, titles[1], r2, titles[2]});
     wxTEST_DIALOG(canvas->CreateCluster(4), AnswerTitle("Grouped"));
-    ASSERT_EQ(canvas->clusters.size(), 1u);
-    EXPECT_EQ(canvas->clusters[0]->members, (std::vector<Shape*>{r1, r2}));
+    ASSERT_EQ(canvas->Clusters().size(), 1u);
+    EXPECT_EQ(canvas->Clusters()[0]->members, (std::vector<Shape*>{r1, r2}));
     for (Shape* t : titles) {
         EXPECT_TRUE(IsFree(t));
         EXPECT_FALSE(t->selected);
@@ -371,8 +371,8 @@ TEST_F(CanvasClusterTest, ALoneShapeIsClusteredOnlyWhenLargerThanAHundred) {
     Shape* large = canvas->AddRectangle(400, 400, 0);
     SelectInOrder({large});
     wxTEST_DIALOG(canvas->CreateCluster(3), AnswerTitle("Alone"));
-    ASSERT_EQ(canvas->clusters.size(), 1u);
-    EXPECT_EQ(canvas->clusters[0]->members, std::vector<Shape*>{large});
+    ASSERT_EQ(canvas->Clusters().size(), 1u);
+    EXPECT_EQ(canvas->Clusters()[0]->members, std::vector<Shape*>{large});
 
     Shape* small = canvas->AddRectangle(1500, 1500, 0);
     small->rect.SetSize(wxSize(100, 300));
@@ -381,15 +381,15 @@ TEST_F(CanvasClusterTest, ALoneShapeIsClusteredOnlyWhenLargerThanAHundred) {
         GTestModalHook noDialog(__FILE__, __LINE__, "no dialog");
         canvas->CreateCluster(3);
     }
-    EXPECT_EQ(canvas->clusters.size(), 1u);
+    EXPECT_EQ(canvas->Clusters().size(), 1u);
     EXPECT_TRUE(IsFree(small));
 }
 
 TEST_F(CanvasClusterTest, LinesArrowsAndClustersAreNeverGrouped) {
     Line* l1 = new Line(wxPoint(100, 100), wxPoint(600, 700), canvas);
     Line* l2 = new Line(wxPoint(200, 100), wxPoint(900, 900), canvas);
-    canvas->shapes.push_back(l1);
-    canvas->shapes.push_back(l2);
+    canvas->GetModel().AddShape(l1);
+    canvas->GetModel().AddShape(l2);
     Shape* a = canvas->AddRectangle(1500, 400, 0);
     Shape* b = canvas->AddRectangle(1500, 1400, 0);
     Arrow* arrow = Join(a, b);
@@ -403,10 +403,10 @@ TEST_F(CanvasClusterTest, LinesArrowsAndClustersAreNeverGrouped) {
             canvas->CreateCluster(3);
         }
     }
-    EXPECT_EQ(canvas->clusters, std::vector<Cluster*>{existing});
+    EXPECT_EQ(canvas->Clusters(), std::vector<Cluster*>{existing});
     EXPECT_EQ(existing->rect, frame);
     EXPECT_TRUE(IsFree(l1) && IsFree(l2));
-    EXPECT_EQ(canvas->arrows, std::vector<Arrow*>{arrow});
+    EXPECT_EQ(canvas->Arrows(), std::vector<Arrow*>{arrow});
 }
 
 TEST_F(CanvasClusterTest, EmptyOrMixedSelectionsAreReported) {
@@ -417,7 +417,7 @@ TEST_F(CanvasClusterTest, EmptyOrMixedSelectionsAreReported) {
     const wxRect before = hex->rect;
     wxTEST_DIALOG(canvas->CreateCluster(3),
                   ExpectMessage("Objects should have the same shape to allow grouping!", "Error"));
-    EXPECT_TRUE(canvas->clusters.empty());
+    EXPECT_TRUE(canvas->Clusters().empty());
     EXPECT_EQ(hex->rect, before);
     EXPECT_TRUE(canvas->modified);
 }
@@ -514,7 +514,7 @@ TEST_F(CanvasClusterTest, UnclusteringTwoClustersFreesTheirMembersWhereTheyAre) 
     const wxRect boxA = a->rect, boxC = c->rect;
     SelectInOrder({first, second});
     canvas->Uncluster();
-    EXPECT_TRUE(canvas->clusters.empty());
+    EXPECT_TRUE(canvas->Clusters().empty());
     EXPECT_TRUE(canvas->selection.empty());
     for (Shape* s : {a, b, c}) {
         EXPECT_TRUE(IsFree(s));
@@ -537,9 +537,9 @@ TEST_F(CanvasClusterTest, DeletingAClusterDeletesItsMembersAndEveryArrowOnThem) 
     Join(canvas->AddRectangle(2000, 1500, 0), free);
     canvas->ReorganiseCluster(c);  // leaves the members in the selection
     canvas->DeleteCluster(c);
-    EXPECT_TRUE(canvas->clusters.empty());
-    ASSERT_EQ(canvas->arrows.size(), 1u);
-    EXPECT_EQ(free->arrows, canvas->arrows);
+    EXPECT_TRUE(canvas->Clusters().empty());
+    ASSERT_EQ(canvas->Arrows().size(), 1u);
+    EXPECT_EQ(free->arrows, canvas->Arrows());
     EXPECT_TRUE(canvas->selection.empty());
     EXPECT_TRUE(canvas->modified);
 }
@@ -551,9 +551,9 @@ TEST_F(CanvasClusterTest, DeletingAShapeDeletesItsArrows) {
     Join(a, b, 1);
     Join(c, a, 4);
     Arrow* kept = Join(b, c, 2);
-    canvas->shapes.erase(std::find(canvas->shapes.begin(), canvas->shapes.end(), a));
+    canvas->GetModel().TakeOut(a);
     delete a;
-    EXPECT_EQ(canvas->arrows, std::vector<Arrow*>{kept});
+    EXPECT_EQ(canvas->Arrows(), std::vector<Arrow*>{kept});
     EXPECT_EQ(b->arrows, std::vector<Arrow*>{kept});
     EXPECT_EQ(c->arrows, std::vector<Arrow*>{kept});
 }
@@ -607,7 +607,7 @@ TEST_F(CanvasClusterTest, ArrowsAreReattachedByTheCentresTheyStored) {
     // Two members, so that neither's centre is the cluster's.
     Cluster* c = ClusterAround({member, canvas->AddCircle(1500, 1200)});
     Line* line = new Line(wxPoint(0, 1800), wxPoint(2000, 1800), canvas);
-    canvas->shapes.push_back(line);
+    canvas->GetModel().AddShape(line);
 
     wxXmlNode root(wxXML_ELEMENT_NODE, "PlexaraModel");
     auto saved = [&](Shape* tail, Shape* head, int style, const wxString& label) {
@@ -629,9 +629,10 @@ TEST_F(CanvasClusterTest, ArrowsAreReattachedByTheCentresTheyStored) {
 
     // What the reader makes is added to the model by the caller, as the file reader does.
     auto readArrow = [&](wxXmlNode* node) {
-        Arrow* arrow = ReadArrowElement(node, canvas);
+        Arrow* arrow =
+            ReadArrowElement(node, canvas, ArrowEndIndex(canvas->Shapes(), canvas->Clusters()));
         if (arrow)
-            canvas->arrows.push_back(arrow);
+            canvas->GetModel().AddArrow(arrow);
         return arrow;
     };
     Arrow* read = readArrow(plain);
@@ -655,7 +656,7 @@ TEST_F(CanvasClusterTest, ArrowsAreReattachedByTheCentresTheyStored) {
 
     EXPECT_EQ(readArrow(onLine), nullptr);
     EXPECT_EQ(readArrow(notAnArrow), nullptr);
-    EXPECT_EQ(canvas->arrows, (std::vector<Arrow*>{read, clustered, framed}));
+    EXPECT_EQ(canvas->Arrows(), (std::vector<Arrow*>{read, clustered, framed}));
     EXPECT_TRUE(line->arrows.empty());
 }
 
@@ -669,8 +670,8 @@ TEST_F(CanvasClusterTest, LinesAndClustersAreRebuiltFromTheirElements) {
     std::unique_ptr<Shape> lineRead = ReadShapeElement(&lineNode, canvas);
     Line* readLine = dynamic_cast<Line*>(lineRead.get());
     ASSERT_NE(readLine, nullptr);
-    canvas->shapes.push_back(lineRead.release());
-    EXPECT_EQ(canvas->shapes, std::vector<Shape*>{readLine});
+    canvas->GetModel().AddShape(lineRead.release());
+    EXPECT_EQ(canvas->Shapes(), std::vector<Shape*>{readLine});
     EXPECT_EQ(readLine->canvas, canvas);
     EXPECT_EQ(readLine->end, wxPoint(300, 40));
     EXPECT_EQ(readLine->lineWidth, 10);
@@ -685,8 +686,8 @@ TEST_F(CanvasClusterTest, LinesAndClustersAreRebuiltFromTheirElements) {
     std::unique_ptr<Cluster> clusterRead = ReadClusterElement(&clusterNode, canvas);
     ASSERT_NE(clusterRead, nullptr);
     Cluster* read = clusterRead.release();
-    canvas->clusters.push_back(read);
-    EXPECT_EQ(canvas->clusters.back(), read);
+    canvas->GetModel().AddCluster(read);
+    EXPECT_EQ(canvas->Clusters().back(), read);
     EXPECT_EQ(read->canvas, canvas);
     EXPECT_EQ(read->rect, c->rect);
     EXPECT_EQ(read->text, "Stored cluster");
@@ -699,5 +700,5 @@ TEST_F(CanvasClusterTest, LinesAndClustersAreRebuiltFromTheirElements) {
     clusterNode.DeleteAttribute("ObjName");
     clusterNode.AddAttribute("ObjName", "HEX");
     EXPECT_EQ(ReadClusterElement(&clusterNode, canvas), nullptr);
-    EXPECT_EQ(canvas->clusters.size(), 2u);
+    EXPECT_EQ(canvas->Clusters().size(), 2u);
 }

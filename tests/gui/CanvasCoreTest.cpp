@@ -32,13 +32,13 @@ TEST(CanvasCore, AddGivesNumbersDefaultsAndMarksModified) {
     EXPECT_EQ(a->number, 1);
     EXPECT_EQ(b->number, 2);
     EXPECT_EQ(d->number, 3);
-    EXPECT_EQ(c->lastNumber, 3);
+    EXPECT_EQ(c->GetModel().LastNumber(), 3);
     EXPECT_EQ(a->style, 2);
     EXPECT_EQ(a->canvas, c);
     EXPECT_EQ(b->ObjName, "HEX");
     EXPECT_EQ(d->ObjName, "FLATHEX");
     EXPECT_TRUE(c->modified);
-    EXPECT_EQ(c->shapes.size(), 3u);
+    EXPECT_EQ(c->Shapes().size(), 3u);
 }
 
 TEST(CanvasCore, FindFreeSpotMatchesTheRowScanOnRandomLayouts) {
@@ -47,9 +47,7 @@ TEST(CanvasCore, FindFreeSpotMatchesTheRowScanOnRandomLayouts) {
     std::mt19937 rng(12345);
     const wxSize virt = c->freeSpotArea;
     for (int round = 0; round < 60; ++round) {
-        for (Shape* s : c->shapes)
-            delete s;
-        c->shapes.clear();
+        c->GetModel().DeleteAll();
         std::uniform_int_distribution<int> count(0, 40), pos(-50, virt.x - 50), size(1, 400);
         const int n = count(rng);
         std::vector<wxRect> rects;
@@ -86,15 +84,15 @@ TEST(CanvasCore, AddShapesFromTextsPlacesEachAtAFreeSpot) {
     texts.Add("");
     texts.Add("second");
     c->AddShapesFromTexts(texts, 1, true);
-    ASSERT_EQ(c->shapes.size(), 2u);
-    EXPECT_EQ(c->shapes[0]->text, "first");
-    EXPECT_EQ(c->shapes[1]->text, "second");
+    ASSERT_EQ(c->Shapes().size(), 2u);
+    EXPECT_EQ(c->Shapes()[0]->text, "first");
+    EXPECT_EQ(c->Shapes()[1]->text, "second");
     EXPECT_EQ(c->selection.size(), 2u);
-    EXPECT_TRUE(c->shapes[1]->selected);
+    EXPECT_TRUE(c->Shapes()[1]->selected);
     // Each lands on the free spot found, clear of the one before.
-    EXPECT_EQ(c->shapes[0]->rect.GetPosition(), wxPoint(0, 0));
-    EXPECT_FALSE(c->shapes[0]->rect.Intersects(c->shapes[1]->rect));
-    EXPECT_EQ(c->shapes[1]->rect.GetPosition(), wxPoint(c->shapes[0]->rect.GetRight() + 1, 0));
+    EXPECT_EQ(c->Shapes()[0]->rect.GetPosition(), wxPoint(0, 0));
+    EXPECT_FALSE(c->Shapes()[0]->rect.Intersects(c->Shapes()[1]->rect));
+    EXPECT_EQ(c->Shapes()[1]->rect.GetPosition(), wxPoint(c->Shapes()[0]->rect.GetRight() + 1, 0));
 }
 
 TEST(CanvasCore, FindShapeAtOrderFrontAndCurrent) {
@@ -105,7 +103,7 @@ TEST(CanvasCore, FindShapeAtOrderFrontAndCurrent) {
     const wxPoint overlap(340, 310);
     EXPECT_EQ(c->FindShapeAt(overlap), first);  // earliest in the list, though painted below
     c->BringToFront(first);
-    EXPECT_EQ(c->shapes.back(), first);
+    EXPECT_EQ(c->Shapes().back(), first);
     EXPECT_TRUE(c->clustersBelow);
     EXPECT_EQ(c->FindShapeAt(overlap), second);
     c->current = second;  // the shape being moved is not found
@@ -124,7 +122,7 @@ TEST(CanvasCore, FindShapeAtPrefersClusterMembers) {
     member->IsClustered = true;
     member->cluster = cluster;
     cluster->members.push_back(member);
-    c->clusters.push_back(cluster);
+    c->GetModel().AddCluster(cluster);
     EXPECT_EQ(c->FindShapeAt(wxPoint(300, 300)), member);
     EXPECT_EQ(c->FindShapeAt(wxPoint(20, 20)), cluster);
     c->BringToFront(cluster);
@@ -156,17 +154,17 @@ TEST(CanvasCore, ClearModelEmptiesButKeepsFileStateAndNumbers) {
     CanvasWindow w;
     PlexaraCanvas* c = w.canvas;
     c->AddRectangle(100, 100, 0);
-    c->Select(c->shapes[0]);
+    c->Select(c->Shapes()[0]);
     c->fileName = "/tmp/x.pxm";
     c->SetZoom(2.5);
     c->ClearModel();
-    EXPECT_TRUE(c->shapes.empty());
+    EXPECT_TRUE(c->Shapes().empty());
     EXPECT_TRUE(c->selection.empty());
     EXPECT_EQ(c->zoom, 1.0);
     EXPECT_EQ(c->GetScaleX(), 1.0);
     EXPECT_EQ(c->mode, ID_SELECTION);
     EXPECT_EQ(c->fileName, "/tmp/x.pxm");
-    EXPECT_EQ(c->lastNumber, 1);
+    EXPECT_EQ(c->GetModel().LastNumber(), 1);
     EXPECT_TRUE(c->modified);
     EXPECT_EQ(c->GetVirtualSize(), wxSize(2000, 2000));
 }
@@ -260,14 +258,14 @@ TEST(CanvasCore, DeletingAShapeDeletesItsArrows) {
     for (Shape* other : {b, d}) {
         Arrow* arrow = new Arrow(a, other, 1);
         arrow->canvas = c;
-        c->arrows.push_back(arrow);
+        c->GetModel().AddArrow(arrow);
         for (Shape* end : {a, other})
             if (std::find(end->arrows.begin(), end->arrows.end(), arrow) == end->arrows.end())
                 end->arrows.push_back(arrow);
     }
-    c->shapes.erase(c->shapes.begin());
+    c->GetModel().TakeOut(a);
     delete a;
-    EXPECT_TRUE(c->arrows.empty());
+    EXPECT_TRUE(c->Arrows().empty());
     EXPECT_TRUE(b->arrows.empty());
     EXPECT_TRUE(d->arrows.empty());
 }

@@ -198,7 +198,7 @@ TEST(FrameRatePaint, ZoomStepShowsTheLastPictureScaledThenTheNewOne) {
     for (int row = 0; row < 40; ++row)
         for (int col = 0; col < 40; ++col)
             c->AddHexagon(150 + col * 173 + (row % 2) * 86, 150 + row * 151)->text = "idea";
-    ASSERT_GE(c->shapes.size(), PaintPicture::kPreviewObjects);
+    ASSERT_GE(c->Shapes().size(), PaintPicture::kPreviewObjects);
     c->SetZoom(0.08);
     c->Refresh();
     c->Update();
@@ -240,7 +240,7 @@ TEST_F(FrameRateDrag, DragStepsOverThePictureLookLikeDrawingEverything) {
         canvas->SetZoom(zoom);
         canvas->Scroll(0, 0);
         canvas->Deselect(nullptr);
-        Shape* dragged = canvas->shapes[23];
+        Shape* dragged = canvas->Shapes()[23];
         const wxPoint from = dragged->GetCenter();
         Press(from);
         ASSERT_TRUE(canvas->dragging);

@@ -34,12 +34,12 @@ TEST_F(CanvasWindowTest, ClickInEachShapeToolPlacesItsShapeAtTheCreationPoint) {
     for (const ToolCase& c : cases) {
         SCOPED_TRACE(c.kind);
         canvas->Deselect(nullptr);
-        for (Shape* s : canvas->shapes)  // keep (500, 400) free for the next tool
+        for (Shape* s : canvas->Shapes())  // keep (500, 400) free for the next tool
             s->Move(wxPoint(0, 600));
         canvas->SetMode(c.mode);
         Click(wxPoint(500, 400));
-        ASSERT_EQ(canvas->shapes.size(), static_cast<size_t>(++number));
-        const Shape* s = canvas->shapes.back();
+        ASSERT_EQ(canvas->Shapes().size(), static_cast<size_t>(++number));
+        const Shape* s = canvas->Shapes().back();
         EXPECT_EQ(s->ObjName, c.kind);
         EXPECT_EQ(s->style, c.style);
         EXPECT_EQ(s->rect, c.rect);
@@ -50,7 +50,7 @@ TEST_F(CanvasWindowTest, ClickInEachShapeToolPlacesItsShapeAtTheCreationPoint) {
     // A click on a shape in a shape tool selects it and places nothing.
     canvas->SetMode(ID_HEXAGON);
     Click(wxPoint(500, 1000));
-    EXPECT_EQ(canvas->shapes.size(), 5u);
+    EXPECT_EQ(canvas->Shapes().size(), 5u);
     ASSERT_EQ(canvas->selection.size(), 1u);
 }
 
@@ -108,10 +108,10 @@ TEST_F(CanvasWindowTest, RubberBandSelectsOnlyWhollyEnclosedObjects) {
     Cluster* group = new Cluster(wxPoint(0, 0), 3);
     group->canvas = canvas;
     group->rect = wxRect(220, 450, 100, 60);
-    canvas->clusters.push_back(group);
+    canvas->GetModel().AddCluster(group);
     Arrow* arrow = new Arrow(inside, partly, 1);
     arrow->canvas = canvas;
-    canvas->arrows.push_back(arrow);
+    canvas->GetModel().AddArrow(arrow);
 
     Drag(wxPoint(200, 220), wxPoint(600, 520));
     EXPECT_FALSE(canvas->rubberBand);
@@ -122,7 +122,7 @@ TEST_F(CanvasWindowTest, RubberBandSelectsOnlyWhollyEnclosedObjects) {
     EXPECT_FALSE(IsSelected(other));
     EXPECT_FALSE(IsSelected(arrow));
     EXPECT_EQ(canvas->selection.size(), 2u);
-    EXPECT_EQ(canvas->shapes.back(), inside) << "selected shapes come to the front";
+    EXPECT_EQ(canvas->Shapes().back(), inside) << "selected shapes come to the front";
 
     // A click on empty canvas is a 1 x 1 band: it selects nothing.
     Click(wxPoint(900, 700));
@@ -171,19 +171,19 @@ TEST_F(CanvasWindowTest, ArrowToolJoinsTheShapePressedToTheShapeReleasedOn) {
     for (const auto& tool : tools) {
         canvas->SetMode(tool.mode);
         Drag(wxPoint(200, 200), wxPoint(600, 210));
-        ASSERT_FALSE(canvas->arrows.empty());
-        const Arrow* arrow = canvas->arrows.back();
+        ASSERT_FALSE(canvas->Arrows().empty());
+        const Arrow* arrow = canvas->Arrows().back();
         EXPECT_EQ(arrow->style, tool.style);
         EXPECT_EQ(arrow->tailShape, a);
         EXPECT_EQ(arrow->headShape, b);
         EXPECT_EQ(arrow->canvas, canvas);
     }
-    EXPECT_EQ(canvas->arrows.size(), 3u);
+    EXPECT_EQ(canvas->Arrows().size(), 3u);
     // Released on empty canvas, or on the shape it started from: no arrow.
     canvas->SetMode(ID_STRAIGHT_ARROW);
     Drag(wxPoint(200, 200), wxPoint(900, 700));
     Drag(wxPoint(200, 200), wxPoint(210, 220));
-    EXPECT_EQ(canvas->arrows.size(), 3u);
+    EXPECT_EQ(canvas->Arrows().size(), 3u);
     EXPECT_EQ(canvas->current, nullptr);
     EXPECT_FALSE(canvas->HasCapture());
 }
@@ -193,16 +193,18 @@ TEST_F(CanvasWindowTest, DeleteToolDeletesTheClickedShape) {
     Place(ID_CIRCLE, wxPoint(600, 200));
     canvas->SetMode(ID_DELETE);
     Click(wxPoint(200, 200));
-    ASSERT_EQ(canvas->shapes.size(), 1u);
-    EXPECT_NE(canvas->shapes[0], a);
+    ASSERT_EQ(canvas->Shapes().size(), 1u);
+    EXPECT_NE(canvas->Shapes()[0], a);
     Click(wxPoint(900, 700));  // nothing there
-    EXPECT_EQ(canvas->shapes.size(), 1u);
+    EXPECT_EQ(canvas->Shapes().size(), 1u);
 }
 
 TEST_F(CanvasWindowTest, ColourToolsPaintTheClickedShapeAndMarkTheModelChanged) {
     Shape* a = Place(ID_RECTANGLE, wxPoint(200, 200));
-    canvas->defaultFillColour = wxColour(10, 20, 30);
-    canvas->defaultTextColour = wxColour(200, 0, 0);
+    ModelDefaults defaults = canvas->GetModel().NewObjects();
+    defaults.fill = wxColour(10, 20, 30);
+    defaults.text = wxColour(200, 0, 0);
+    canvas->GetModel().SetNewObjects(defaults);
     canvas->modified = false;
     canvas->SetMode(ID_SHAPE_COLOUR);
     Click(wxPoint(200, 200));
@@ -212,8 +214,8 @@ TEST_F(CanvasWindowTest, ColourToolsPaintTheClickedShapeAndMarkTheModelChanged) 
     Click(wxPoint(200, 200));
     EXPECT_EQ(a->textColor, wxColour(200, 0, 0));
     canvas->Undo();
-    EXPECT_EQ(canvas->shapes[0]->textColor, wxColour(0, 0, 0));
-    EXPECT_EQ(canvas->shapes[0]->fillColor, wxColour(10, 20, 30));
+    EXPECT_EQ(canvas->Shapes()[0]->textColor, wxColour(0, 0, 0));
+    EXPECT_EQ(canvas->Shapes()[0]->fillColor, wxColour(10, 20, 30));
 }
 
 TEST_F(CanvasWindowTest, LeavingTheWindowAbandonsADragAndTheShapeStaysClickable) {
@@ -227,7 +229,7 @@ TEST_F(CanvasWindowTest, LeavingTheWindowAbandonsADragAndTheShapeStaysClickable)
     // The abandoned shape is still found by a click, and can be deleted.
     canvas->SetMode(ID_DELETE);
     Click(wxPoint(220, 200));
-    EXPECT_TRUE(canvas->shapes.empty());
+    EXPECT_TRUE(canvas->Shapes().empty());
     (void)a;
 }
 

@@ -116,10 +116,10 @@ protected:
 
     Shape* Place(int mode, const wxPoint& p) {
         canvas->SetMode(mode);
-        const size_t before = canvas->shapes.size();
+        const size_t before = canvas->Shapes().size();
         Click(p);
         canvas->SetMode(ID_SELECTION);
-        return canvas->shapes.size() > before ? canvas->shapes.back() : nullptr;
+        return canvas->Shapes().size() > before ? canvas->Shapes().back() : nullptr;
     }
 
     bool IsSelected(const Shape* s) const {

@@ -40,7 +40,7 @@ TEST(CanvasPaint, GradientRunsLightTopLeftToDarkBottomRight) {
 TEST(CanvasPaint, SolidFillBlackOutlineAndRedSelection) {
     CanvasWindow w;
     PlexaraCanvas* c = w.canvas;
-    c->solidColor = true;
+    c->GetModel().SetSolidFill(true);
     Shape* r = c->AddRectangle(200, 200, 0);
     Hex* hex = static_cast<Hex*>(c->AddHexagon(550, 300));
     hex->fillColor = wxColour(200, 100, 50);
@@ -53,7 +53,7 @@ TEST(CanvasPaint, SolidFillBlackOutlineAndRedSelection) {
     EXPECT_EQ(Pixel(image, hex->rect.x + 3, hex->rect.y + 3), *wxWHITE);  // outside the hexagon
 
     for (bool solid : {true, false}) {
-        c->solidColor = solid;
+        c->GetModel().SetSolidFill(solid);
         c->Select(r);
         image = w.Render();
         const wxColour edge = Pixel(image, r->rect.x + 60, r->rect.y);
@@ -76,7 +76,7 @@ TEST(CanvasPaint, CirclesAndRoundedCornersLeaveTheBoxCornersWhite) {
 TEST(CanvasPaint, TextIsDrawnInTheTextColour) {
     CanvasWindow w;
     Shape* r = w.canvas->AddRectangle(200, 200, 0);
-    w.canvas->solidColor = true;
+    w.canvas->GetModel().SetSolidFill(true);
     r->text = "WWWWWW";
     r->textColor = wxColour(255, 0, 0);
     const wxImage image = w.Render();
@@ -92,7 +92,7 @@ TEST(CanvasPaint, TextIsDrawnInTheTextColour) {
 TEST(CanvasPaint, NumbersAndIconsFollowTheCanvasSwitches) {
     CanvasWindow w;
     PlexaraCanvas* c = w.canvas;
-    c->solidColor = true;
+    c->GetModel().SetSolidFill(true);
     Shape* r = c->AddRectangle(200, 200, 0);
     r->number = 7;
     r->URL = "https://example.invalid";
@@ -182,7 +182,7 @@ TEST(CanvasPaint, CachedLabelsMatchTheToolkitsLabelDrawing) {
             }
             EXPECT_TRUE(SameImage(cached.ConvertToImage(), reference.ConvertToImage()))
                 << text << " @" << zoom;
-            c->shapes.pop_back();
+            c->GetModel().TakeOut(s);
             delete s;
         }
     }

@@ -10,7 +10,9 @@
 #include <cstring>
 
 TEST_F(CanvasWindowTest, TypingANewTitleAndEnterPlacesItAtThePress) {
-    canvas->titleFontSize = 24;
+    ModelDefaults defaults = canvas->GetModel().NewObjects();
+    defaults.titleFontSize = 24;
+    canvas->GetModel().SetNewObjects(defaults);
     canvas->SetMode(ID_TITLE);
     Click(wxPoint(300, 200));
     ASSERT_NE(canvas->textCtrl, nullptr);
@@ -31,8 +33,8 @@ TEST_F(CanvasWindowTest, TypingANewTitleAndEnterPlacesItAtThePress) {
     wxTheApp->ProcessPendingEvents();
     for (const wxWindow* child : canvas->GetChildren())
         EXPECT_EQ(dynamic_cast<const wxTextCtrl*>(child), nullptr);
-    ASSERT_EQ(canvas->shapes.size(), 1u);
-    const Shape* title = canvas->shapes[0];
+    ASSERT_EQ(canvas->Shapes().size(), 1u);
+    const Shape* title = canvas->Shapes()[0];
     EXPECT_EQ(title->ObjName, "TITLE");
     EXPECT_EQ(title->text, "Ideas");
     EXPECT_EQ(title->fontsize, 24);
@@ -45,9 +47,9 @@ TEST_F(CanvasWindowTest, TypingANewTitleAndEnterPlacesItAtThePress) {
     canvas->SetMode(ID_TITLE);
     Click(wxPoint(300, 500));
     Key(WXK_RETURN, false, canvas->textCtrl);
-    ASSERT_EQ(canvas->shapes.size(), 2u);
-    EXPECT_EQ(canvas->shapes[1]->ObjName, "TITLE");
-    EXPECT_TRUE(canvas->shapes[1]->text.empty());
+    ASSERT_EQ(canvas->Shapes().size(), 2u);
+    EXPECT_EQ(canvas->Shapes()[1]->ObjName, "TITLE");
+    EXPECT_TRUE(canvas->Shapes()[1]->text.empty());
 }
 
 TEST_F(CanvasWindowTest, DoubleClickEditsTheShapeTextUnderTheControl) {
@@ -92,8 +94,8 @@ TEST_F(CanvasWindowTest, DoubleClickEditsTheShapeTextUnderTheControl) {
 
     // One undo takes the text back as it was before the editing.
     canvas->Undo();
-    ASSERT_EQ(canvas->shapes.size(), 1u);
-    EXPECT_EQ(canvas->shapes[0]->text, "old idea");
+    ASSERT_EQ(canvas->Shapes().size(), 1u);
+    EXPECT_EQ(canvas->Shapes()[0]->text, "old idea");
 }
 
 TEST_F(CanvasWindowTest, OneTrailingLineFeedIsDropped) {
@@ -125,7 +127,7 @@ TEST_F(CanvasWindowTest, TitlesEditInASingleLineBoldControlAndClustersMakeRoomFo
     Cluster* cluster = new Cluster(wxPoint(0, 0), 3);
     cluster->canvas = canvas;
     cluster->rect = wxRect(400, 400, 300, 200);
-    canvas->clusters.push_back(cluster);
+    canvas->GetModel().AddCluster(cluster);
     canvas->EditShapeText(cluster);
     EXPECT_EQ(cluster->rect, wxRect(400, 370, 300, 200));
     ASSERT_NE(canvas->textCtrl, nullptr);
@@ -186,8 +188,8 @@ TEST_F(CanvasWindowTest, CanvasKeysMoveSelectDeleteAndZoom) {
     canvas->Deselect(b);
     canvas->Deselect(c);
     EXPECT_FALSE(Key(WXK_DELETE));
-    ASSERT_EQ(canvas->shapes.size(), 2u);
-    EXPECT_EQ(std::count(canvas->shapes.begin(), canvas->shapes.end(), a), 0);
+    ASSERT_EQ(canvas->Shapes().size(), 2u);
+    EXPECT_EQ(std::count(canvas->Shapes().begin(), canvas->Shapes().end(), a), 0);
     EXPECT_TRUE(canvas->selection.empty());
 
     const double zoom = canvas->zoom;
@@ -207,6 +209,6 @@ TEST_F(CanvasWindowTest, CopyAndPasteByKeys) {
     EXPECT_FALSE(Key('C', true));
     ASSERT_EQ(PlexaraCanvas::Clipboard().size(), 1u);
     EXPECT_FALSE(Key('V', true));
-    EXPECT_EQ(canvas->shapes.size(), 2u);
-    EXPECT_EQ(canvas->shapes.back()->number, 2);
+    EXPECT_EQ(canvas->Shapes().size(), 2u);
+    EXPECT_EQ(canvas->Shapes().back()->number, 2);
 }

@@ -35,9 +35,9 @@ protected:
         for (int i = 0; i < 6; ++i)
             canvas->AddHexagon(100 + 200 * i, 150);
         canvas->AddCircle(200, 500);
-        Arrow* a = new Arrow(canvas->shapes[0], canvas->shapes[1], 1);
+        Arrow* a = new Arrow(canvas->Shapes()[0], canvas->Shapes()[1], 1);
         a->canvas = canvas;
-        canvas->Edit([&] { canvas->arrows.push_back(a); });
+        canvas->Edit([&] { canvas->GetModel().AddArrow(a); });
         canvas->PushUndo();
     }
     void TearDown() override {
@@ -47,7 +47,7 @@ protected:
 };
 
 TEST_F(TransactionTest, AStateByChangeMarksEqualsTheFullComparison) {
-    Shape* moved = canvas->shapes[0];
+    Shape* moved = canvas->Shapes()[0];
     const std::string start = canvas->ModelKey();
     // A move that marks its shape: the arrow joined to it is recorded anew with it.
     canvas->EditMarked([&] {
@@ -56,10 +56,10 @@ TEST_F(TransactionTest, AStateByChangeMarksEqualsTheFullComparison) {
     });
     // Added and removed objects need no mark.
     canvas->EditMarked([&] { canvas->AddHexagon(900, 600); });
-    canvas->DeleteShape(canvas->shapes[3]);
+    canvas->DeleteShape(canvas->Shapes()[3]);
     canvas->EditMarked([&] {
-        canvas->shapes[2]->text = "renamed";
-        canvas->Changed(canvas->shapes[2]);
+        canvas->Shapes()[2]->text = "renamed";
+        canvas->Changed(canvas->Shapes()[2]);
     });
     canvas->PushUndo();
     EXPECT_TRUE(faults.empty()) << faults.front();
@@ -79,10 +79,10 @@ TEST_F(TransactionTest, AChangeLeftUnmarkedIsFound) {
         std::function<void(PlexaraCanvas*)> change;
     };
     const Case cases[] = {
-        {"a moved shape", [](PlexaraCanvas* c) { c->shapes[4]->Move(wxPoint(5, 0)); }},
-        {"a renamed arrow", [](PlexaraCanvas* c) { c->arrows[0]->text = "why"; }},
+        {"a moved shape", [](PlexaraCanvas* c) { c->Shapes()[4]->Move(wxPoint(5, 0)); }},
+        {"a renamed arrow", [](PlexaraCanvas* c) { c->Arrows()[0]->text = "why"; }},
         {"a recoloured circle",
-         [](PlexaraCanvas* c) { c->shapes[6]->fillColor = wxColour(1, 2, 3); }},
+         [](PlexaraCanvas* c) { c->Shapes()[6]->fillColor = wxColour(1, 2, 3); }},
     };
     for (const Case& k : cases) {
         faults.clear();
@@ -110,17 +110,17 @@ Trace TraceOf(const PlexaraCanvas* c) {
 
 TEST_F(TransactionTest, ACancelledOrIdleEditLeavesNoTrace) {
     // One step undone, so that a redo state is there to be kept too.
-    canvas->Edit([&] { canvas->shapes[5]->Move(wxPoint(30, 0)); });
+    canvas->Edit([&] { canvas->Shapes()[5]->Move(wxPoint(30, 0)); });
     canvas->Undo();
     canvas->modified = false;
     const Trace before = TraceOf(canvas);
     ASSERT_EQ(before.redo, 1u);
-    Shape* kept = canvas->shapes[1];
+    Shape* kept = canvas->Shapes()[1];
     {
         PlexaraCanvas::EditScope edit(*canvas);
         kept->Move(wxPoint(100, 100));
         kept->text = "changed";
-        canvas->DeleteShape(canvas->shapes[0]);  // with its arrow
+        canvas->DeleteShape(canvas->Shapes()[0]);  // with its arrow
         canvas->AddCircle(700, 700);
         edit.Cancel();
     }
@@ -128,21 +128,21 @@ TEST_F(TransactionTest, ACancelledOrIdleEditLeavesNoTrace) {
     EXPECT_EQ(canvas->ModelFault(), "");
     // Edits that change nothing, marked or not, plain or nested.
     canvas->Edit([] {});
-    canvas->EditMarked([&] { canvas->Changed(canvas->shapes[2]); });
+    canvas->EditMarked([&] { canvas->Changed(canvas->Shapes()[2]); });
     canvas->Edit([&] {
-        canvas->Edit([&] { canvas->shapes[2]->Move(wxPoint(5, 0)); });
-        canvas->shapes[2]->Move(wxPoint(-5, 0));
+        canvas->Edit([&] { canvas->Shapes()[2]->Move(wxPoint(5, 0)); });
+        canvas->Shapes()[2]->Move(wxPoint(-5, 0));
     });
-    canvas->Select(canvas->shapes[3]);
+    canvas->Select(canvas->Shapes()[3]);
     EXPECT_TRUE(TraceOf(canvas) == before) << "nothing changed";
     EXPECT_TRUE(faults.empty());
 }
 
 TEST_F(TransactionTest, TypingThenEscapeLeavesTheModelAsItWas) {
-    Shape* hex = canvas->shapes[2];
+    Shape* hex = canvas->Shapes()[2];
     canvas->Edit([&] { hex->text = "idea"; });
-    canvas->Select(canvas->shapes[3]);
-    canvas->Select(canvas->shapes[4]);
+    canvas->Select(canvas->Shapes()[3]);
+    canvas->Select(canvas->Shapes()[4]);
     Cluster* cluster = canvas->GroupSelection(3);
     ASSERT_NE(cluster, nullptr);
     canvas->ClearSelection();

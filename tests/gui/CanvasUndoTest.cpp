@@ -13,19 +13,19 @@ namespace {
 // How many times each number appears among the free shapes and the cluster members.
 std::map<int, int> NumberCounts(const PlexaraCanvas* c) {
     std::map<int, int> counts;
-    for (const Shape* s : c->shapes)
+    for (const Shape* s : c->Shapes())
         ++counts[s->number];
-    for (const Cluster* k : c->clusters)
+    for (const Cluster* k : c->Clusters())
         for (const Shape* m : k->members)
             ++counts[m->number];
     return counts;
 }
 
 Shape* ByNumber(const PlexaraCanvas* c, int number) {
-    for (Shape* s : c->shapes)
+    for (Shape* s : c->Shapes())
         if (s->number == number)
             return s;
-    for (const Cluster* k : c->clusters)
+    for (const Cluster* k : c->Clusters())
         for (Shape* m : k->members)
             if (m->number == number)
                 return m;
@@ -42,17 +42,17 @@ Cluster* GroupByHand(PlexaraCanvas* c, const std::vector<Shape*>& shapes) {
         k->members.push_back(s);
         s->IsClustered = true;
         s->cluster = k;
-        c->shapes.erase(std::find(c->shapes.begin(), c->shapes.end(), s));
+        c->GetModel().TakeOut(s);
     }
     k->rect = frame.Inflate(50, 70);
-    c->clusters.push_back(k);
+    c->GetModel().AddCluster(k);
     return k;
 }
 
 Arrow* Join(PlexaraCanvas* c, Shape* tail, Shape* head) {
     Arrow* a = new Arrow(tail, head, 1);
     a->canvas = c;
-    c->arrows.push_back(a);  // the arrow has listed itself with both its shapes
+    c->GetModel().AddArrow(a);  // the arrow has listed itself with both its shapes
     return a;
 }
 
@@ -63,32 +63,32 @@ TEST_F(CanvasWindowTest, UndoAndRedoWalkTenStatesBackAndForth) {
     canvas->undoDepth = 10;
     for (int i = 0; i < 11; ++i)
         Place(ID_HEXAGON, wxPoint(150 + 250 * (i % 4), 150 + 250 * (i / 4)));
-    ASSERT_EQ(canvas->shapes.size(), 11u);
+    ASSERT_EQ(canvas->Shapes().size(), 11u);
     canvas->modified = false;
     for (int undone = 1; undone <= 10; ++undone) {
         canvas->Undo();
-        ASSERT_EQ(canvas->shapes.size(), 11u - undone);
-        EXPECT_EQ(canvas->shapes.back()->number, 11 - undone);
+        ASSERT_EQ(canvas->Shapes().size(), 11u - undone);
+        EXPECT_EQ(canvas->Shapes().back()->number, 11 - undone);
     }
     EXPECT_TRUE(canvas->modified);
     canvas->Undo();  // the state before the first shape is beyond the ten kept
-    EXPECT_EQ(canvas->shapes.size(), 1u);
+    EXPECT_EQ(canvas->Shapes().size(), 1u);
     for (int redone = 1; redone <= 10; ++redone) {
         canvas->Redo();
-        ASSERT_EQ(canvas->shapes.size(), 1u + redone);
+        ASSERT_EQ(canvas->Shapes().size(), 1u + redone);
     }
     canvas->Redo();
-    EXPECT_EQ(canvas->shapes.size(), 11u);
+    EXPECT_EQ(canvas->Shapes().size(), 11u);
     EXPECT_TRUE(canvas->selection.empty());
 }
 
 TEST_F(CanvasWindowTest, TheFirstShapeOnAnEmptyModelCanBeUndone) {
     Place(ID_CIRCLE, wxPoint(300, 300));
     canvas->Undo();
-    EXPECT_TRUE(canvas->shapes.empty());
+    EXPECT_TRUE(canvas->Shapes().empty());
     canvas->Redo();
-    ASSERT_EQ(canvas->shapes.size(), 1u);
-    EXPECT_EQ(canvas->shapes[0]->ObjName, "CIRCLE");
+    ASSERT_EQ(canvas->Shapes().size(), 1u);
+    EXPECT_EQ(canvas->Shapes()[0]->ObjName, "CIRCLE");
 }
 
 TEST_F(CanvasWindowTest, OneUndoAfterADozenPlainClicksTakesBackTheLastEdit) {
@@ -101,14 +101,14 @@ TEST_F(CanvasWindowTest, OneUndoAfterADozenPlainClicksTakesBackTheLastEdit) {
     }
     ASSERT_FALSE(canvas->selection.empty());
     canvas->Undo();
-    ASSERT_EQ(canvas->shapes.size(), 1u);
-    EXPECT_EQ(canvas->shapes[0]->number, a->number);
-    EXPECT_FALSE(canvas->shapes[0]->selected) << "a restored state has no selection";
+    ASSERT_EQ(canvas->Shapes().size(), 1u);
+    EXPECT_EQ(canvas->Shapes()[0]->number, a->number);
+    EXPECT_FALSE(canvas->Shapes()[0]->selected) << "a restored state has no selection";
 
     // A click that changes nothing keeps what can be redone.
     Click(wxPoint(900, 700));
     canvas->Redo();
-    EXPECT_EQ(canvas->shapes.size(), 2u);
+    EXPECT_EQ(canvas->Shapes().size(), 2u);
 }
 
 TEST_F(CanvasWindowTest, SelectionIsNoChangeAndAnEditIsOne) {
@@ -133,8 +133,8 @@ TEST_F(CanvasWindowTest, SelectionIsNoChangeAndAnEditIsOne) {
     fresh->Select(nullptr);
     fresh->Redo();
     EXPECT_TRUE(fresh->selection.empty());
-    EXPECT_FALSE(fresh->shapes[0]->selected);
-    EXPECT_EQ(fresh->shapes.size(), 1u);
+    EXPECT_FALSE(fresh->Shapes()[0]->selected);
+    EXPECT_EQ(fresh->Shapes().size(), 1u);
 }
 
 TEST_F(CanvasWindowTest, UndoingAGroupingLeavesEachShapeOnce) {
@@ -148,36 +148,36 @@ TEST_F(CanvasWindowTest, UndoingAGroupingLeavesEachShapeOnce) {
 
     canvas->Undo();
     EXPECT_EQ(NumberCounts(canvas), once);
-    EXPECT_TRUE(canvas->clusters.empty());
-    EXPECT_EQ(canvas->shapes.size(), 3u);
-    for (const Shape* s : canvas->shapes)
+    EXPECT_TRUE(canvas->Clusters().empty());
+    EXPECT_EQ(canvas->Shapes().size(), 3u);
+    for (const Shape* s : canvas->Shapes())
         EXPECT_FALSE(s->IsClustered);
 
     canvas->Redo();
     EXPECT_EQ(NumberCounts(canvas), once);
-    ASSERT_EQ(canvas->clusters.size(), 1u);
-    const Cluster* k = canvas->clusters[0];
+    ASSERT_EQ(canvas->Clusters().size(), 1u);
+    const Cluster* k = canvas->Clusters()[0];
     ASSERT_EQ(k->members.size(), 2u);
     for (const Shape* m : k->members) {
         EXPECT_EQ(m->cluster, k);
         EXPECT_TRUE(m->IsClustered);
     }
-    EXPECT_EQ(canvas->shapes.size(), 1u);
+    EXPECT_EQ(canvas->Shapes().size(), 1u);
 
     // Ungrouping by hand is undone as well.
     canvas->PushUndo();
-    Cluster* group = canvas->clusters[0];
+    Cluster* group = canvas->Clusters()[0];
     for (Shape* m : group->members) {
         m->IsClustered = false;
         m->cluster = nullptr;
-        canvas->shapes.push_back(m);
+        canvas->GetModel().AddShape(m);
     }
     group->members.clear();
-    canvas->clusters.clear();
+    canvas->GetModel().TakeOut(group);
     delete group;
     canvas->Undo();
     EXPECT_EQ(NumberCounts(canvas), once);
-    EXPECT_EQ(canvas->clusters.size(), 1u);
+    EXPECT_EQ(canvas->Clusters().size(), 1u);
 }
 
 TEST_F(CanvasWindowTest, ArrowsSurviveUndoJoinedToTheRestoredShapes) {
@@ -192,8 +192,8 @@ TEST_F(CanvasWindowTest, ArrowsSurviveUndoJoinedToTheRestoredShapes) {
     Drag(wxPoint(200, 200), wxPoint(250, 220));  // an edit to undo
 
     auto checkJoins = [this]() {
-        ASSERT_EQ(canvas->arrows.size(), 2u);
-        for (const Arrow* arrow : canvas->arrows) {
+        ASSERT_EQ(canvas->Arrows().size(), 2u);
+        for (const Arrow* arrow : canvas->Arrows()) {
             for (Shape* end : {arrow->tailShape, arrow->headShape}) {
                 ASSERT_NE(end, nullptr);
                 EXPECT_EQ(end, ByNumber(canvas, end->number)) << "joined to a shape of the model";
@@ -201,7 +201,7 @@ TEST_F(CanvasWindowTest, ArrowsSurviveUndoJoinedToTheRestoredShapes) {
             }
         }
         const Arrow* first =
-            canvas->arrows[0]->text == "leads to" ? canvas->arrows[0] : canvas->arrows[1];
+            canvas->Arrows()[0]->text == "leads to" ? canvas->Arrows()[0] : canvas->Arrows()[1];
         EXPECT_EQ(first->tailShape->number, 1);
         EXPECT_EQ(first->headShape->number, 2);
     };
@@ -214,7 +214,7 @@ TEST_F(CanvasWindowTest, ArrowsSurviveUndoJoinedToTheRestoredShapes) {
 
     // Deleting a shape takes its arrow; undo brings both back.
     canvas->DeleteShape(ByNumber(canvas, 2));
-    EXPECT_EQ(canvas->arrows.size(), 1u);
+    EXPECT_EQ(canvas->Arrows().size(), 1u);
     canvas->Undo();
     checkJoins();
 }
@@ -228,7 +228,7 @@ TEST_F(CanvasWindowTest, CopyInOneModelPasteInAnotherWithNewNumbersAtFreePlaces)
     source->Select(h2);
     Arrow* arrow = new Arrow(h1, h2, 1);
     arrow->canvas = source;
-    source->arrows.push_back(arrow);
+    source->GetModel().AddArrow(arrow);
     source->Select(arrow);
     source->CopySelection();
     ASSERT_EQ(PlexaraCanvas::Clipboard().size(), 2u) << "arrows are not copied";
@@ -238,27 +238,27 @@ TEST_F(CanvasWindowTest, CopyInOneModelPasteInAnotherWithNewNumbersAtFreePlaces)
     canvas->modified = false;
     canvas->SetMode(ID_HEXAGON);
     canvas->Paste();
-    ASSERT_EQ(canvas->shapes.size(), 3u);
-    EXPECT_EQ(canvas->shapes[1]->number, 2);
-    EXPECT_EQ(canvas->shapes[2]->number, 3);
+    ASSERT_EQ(canvas->Shapes().size(), 3u);
+    EXPECT_EQ(canvas->Shapes()[1]->number, 2);
+    EXPECT_EQ(canvas->Shapes()[2]->number, 3);
     // Each copy lands on the first free place, clear of its neighbours, and the copies are
     // the selection.
-    EXPECT_EQ(canvas->shapes[1]->rect, wxRect(0, 0, 173, 201));
-    EXPECT_EQ(canvas->shapes[2]->rect, wxRect(173, 0, 173, 201));
-    EXPECT_EQ(canvas->selection, (std::vector<Shape*>{canvas->shapes[1], canvas->shapes[2]}));
-    EXPECT_TRUE(canvas->shapes[1]->selected);
-    EXPECT_FALSE(canvas->shapes[0]->selected);
-    EXPECT_EQ(canvas->shapes[1]->canvas, canvas);
+    EXPECT_EQ(canvas->Shapes()[1]->rect, wxRect(0, 0, 173, 201));
+    EXPECT_EQ(canvas->Shapes()[2]->rect, wxRect(173, 0, 173, 201));
+    EXPECT_EQ(canvas->selection, (std::vector<Shape*>{canvas->Shapes()[1], canvas->Shapes()[2]}));
+    EXPECT_TRUE(canvas->Shapes()[1]->selected);
+    EXPECT_FALSE(canvas->Shapes()[0]->selected);
+    EXPECT_EQ(canvas->Shapes()[1]->canvas, canvas);
     EXPECT_TRUE(canvas->modified);
     EXPECT_EQ(canvas->mode, ID_SELECTION);
 
     canvas->Paste();
-    ASSERT_EQ(canvas->shapes.size(), 5u);
-    EXPECT_EQ(canvas->shapes[3]->number, 4);
-    EXPECT_EQ(canvas->shapes[4]->number, 5);
-    EXPECT_NE(canvas->shapes[3]->rect.GetTopLeft(), canvas->shapes[1]->rect.GetTopLeft());
+    ASSERT_EQ(canvas->Shapes().size(), 5u);
+    EXPECT_EQ(canvas->Shapes()[3]->number, 4);
+    EXPECT_EQ(canvas->Shapes()[4]->number, 5);
+    EXPECT_NE(canvas->Shapes()[3]->rect.GetTopLeft(), canvas->Shapes()[1]->rect.GetTopLeft());
     canvas->Undo();
-    EXPECT_EQ(canvas->shapes.size(), 3u);
+    EXPECT_EQ(canvas->Shapes().size(), 3u);
 }
 
 TEST_F(CanvasWindowTest, DeletingASelectionDeletesEachObjectOnce) {
@@ -275,17 +275,17 @@ TEST_F(CanvasWindowTest, DeletingASelectionDeletesEachObjectOnce) {
     for (Shape* s : std::vector<Shape*>{fromFree1, free1, m2, k, between})
         canvas->selection.push_back(s);
     canvas->DeleteShape(nullptr);
-    EXPECT_EQ(canvas->shapes, (std::vector<Shape*>{free2, free3}));
-    EXPECT_TRUE(canvas->clusters.empty());
-    EXPECT_TRUE(canvas->arrows.empty()) << "the member's arrow went with it";
+    EXPECT_EQ(canvas->Shapes(), (std::vector<Shape*>{free2, free3}));
+    EXPECT_TRUE(canvas->Clusters().empty());
+    EXPECT_TRUE(canvas->Arrows().empty()) << "the member's arrow went with it";
     EXPECT_TRUE(canvas->selection.empty());
     EXPECT_TRUE(free2->arrows.empty());
     EXPECT_TRUE(free3->arrows.empty());
 
     canvas->Undo();
-    EXPECT_EQ(canvas->shapes.size(), 3u);
-    EXPECT_EQ(canvas->clusters.size(), 1u);
-    EXPECT_EQ(canvas->arrows.size(), 3u);
+    EXPECT_EQ(canvas->Shapes().size(), 3u);
+    EXPECT_EQ(canvas->Clusters().size(), 1u);
+    EXPECT_EQ(canvas->Arrows().size(), 3u);
 }
 
 TEST_F(CanvasWindowTest, DeletingAMemberTakesItOutOfItsCluster) {
@@ -294,7 +294,7 @@ TEST_F(CanvasWindowTest, DeletingAMemberTakesItOutOfItsCluster) {
     Cluster* k = GroupByHand(canvas, {m1, m2});
     canvas->DeleteShape(m1);
     EXPECT_EQ(k->members, std::vector<Shape*>{m2});
-    EXPECT_EQ(canvas->clusters.size(), 1u);
+    EXPECT_EQ(canvas->Clusters().size(), 1u);
 }
 
 TEST_F(CanvasWindowTest, ACopiedClusterMemberIsPastedAsAFreeShape) {
@@ -304,15 +304,15 @@ TEST_F(CanvasWindowTest, ACopiedClusterMemberIsPastedAsAFreeShape) {
     canvas->Select(m1);
     canvas->CopySelection();
     canvas->Paste();
-    ASSERT_EQ(canvas->shapes.size(), 1u);
-    const Shape* pasted = canvas->shapes[0];
+    ASSERT_EQ(canvas->Shapes().size(), 1u);
+    const Shape* pasted = canvas->Shapes()[0];
     EXPECT_FALSE(pasted->IsClustered);
     EXPECT_EQ(pasted->cluster, nullptr);
     EXPECT_EQ(pasted->number, 3);
-    EXPECT_EQ(canvas->clusters[0]->members.size(), 2u);
-    canvas->DeleteShape(canvas->shapes[0]);
-    EXPECT_TRUE(canvas->shapes.empty());
-    EXPECT_EQ(canvas->clusters[0]->members.size(), 2u);
+    EXPECT_EQ(canvas->Clusters()[0]->members.size(), 2u);
+    canvas->DeleteShape(canvas->Shapes()[0]);
+    EXPECT_TRUE(canvas->Shapes().empty());
+    EXPECT_EQ(canvas->Clusters()[0]->members.size(), 2u);
 }
 
 // A random walk of edits of every kind over free shapes, clusters, members and arrows; then
@@ -322,9 +322,9 @@ TEST_F(CanvasWindowTest, UndoAndRedoGiveBackEveryStateOfARandomWalk) {
     for (int i = 0; i < 12; ++i)
         canvas->AddHexagon(150 + 200 * (i % 4), 150 + 200 * (i / 4));
     Cluster* group =
-        GroupByHand(canvas, {canvas->shapes[9], canvas->shapes[10], canvas->shapes[11]});
-    Join(canvas, canvas->shapes[0], canvas->shapes[1]);
-    Join(canvas, canvas->shapes[2], group->members[1]);
+        GroupByHand(canvas, {canvas->Shapes()[9], canvas->Shapes()[10], canvas->Shapes()[11]});
+    Join(canvas, canvas->Shapes()[0], canvas->Shapes()[1]);
+    Join(canvas, canvas->Shapes()[2], group->members[1]);
     canvas->undoQueue.clear();
     canvas->PushUndo();
 
@@ -336,8 +336,8 @@ TEST_F(CanvasWindowTest, UndoAndRedoGiveBackEveryStateOfARandomWalk) {
     };
     for (int step = 0; step < 40; ++step) {
         canvas->Edit([&] {
-            std::vector<Shape*> all(canvas->shapes.begin(), canvas->shapes.end());
-            for (Cluster* c : canvas->clusters)
+            std::vector<Shape*> all(canvas->Shapes().begin(), canvas->Shapes().end());
+            for (Cluster* c : canvas->Clusters())
                 all.insert(all.end(), c->members.begin(), c->members.end());
             Shape* s = all.empty() ? nullptr : all[next(all.size())];
             switch (next(7)) {
@@ -355,16 +355,16 @@ TEST_F(CanvasWindowTest, UndoAndRedoGiveBackEveryStateOfARandomWalk) {
                     break;
                 case 3: canvas->AddHexagon(100 + 37 * step, 900); break;
                 case 4:
-                    if (Shape* t = canvas->shapes[next(canvas->shapes.size())]; s && t != s)
+                    if (Shape* t = canvas->Shapes()[next(canvas->Shapes().size())]; s && t != s)
                         Join(canvas, t, s);
                     break;
                 case 5:
-                    if (!canvas->clusters.empty())
-                        canvas->clusters[0]->IsExpanded ? canvas->clusters[0]->Collapse()
-                                                        : canvas->clusters[0]->Expand();
+                    if (!canvas->Clusters().empty())
+                        canvas->Clusters()[0]->IsExpanded ? canvas->Clusters()[0]->Collapse()
+                                                        : canvas->Clusters()[0]->Expand();
                     break;
                 default:
-                    if (s && canvas->shapes.size() > 4)
+                    if (s && canvas->Shapes().size() > 4)
                         canvas->DeleteShape(s);
                     break;
             }
@@ -392,11 +392,11 @@ TEST_F(CanvasWindowTest, UndoAndRedoGiveBackEveryStateOfARandomWalk) {
 TEST_F(CanvasWindowTest, AStepBackReplacesOnlyWhatChanged) {
     for (int i = 0; i < 2000; ++i) {
         Shape* s = new Hex(wxPoint(100 + 180 * (i % 50), 100 + 200 * (i / 50)), 0, canvas);
-        s->number = ++canvas->lastNumber;
-        canvas->shapes.push_back(s);
+        s->number = canvas->GetModel().TakeNumber();
+        canvas->GetModel().AddShape(s);
     }
-    const std::vector<Shape*> before = canvas->shapes;
-    Shape* moved = canvas->shapes[1234];
+    const std::vector<Shape*> before = canvas->Shapes();
+    Shape* moved = canvas->Shapes()[1234];
     const int x = moved->rect.x;
     canvas->Edit([&] { moved->Move(wxPoint(40, 0)); });
     const auto older = canvas->undoQueue.back();
@@ -408,11 +408,11 @@ TEST_F(CanvasWindowTest, AStepBackReplacesOnlyWhatChanged) {
     EXPECT_EQ(sharedRuns + 1, newer.shapes.size()) << "only the run of the moved shape is new";
 
     canvas->Undo();
-    ASSERT_EQ(canvas->shapes.size(), before.size());
+    ASSERT_EQ(canvas->Shapes().size(), before.size());
     size_t same = 0;
     for (size_t i = 0; i < before.size(); ++i)
-        same += canvas->shapes[i] == before[i];
+        same += canvas->Shapes()[i] == before[i];
     EXPECT_EQ(same, before.size() - 1);
-    EXPECT_NE(canvas->shapes[1234], moved);
-    EXPECT_EQ(canvas->shapes[1234]->rect.x, x);
+    EXPECT_NE(canvas->Shapes()[1234], moved);
+    EXPECT_EQ(canvas->Shapes()[1234]->rect.x, x);
 }

@@ -49,7 +49,7 @@ Shape* AddBox(PlexaraCanvas* c, const wxRect& r) {
 
 Line* AddLine(PlexaraCanvas* c, const wxPoint& from, const wxPoint& to) {
     Line* l = new Line(from, to, c);
-    c->Edit([&] { c->shapes.push_back(l); });
+    c->Edit([&] { c->GetModel().AddShape(l); });
     return l;
 }
 
@@ -57,7 +57,7 @@ Cluster* AddCluster(PlexaraCanvas* c, const wxRect& r) {
     Cluster* k = new Cluster(r.GetPosition(), 3);
     k->rect = r;
     k->canvas = c;
-    c->Edit([&] { c->clusters.push_back(k); });
+    c->Edit([&] { c->GetModel().AddCluster(k); });
     return k;
 }
 

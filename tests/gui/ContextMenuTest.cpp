@@ -112,23 +112,23 @@ TEST_F(ContextMenuTest, TheMenuActsOnTheShapeRightClickedAfterTheTypingIsKept) {
     choose = wxID_PASTE;
     RightClick(wxPoint(900, 700));
     EXPECT_EQ(labels, (std::vector<wxString>{"Paste", "-"}));
-    EXPECT_EQ(canvas->shapes.size(), 2 + PlexaraCanvas::Clipboard().size());
+    EXPECT_EQ(canvas->Shapes().size(), 2 + PlexaraCanvas::Clipboard().size());
     canvas->Edit([&] {
         canvas->ClearSelection();
-        while (canvas->shapes.size() > 2)
-            canvas->DeleteShape(canvas->shapes.back());
+        while (canvas->Shapes().size() > 2)
+            canvas->DeleteShape(canvas->Shapes().back());
     });
 
     // Cut from the menu: gone in one step, and then in the clipboard.
     choose = wxID_CUT;
     RightClick(Centre(a));
-    EXPECT_EQ(canvas->shapes, std::vector<Shape*>{b});
+    EXPECT_EQ(canvas->Shapes(), std::vector<Shape*>{b});
     canvas->Undo();
-    EXPECT_EQ(canvas->shapes.size(), 2u);
+    EXPECT_EQ(canvas->Shapes().size(), 2u);
     ASSERT_EQ(PlexaraCanvas::Clipboard().size(), 1u);
     choose = wxID_PASTE;
     RightClick(wxPoint(900, 700));
-    EXPECT_EQ(canvas->shapes.size(), 3u);
+    EXPECT_EQ(canvas->Shapes().size(), 3u);
 }
 
 TEST_F(ContextMenuTest, PropertiesAreOneStepAndCancelChangesNothing) {
@@ -191,7 +191,7 @@ TEST_F(ContextMenuTest, DistillMakesOneHexagonPerTitledClusterInANewTab) {
         c->rect = wxRect(x, 100, 200, 150);
         c->canvas = canvas;
         c->text = title;
-        canvas->Edit([&] { canvas->clusters.push_back(c); });
+        canvas->Edit([&] { canvas->GetModel().AddCluster(c); });
     };
     cluster("", 100);
     wxTEST_DIALOG(frame->RunCommand(ID_DISTILL),
@@ -207,9 +207,9 @@ TEST_F(ContextMenuTest, DistillMakesOneHexagonPerTitledClusterInANewTab) {
     EXPECT_EQ(Caption(1), "*Distill from workshop");
     PlexaraCanvas* distilled = Canvas();
     ASSERT_NE(distilled, canvas);
-    ASSERT_EQ(distilled->shapes.size(), 2u);
-    const Shape* first = distilled->shapes[0];
-    const Shape* second = distilled->shapes[1];
+    ASSERT_EQ(distilled->Shapes().size(), 2u);
+    const Shape* first = distilled->Shapes()[0];
+    const Shape* second = distilled->Shapes()[1];
     EXPECT_EQ(first->text, "Costs");
     EXPECT_EQ(second->text, "People");
     // The untitled cluster kept its place in the row.
@@ -228,7 +228,7 @@ TEST_F(ContextMenuTest, TheSavedPictureIsTheViewAsShown) {
         s->fillColor = wxColour(250, 20, 20);
         s->text.clear();
     });
-    canvas->solidColor = true;
+    canvas->GetModel().SetSolidFill(true);
     canvas->SetZoom(2.0);
     canvas->Scroll(3, 2);
     wxPoint centre = Centre(s);
@@ -338,7 +338,7 @@ TEST_F(ContextMenuTest, ThePickersRecolourTheSelectionAsOneStep) {
     // Nothing selected: only the colour for new shapes changes.
     frame->PickShapeColour(wxColour(1, 2, 3));
     EXPECT_FALSE(canvas->modified);
-    EXPECT_EQ(canvas->defaultFillColour, wxColour(1, 2, 3));
+    EXPECT_EQ(canvas->DefaultFillColour(), wxColour(1, 2, 3));
 
     canvas->Select(a);
     canvas->Select(b);
@@ -348,8 +348,8 @@ TEST_F(ContextMenuTest, ThePickersRecolourTheSelectionAsOneStep) {
     EXPECT_EQ(b->fillColor, wxColour(10, 20, 30));
     EXPECT_EQ(a->textColor, wxColour(200, 0, 0));
     canvas->Undo();
-    EXPECT_EQ(canvas->shapes[1]->textColor, text);
-    EXPECT_EQ(canvas->shapes[1]->fillColor, wxColour(10, 20, 30));
+    EXPECT_EQ(canvas->Shapes()[1]->textColor, text);
+    EXPECT_EQ(canvas->Shapes()[1]->fillColor, wxColour(10, 20, 30));
     canvas->Undo();
-    EXPECT_EQ(canvas->shapes[0]->fillColor, fill);
+    EXPECT_EQ(canvas->Shapes()[0]->fillColor, fill);
 }

@@ -38,7 +38,7 @@ protected:
             canvas->Select(s);
         wxTEST_DIALOG(canvas->CreateCluster(2), AnswerTitle(title));
         ExpectSoundModel();
-        return canvas->clusters.empty() ? nullptr : canvas->clusters.back();
+        return canvas->Clusters().empty() ? nullptr : canvas->Clusters().back();
     }
 };
 
@@ -57,21 +57,21 @@ TEST_F(EditPathTest, EveryStateAPersonSawIsOneStepBack) {
         else
             Drag(wxPoint(200, 200), wxPoint(600, 200));
         canvas->SetMode(ID_SELECTION);
-        const size_t arrows = canvas->arrows.size(), shapes = canvas->shapes.size();
+        const size_t arrows = canvas->Arrows().size(), shapes = canvas->Shapes().size();
         ASSERT_EQ(arrows + shapes, 3u);
         Drag(wxPoint(200, 200), wxPoint(260, 350));
         ASSERT_NE(canvas->FindShapeAt(wxPoint(260, 350)), nullptr);
 
         canvas->Undo();
         ExpectSoundModel();
-        EXPECT_EQ(canvas->arrows.size(), arrows);
-        EXPECT_EQ(canvas->shapes.size(), shapes);
-        EXPECT_TRUE(std::any_of(canvas->shapes.begin(), canvas->shapes.end(), [&](const Shape* s) {
+        EXPECT_EQ(canvas->Arrows().size(), arrows);
+        EXPECT_EQ(canvas->Shapes().size(), shapes);
+        EXPECT_TRUE(std::any_of(canvas->Shapes().begin(), canvas->Shapes().end(), [&](const Shape* s) {
             return s->rect == placed;
         })) << "the move alone is taken back";
         canvas->Undo();
         ExpectSoundModel();
-        EXPECT_EQ(canvas->arrows.size() + canvas->shapes.size(), 2u);
+        EXPECT_EQ(canvas->Arrows().size() + canvas->Shapes().size(), 2u);
     }
 
     // A run of arrow-key moves is one step, and it is a change.
@@ -83,11 +83,11 @@ TEST_F(EditPathTest, EveryStateAPersonSawIsOneStepBack) {
     canvas->modified = false;
     for (int i = 0; i < 5; ++i)
         Key(WXK_RIGHT);
-    EXPECT_NE(canvas->shapes[0]->rect, before);
+    EXPECT_NE(canvas->Shapes()[0]->rect, before);
     EXPECT_TRUE(canvas->modified);
     canvas->Undo();
     ExpectSoundModel();
-    EXPECT_EQ(canvas->shapes[0]->rect, before);
+    EXPECT_EQ(canvas->Shapes()[0]->rect, before);
 }
 
 TEST_F(EditPathTest, GesturesThatMakeNothingLeaveNoTrace) {
@@ -107,8 +107,8 @@ TEST_F(EditPathTest, GesturesThatMakeNothingLeaveNoTrace) {
         SCOPED_TRACE(k.name);
         canvas->SetMode(k.tool);
         Drag(k.from, k.to, k.from == k.to ? 0 : 4);
-        EXPECT_EQ(canvas->shapes.size(), 1u);
-        EXPECT_TRUE(canvas->arrows.empty());
+        EXPECT_EQ(canvas->Shapes().size(), 1u);
+        EXPECT_TRUE(canvas->Arrows().empty());
         EXPECT_EQ(canvas->undoQueue.size(), steps);
         EXPECT_FALSE(canvas->modified);
     }
@@ -117,7 +117,7 @@ TEST_F(EditPathTest, GesturesThatMakeNothingLeaveNoTrace) {
     EXPECT_EQ(canvas->mode, ID_SELECTION);
     canvas->ClearSelection();
     Key(WXK_DELETE);
-    EXPECT_EQ(canvas->shapes.size(), 1u);
+    EXPECT_EQ(canvas->Shapes().size(), 1u);
     EXPECT_FALSE(canvas->modified);
 }
 
@@ -142,7 +142,7 @@ TEST_F(EditPathTest, ClustersKeepTheirOtherMembersThroughDeleteAndReorganise) {
     EXPECT_EQ(k->members.size(), 2u);
     canvas->SetMode(ID_SELECTION);
     Key(WXK_DELETE);
-    ASSERT_EQ(canvas->clusters.size(), 1u);
+    ASSERT_EQ(canvas->Clusters().size(), 1u);
     EXPECT_EQ(k->members.size(), 2u);
 }
 
@@ -152,13 +152,13 @@ TEST_F(EditPathTest, PastedCopiesAreTheSelectionAndLandOnTheFreeSpot) {
     Key('C', true);
     const wxPoint spot = canvas->FindFreeSpot(original->rect, nullptr);
     Key('V', true);
-    ASSERT_EQ(canvas->shapes.size(), 2u);
-    Shape* copy = canvas->shapes.back();
+    ASSERT_EQ(canvas->Shapes().size(), 2u);
+    Shape* copy = canvas->Shapes().back();
     EXPECT_EQ(copy->rect.GetPosition(), spot);
     EXPECT_EQ(canvas->selection, std::vector<Shape*>{copy});
     EXPECT_FALSE(original->selected);
     Key(WXK_DELETE);
-    EXPECT_EQ(canvas->shapes, std::vector<Shape*>{original});
+    EXPECT_EQ(canvas->Shapes(), std::vector<Shape*>{original});
 }
 
 TEST_F(EditPathTest, AClickedArrowIsDeselectedByAClickElsewhere) {
@@ -167,8 +167,8 @@ TEST_F(EditPathTest, AClickedArrowIsDeselectedByAClickElsewhere) {
     canvas->SetMode(ID_STRAIGHT_ARROW);
     Drag(wxPoint(200, 200), wxPoint(600, 200));
     canvas->SetMode(ID_SELECTION);
-    ASSERT_EQ(canvas->arrows.size(), 1u);
-    Arrow* arrow = canvas->arrows[0];
+    ASSERT_EQ(canvas->Arrows().size(), 1u);
+    Arrow* arrow = canvas->Arrows()[0];
     Click(wxPoint(400, 200));
     ASSERT_TRUE(arrow->selected);
     Click(wxPoint(400, 600));
@@ -190,8 +190,8 @@ TEST_F(EditPathTest, AMemberDroppedOnAnotherClusterJoinsIt) {
     // One step back puts it home.
     canvas->Undo();
     ExpectSoundModel();
-    ASSERT_EQ(canvas->clusters.size(), 2u);
-    for (Cluster* c : canvas->clusters)
+    ASSERT_EQ(canvas->Clusters().size(), 2u);
+    for (Cluster* c : canvas->Clusters())
         EXPECT_EQ(c->members.size(), 2u);
 }
 
@@ -204,11 +204,11 @@ TEST_F(EditPathTest, UndoWhileTypingTakesBackTheTypingThenTheShape) {
     canvas->Undo();
     EXPECT_FALSE(canvas->editingText);
     EXPECT_EQ(canvas->editedShape, nullptr);
-    ASSERT_EQ(canvas->shapes.size(), 1u);
-    EXPECT_EQ(canvas->shapes[0]->text, text);
+    ASSERT_EQ(canvas->Shapes().size(), 1u);
+    EXPECT_EQ(canvas->Shapes()[0]->text, text);
     // The next step takes the shape itself, and nothing points to it afterwards.
     canvas->Undo();
-    EXPECT_TRUE(canvas->shapes.empty());
+    EXPECT_TRUE(canvas->Shapes().empty());
     Click(wxPoint(300, 300));
     DoubleClick(wxPoint(300, 300));
 }
@@ -223,7 +223,7 @@ TEST_F(EditPathTest, AnOutlineOfNoKnownKindGivesTheFirstOutline) {
         canvas->Select(a);
         canvas->Select(b);
         wxTEST_DIALOG(canvas->CreateCluster(style), AnswerTitle("T"));
-        ASSERT_EQ(canvas->clusters.size(), 1u);
-        EXPECT_EQ(canvas->clusters[0]->style, 2);
+        ASSERT_EQ(canvas->Clusters().size(), 1u);
+        EXPECT_EQ(canvas->Clusters()[0]->style, 2);
     }
 }

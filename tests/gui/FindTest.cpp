@@ -35,7 +35,7 @@ Cluster* ClusterAround(PlexaraCanvas* canvas, const std::vector<Shape*>& members
     }
     c->rect = box.Inflate(60, 60);
     c->text = U(title);
-    canvas->clusters.push_back(c);
+    canvas->GetModel().AddCluster(c);
     return c;
 }
 
@@ -76,10 +76,10 @@ TEST(Find, MatchesEveryKindOfTextAndNoteInReadingOrder) {
     Arrow* arrow = new Arrow(tail, head, 1);
     arrow->canvas = canvas;
     arrow->text = U("to the café");
-    canvas->arrows.push_back(arrow);
+    canvas->GetModel().AddArrow(arrow);
     Line* line = new Line(wxPoint(100, 2000), wxPoint(900, 2000), canvas);
     line->text = "cafeteria";
-    canvas->shapes.push_back(line);
+    canvas->GetModel().AddShape(line);
 
     const unsigned long revision = canvas->revision;
     const std::vector<Shape*> expected = {title, shape, noted, cluster, arrow, line};
@@ -181,8 +181,8 @@ TEST(Find, AMatchInACollapsedClusterOpensItSelectsTheMemberAndScrollsToIt) {
     EXPECT_EQ(canvas->revision, opened);
 
     canvas->Undo();
-    ASSERT_EQ(canvas->clusters.size(), 1u);
-    EXPECT_FALSE(canvas->clusters[0]->IsExpanded);
+    ASSERT_EQ(canvas->Clusters().size(), 1u);
+    EXPECT_FALSE(canvas->Clusters()[0]->IsExpanded);
 }
 
 TEST(Find, AnArrowHiddenByACollapsedClusterOpensIt) {
@@ -194,7 +194,7 @@ TEST(Find, AnArrowHiddenByACollapsedClusterOpensIt) {
     Arrow* arrow = new Arrow(inside, outside, 1);
     arrow->canvas = canvas;
     arrow->text = "because";
-    canvas->arrows.push_back(arrow);
+    canvas->GetModel().AddArrow(arrow);
     canvas->CollapseAll();
     ASSERT_FALSE(arrow->IsShown());
     EXPECT_EQ(canvas->FindNext("BECAUSE", true), 1u);

@@ -322,7 +322,7 @@ TEST_F(FrameTest, EveryCommandReachesItsAction) {
         canvas->SetMode(ID_HEXAGON);
         wxTEST_DIALOG(frame->RunCommand(id), wxExpectAny(wxID_CANCEL));
         EXPECT_EQ(Canvas()->mode, ID_SELECTION);
-        EXPECT_TRUE(Canvas()->shapes.empty());
+        EXPECT_TRUE(Canvas()->Shapes().empty());
         frame->notebook->SetSelection(0);
     };
     // Ask your AI: its dialog, cancelled, sends nothing.
@@ -353,9 +353,9 @@ TEST_F(FrameTest, EveryCommandReachesItsAction) {
         Shape* s = canvas->AddRectangle(300, 300, 0);
         canvas->Deselect(nullptr);
         canvas->Select(s);
-        const size_t before = canvas->shapes.size();
+        const size_t before = canvas->Shapes().size();
         frame->RunCommand(id);
-        EXPECT_EQ(canvas->shapes.size(), before - 1);
+        EXPECT_EQ(canvas->Shapes().size(), before - 1);
         ASSERT_EQ(PlexaraCanvas::Clipboard().size(), 1u);
     };
     checks[wxID_COPY] = [&](int id) {
@@ -367,34 +367,34 @@ TEST_F(FrameTest, EveryCommandReachesItsAction) {
         EXPECT_EQ(PlexaraCanvas::Clipboard()[0]->ObjName, "RECTANGLE");
     };
     checks[wxID_PASTE] = [&](int id) {
-        const size_t before = canvas->shapes.size();
+        const size_t before = canvas->Shapes().size();
         frame->RunCommand(id);
-        EXPECT_EQ(canvas->shapes.size(), before + (PlexaraCanvas::Clipboard().empty() ? 0 : 1));
+        EXPECT_EQ(canvas->Shapes().size(), before + (PlexaraCanvas::Clipboard().empty() ? 0 : 1));
     };
     checks[ID_UNDO] = [&](int id) {
         canvas->PushUndo();
-        const size_t before = canvas->shapes.size();
+        const size_t before = canvas->Shapes().size();
         canvas->PushUndo();
         canvas->AddHexagon(900, 300);
         frame->RunCommand(id);
-        EXPECT_EQ(canvas->shapes.size(), before);
+        EXPECT_EQ(canvas->Shapes().size(), before);
     };
     checks[ID_REDO] = [&](int id) {
         canvas->PushUndo();
-        const size_t before = canvas->shapes.size();
+        const size_t before = canvas->Shapes().size();
         canvas->AddHexagon(900, 600);
         canvas->Undo();
         frame->RunCommand(id);
-        EXPECT_EQ(canvas->shapes.size(), before + 1);
+        EXPECT_EQ(canvas->Shapes().size(), before + 1);
     };
     auto clusterOf = [&]() {
-        if (canvas->clusters.empty()) {
+        if (canvas->Clusters().empty()) {
             Cluster* k = new Cluster(wxPoint(0, 0), 3);
             k->canvas = canvas;
             k->rect = wxRect(1000, 1000, 400, 400);
-            canvas->clusters.push_back(k);
+            canvas->GetModel().AddCluster(k);
         }
-        return canvas->clusters.front();
+        return canvas->Clusters().front();
     };
     // The find bar opens under the models, with the keyboard in its field.
     checks[ID_FIND] = [&](int id) {
@@ -557,7 +557,7 @@ TEST_F(FrameTest, UpdateRulesFollowTheSelectedModel) {
 
     // Shapes, a cluster, a selection and changes.
     Shape* s = AddShape(canvas, 100, 100);
-    canvas->clusters.push_back(new Cluster(wxPoint(400, 400), 2));
+    canvas->GetModel().AddCluster(new Cluster(wxPoint(400, 400), 2));
     canvas->Select(s);
     canvas->modified = true;
     for (const Rule& r : empty) {
@@ -574,7 +574,7 @@ TEST_F(FrameTest, UpdateRulesFollowTheSelectedModel) {
 
     // A cluster alone: pictures and text, not the shape-only commands.
     canvas->Deselect(nullptr);
-    canvas->shapes.clear();
+    canvas->GetModel().TakeOut(s);
     delete s;
     Update(frame, ID_CLUSTER);
     EXPECT_FALSE(frame->clusterBar->IsButtonEnabled(ID_CLUSTER));
@@ -664,7 +664,7 @@ TEST_F(FrameTest, ACommandIsUsableExactlyWhenItHasSomethingToWorkOn) {
             k->canvas = canvas;
             k->text = "group";
             k->rect = wxRect(1000, 1000, 400, 400);
-            canvas->clusters.push_back(k);
+            canvas->GetModel().AddCluster(k);
             Shape* chosen = AddShape(canvas, 400, 100);
             chosen->text = "chosen";
             canvas->Select(chosen);
@@ -800,28 +800,28 @@ TEST_F(FrameTest, PickedColoursChangeOnlyTheSelectedModel) {
     const wxColour frameText = frame->textColour;
     frame->PickShapeColour(*wxRED);
     frame->PickTextColour(*wxBLUE);
-    EXPECT_EQ(Canvas()->defaultFillColour, *wxRED);
-    EXPECT_EQ(Canvas()->defaultTextColour, *wxBLUE);
+    EXPECT_EQ(Canvas()->DefaultFillColour(), *wxRED);
+    EXPECT_EQ(Canvas()->DefaultTextColour(), *wxBLUE);
     EXPECT_EQ(frame->shapeFillColour, frameFill);
     EXPECT_EQ(frame->textColour, frameText);
 
     frame->RunCommand(ID_NEW);
-    EXPECT_EQ(Canvas()->defaultFillColour, frameFill);
-    EXPECT_EQ(Canvas()->defaultTextColour, frameText);
+    EXPECT_EQ(Canvas()->DefaultFillColour(), frameFill);
+    EXPECT_EQ(Canvas()->DefaultTextColour(), frameText);
 
     // The picker's own event gets there too.
     wxColourPickerEvent picked(frame->shapeColourPicker, frame->shapeColourPicker->GetId(),
                                *wxGREEN);
     frame->shapeColourPicker->ProcessWindowEvent(picked);
-    EXPECT_EQ(Canvas()->defaultFillColour, *wxGREEN);
+    EXPECT_EQ(Canvas()->DefaultFillColour(), *wxGREEN);
 }
 
 TEST_F(FrameTest, FillStyleFollowsTheSelectedPage) {
     frame->RunCommand(ID_NEW);
     frame->notebook->SetSelection(0);
     frame->SetFillStyle(true);
-    EXPECT_TRUE(Page(0)->solidColor);
-    EXPECT_FALSE(Page(1)->solidColor);
+    EXPECT_TRUE(Page(0)->SolidFill());
+    EXPECT_FALSE(Page(1)->SolidFill());
 
     frame->notebook->SetSelection(1);
     EXPECT_TRUE(frame->gradientRadio->GetValue());
@@ -834,7 +834,7 @@ TEST_F(FrameTest, FillStyleFollowsTheSelectedPage) {
     wxCommandEvent radio(wxEVT_RADIOBUTTON, frame->gradientRadio->GetId());
     radio.SetEventObject(frame->gradientRadio);
     frame->gradientRadio->ProcessWindowEvent(radio);
-    EXPECT_FALSE(Page(0)->solidColor);
+    EXPECT_FALSE(Page(0)->SolidFill());
 }
 
 TEST_F(FrameTest, IconToggleReachesFreeShapesAndClusterMembers) {
@@ -847,7 +847,7 @@ TEST_F(FrameTest, IconToggleReachesFreeShapesAndClusterMembers) {
     member->IsClustered = true;
     member->cluster = cluster;
     cluster->members.push_back(member);
-    canvas->clusters.push_back(cluster);
+    canvas->GetModel().AddCluster(cluster);
 
     frame->ToggleIcons();
     EXPECT_FALSE(canvas->showIcons);
@@ -873,7 +873,7 @@ TEST_F(FrameTest, ShapesBroughtBackOrPastedShowIconsAsTheWindowSays) {
     frame->ToggleIcons();
     canvas->Undo();
     auto findLinked = [&] {
-        for (Shape* s : canvas->shapes)
+        for (Shape* s : canvas->Shapes())
             if (s && s->HasLink())
                 return s;
         return static_cast<Shape*>(nullptr);
@@ -893,7 +893,7 @@ TEST_F(FrameTest, ShapesBroughtBackOrPastedShowIconsAsTheWindowSays) {
     EXPECT_TRUE(back->IsOnLinkIcon(onIcon));
     canvas->ClipboardCommand(wxID_PASTE);
     int answering = 0;
-    for (Shape* s : canvas->shapes)
+    for (Shape* s : canvas->Shapes())
         if (s && s->HasLink() &&
             s->IsOnLinkIcon(wxPoint(s->rect.x + s->rect.width / 2, s->rect.y + 15)))
             ++answering;

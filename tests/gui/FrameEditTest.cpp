@@ -93,7 +93,7 @@ protected:
         canvas->Select(canvas->AddHexagon(300, 300));
         canvas->Select(canvas->AddHexagon(500, 300));
         wxTEST_DIALOG(canvas->CreateCluster(2), AnswerTitle(title));
-        return canvas->clusters.empty() ? nullptr : canvas->clusters.back();
+        return canvas->Clusters().empty() ? nullptr : canvas->Clusters().back();
     }
     bool CloseTab(size_t index) {
         wxAuiNotebookEvent event(wxEVT_AUINOTEBOOK_PAGE_CLOSE, frame->notebook->GetId());
@@ -117,16 +117,16 @@ TEST_F(FrameEditTest, UnclusteringWhileTheTitleIsTypedKeepsNothingThatWent) {
 
     PressButton(frame, ID_UNCLUSTER);
     EXPECT_FALSE(canvas->editingText);
-    EXPECT_TRUE(canvas->clusters.empty());
-    EXPECT_EQ(canvas->shapes.size(), 2u);
+    EXPECT_TRUE(canvas->Clusters().empty());
+    EXPECT_EQ(canvas->Shapes().size(), 2u);
     EXPECT_EQ(canvas->ModelFault().utf8_string(), "");
     // A press on the canvas afterwards touches nothing that is gone.
     Mouse(canvas, wxEVT_LEFT_DOWN, wxPoint(900, 700), true);
     Mouse(canvas, wxEVT_LEFT_UP, wxPoint(900, 700), false);
     // The typed title was kept before the cluster went: one step back shows it.
     canvas->Undo();
-    ASSERT_EQ(canvas->clusters.size(), 1u);
-    EXPECT_EQ(canvas->clusters[0]->text, "Renamed");
+    ASSERT_EQ(canvas->Clusters().size(), 1u);
+    EXPECT_EQ(canvas->Clusters()[0]->text, "Renamed");
 }
 
 TEST_F(FrameEditTest, ClosingATabWhileTypingAsksAboutTheTypedText) {
@@ -187,7 +187,7 @@ TEST_F(FrameEditTest, RibbonEditsAreChangesThatUndoTakesBack) {
              radio.SetEventObject(frame->solidRadio);
              frame->solidRadio->ProcessWindowEvent(radio);
          },
-         [](PlexaraCanvas* c) { return std::string(c->solidColor ? "solid" : "gradient"); }},
+         [](PlexaraCanvas* c) { return std::string(c->SolidFill() ? "solid" : "gradient"); }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

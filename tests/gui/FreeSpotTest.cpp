@@ -14,12 +14,7 @@
 namespace {
 
 void ClearModel(PlexaraCanvas* c) {
-    for (Shape* s : c->shapes)
-        delete s;
-    c->shapes.clear();
-    for (Cluster* k : c->clusters)
-        delete k;
-    c->clusters.clear();
+    c->GetModel().DeleteAll();
 }
 
 // n boxes, 5 to 80 units a side, scattered over and around the area.
@@ -51,12 +46,12 @@ TEST(FreeSpot, MatchesTheRowScanOnCrowdedLayouts) {
             Cluster* k = new Cluster(wxPoint(0, 0), 2);
             k->canvas = c;
             k->rect = wxRect(area.x / 3, area.y / 4, 90, 70);
-            c->clusters.push_back(k);
+            c->GetModel().AddCluster(k);
             rects.push_back(k->rect);
         }
         // The shape being placed does not stand in its own way.
-        const size_t skipped = rng() % c->shapes.size();
-        const Shape* except = c->shapes[skipped];
+        const size_t skipped = rng() % c->Shapes().size();
+        const Shape* except = c->Shapes()[skipped];
         rects.erase(rects.begin() + skipped);
         const wxRect want(0, 0, wanted(rng), wanted(rng));
         EXPECT_EQ(c->FindFreeSpot(want, except), RowScan(rects, want.GetSize(), area))
@@ -73,17 +68,17 @@ TEST(FreeSpot, IdeasAddedToACrowdedModelTakeTheRowScansPlaces) {
     const wxSize area = c->freeSpotArea;
     std::mt19937 rng(99);
     std::vector<wxRect> rects = Scatter(c, rng, 60, area);
-    const size_t before = c->shapes.size();
+    const size_t before = c->Shapes().size();
     wxArrayString ideas;
     for (int i = 0; i < 40; ++i)
         ideas.push_back(wxString::Format("idea %d", i));
     c->AddShapesFromTexts(ideas, 1, false);
-    ASSERT_EQ(c->shapes.size(), before + ideas.size());
+    ASSERT_EQ(c->Shapes().size(), before + ideas.size());
 
     const Hex made(wxPoint(c->FromDIP(50), c->FromDIP(150)), 0, c);
     int placed = 0;
-    for (size_t i = before; i < c->shapes.size(); ++i) {
-        const wxRect r = c->shapes[i]->rect;
+    for (size_t i = before; i < c->Shapes().size(); ++i) {
+        const wxRect r = c->Shapes()[i]->rect;
         const wxPoint spot = RowScan(rects, r.GetSize(), area);
         EXPECT_EQ(r.GetTopLeft(), spot == wxPoint(-1, -1) ? made.rect.GetTopLeft() : spot) << i;
         placed += spot != wxPoint(-1, -1);

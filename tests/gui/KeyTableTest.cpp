@@ -191,10 +191,10 @@ TEST_F(KeyTableTest, CanvasKeysCutZoomAndTypeIntoTheShapeJustPlaced) {
     canvas->AddHexagon(900, 300);
     canvas->SelectLast(a);
     Key('X', wxMOD_CONTROL);
-    EXPECT_EQ(canvas->shapes.size(), 1u) << "Ctrl+X cuts";
+    EXPECT_EQ(canvas->Shapes().size(), 1u) << "Ctrl+X cuts";
     ASSERT_EQ(PlexaraCanvas::Clipboard().size(), 1u);
     canvas->Undo();
-    EXPECT_EQ(canvas->shapes.size(), 2u) << "in one step";
+    EXPECT_EQ(canvas->Shapes().size(), 2u) << "in one step";
 
     struct Case {
         int code, modifiers;
@@ -235,10 +235,10 @@ TEST_F(KeyTableTest, CanvasKeysCutZoomAndTypeIntoTheShapeJustPlaced) {
     // A shape tool says how to write; a shape placed takes what is typed next.
     frame->RunCommand(ID_HEXAGON);
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "Double-click or type to write in a shape");
-    const size_t before = canvas->shapes.size();
+    const size_t before = canvas->Shapes().size();
     Click(wxPoint(600, 900));
-    ASSERT_EQ(canvas->shapes.size(), before + 1);
-    Shape* placed = canvas->shapes.back();
+    ASSERT_EQ(canvas->Shapes().size(), before + 1);
+    Shape* placed = canvas->Shapes().back();
     Key('I', wxMOD_SHIFT);
     Key('I', wxMOD_SHIFT, wxEVT_CHAR);
     ASSERT_TRUE(canvas->editingText);

@@ -131,10 +131,10 @@ TEST_F(LinksNotesTest, BothLinksAreKeptAndBreakingRemovesBoth) {
 
     // Each link was one step back.
     canvas->Undo();
-    EXPECT_TRUE(canvas->shapes[0]->fileName.empty());
-    EXPECT_EQ(canvas->shapes[0]->URL, "https://example.org/plan");
+    EXPECT_TRUE(canvas->Shapes()[0]->fileName.empty());
+    EXPECT_EQ(canvas->Shapes()[0]->URL, "https://example.org/plan");
     canvas->Redo();
-    shape = canvas->shapes[0];
+    shape = canvas->Shapes()[0];
 
     // No keeps them; Yes removes both, asking about the file.
     wxTEST_DIALOG(UseTool(ID_BREAK_LINK, shape), AskBreak("/tmp/plan.txt", wxNO));
@@ -163,7 +163,7 @@ TEST_F(LinksNotesTest, CancelChangesNothingAndTitlesAndClustersTakeNoLink) {
     Cluster* cluster = new Cluster(wxPoint(100, 600), 2);
     cluster->rect = wxRect(100, 600, 300, 150);
     cluster->canvas = canvas;
-    canvas->Edit([&] { canvas->clusters.push_back(cluster); });
+    canvas->Edit([&] { canvas->GetModel().AddCluster(cluster); });
     UseTool(ID_LINK, cluster);
     wxTEST_DIALOG(UseTool(ID_ADD_NOTE, cluster), Note("about the group"));
     EXPECT_EQ(cluster->note, "about the group");
@@ -183,7 +183,7 @@ TEST_F(LinksNotesTest, NotesAreAddedEditedAndErased) {
     wxTEST_DIALOG(UseTool(ID_DELETE_NOTE, shape), ExpectMessage(ask, "Delete Note", wxYES));
     EXPECT_TRUE(shape->note.empty());
     canvas->Undo();
-    EXPECT_EQ(canvas->shapes[0]->note, "second thought");
+    EXPECT_EQ(canvas->Shapes()[0]->note, "second thought");
 }
 
 TEST_F(LinksNotesTest, ThePopUpGoesWithItsShapeAndAfterTwoSeconds) {
@@ -213,7 +213,7 @@ TEST_F(LinksNotesTest, ThePopUpGoesWithItsShapeAndAfterTwoSeconds) {
     } cases[] = {
         {"delete",
          [&] {
-             canvas->SelectLast(canvas->shapes[0]);
+             canvas->SelectLast(canvas->Shapes()[0]);
              Key(WXK_DELETE);
          }},
         {"undo", [&] { canvas->Undo(); }},
@@ -431,13 +431,13 @@ TEST_F(FrameTest, ALinkedModelOpensInANewTabWhateverTheCaseOfItsExtension) {
     ASSERT_TRUE(source->SaveModel(linked));
     // The file is another model than the one shown (a model open already only comes forward).
     source->fileName.clear();
-    Shape* s = source->shapes[0];
+    Shape* s = source->Shapes()[0];
     s->fileName = linked;
     source->OpenLink(s);
     ASSERT_EQ(PageCount(), 2u);
     EXPECT_EQ(Caption(1), "Linked");
     EXPECT_EQ(Canvas()->fileName, linked);
-    EXPECT_EQ(Canvas()->shapes.size(), 1u);
+    EXPECT_EQ(Canvas()->Shapes().size(), 1u);
 
     // Nowhere to be found: the box, and no page.
     s->fileName = folder.path + "/nowhere.pxm";

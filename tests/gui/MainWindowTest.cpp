@@ -44,8 +44,8 @@ TEST(MainWindow, CanvasTakesTheFramesDefaults) {
     f->titleFontSize = 33;
     PlexaraCanvas* canvas = f->CreateCanvas();
     ASSERT_NE(canvas, nullptr);
-    EXPECT_EQ(canvas->defaultFillColour, wxColour(10, 20, 30));
-    EXPECT_EQ(canvas->titleFontSize, 33);
+    EXPECT_EQ(canvas->DefaultFillColour(), wxColour(10, 20, 30));
+    EXPECT_EQ(canvas->DefaultTitleFontSize(), 33);
     f->AddModelPage(canvas, "other");
     EXPECT_EQ(f->SelectedCanvas(), canvas);
     EXPECT_EQ(f->notebook->GetPageToolTip(1), "");  // only the first page has the tooltip
@@ -58,7 +58,7 @@ TEST(MainWindow, ZoomTextFollowsTheSelectedPage) {
     PlexaraCanvas* second = f->CreateCanvas();
     f->AddModelPage(second, "second");
     second->SetZoom(1.44);
-    second->solidColor = true;
+    second->GetModel().SetSolidFill(true);
     f->notebook->SetSelection(0);
     f->notebook->SetSelection(1);
     EXPECT_EQ(f->statusBar->GetStatusText(2), "Zoom level : 144%");

@@ -53,12 +53,12 @@ struct Ideas {
 
 Ideas IdeasOf(const PlexaraCanvas& canvas) {
     Ideas ideas;
-    for (const Cluster* c : canvas.clusters) {
+    for (const Cluster* c : canvas.Clusters()) {
         std::vector<std::string>& members = ideas.clusters[Idea(c)];
         for (const Shape* m : c->members)
             members.push_back(Idea(m));
     }
-    for (const Shape* s : canvas.shapes)
+    for (const Shape* s : canvas.Shapes())
         ideas.free.insert(Idea(s));
     return ideas;
 }
@@ -77,7 +77,7 @@ std::ostream& operator<<(std::ostream& out, const Ideas& ideas) {
 
 std::set<std::pair<std::string, std::string>> ArrowsOf(const PlexaraCanvas& canvas) {
     std::set<std::pair<std::string, std::string>> out;
-    for (const Arrow* a : canvas.arrows)
+    for (const Arrow* a : canvas.Arrows())
         out.emplace(a->tailShape->text.utf8_string(), a->headShape->text.utf8_string());
     return out;
 }
@@ -85,9 +85,9 @@ std::set<std::pair<std::string, std::string>> ArrowsOf(const PlexaraCanvas& canv
 // No two of the model's free shapes and clusters cover one another.
 void ExpectNoOverlaps(const PlexaraCanvas& canvas) {
     std::vector<std::pair<wxRect, std::string>> boxes;
-    for (const Shape* s : canvas.shapes)
+    for (const Shape* s : canvas.Shapes())
         boxes.emplace_back(s->Footprint(), s->text.utf8_string());
-    for (const Cluster* c : canvas.clusters)
+    for (const Cluster* c : canvas.Clusters())
         boxes.emplace_back(c->Footprint(), c->text.utf8_string());
     for (size_t i = 0; i < boxes.size(); ++i)
         for (size_t j = i + 1; j < boxes.size(); ++j)
@@ -148,7 +148,7 @@ TEST_F(MapImport, EachFormatLandsAsOneStepBesideWhatIsThere) {
         EXPECT_TRUE(model->modified);
         ExpectNoOverlaps(*model);
         // Links are only kept: nothing was opened.
-        for (const Cluster* cl : model->clusters)
+        for (const Cluster* cl : model->Clusters())
             for (const Shape* m : cl->members)
                 EXPECT_TRUE(m->IsVisible && m->cluster == cl);
 
@@ -212,7 +212,7 @@ void BuildModel(PlexaraCanvas& canvas) {
         cluster->SetDefaults();
         cluster->text = "Marketing";
         cluster->note = "Owned by Ana";
-        canvas.clusters.push_back(cluster);
+        canvas.GetModel().AddCluster(cluster);
         const char* const members[] = {"Press release", "Social *posts*", "Launch event"};
         Shape* first = nullptr;
         for (int i = 0; i < 3; ++i) {
@@ -228,7 +228,7 @@ void BuildModel(PlexaraCanvas& canvas) {
         for (auto [tail, head] : {std::pair<Shape*, Shape*>{a, b}, {first, circle}}) {
             auto* arrow = new Arrow(tail, head, 1);
             arrow->canvas = &canvas;
-            canvas.arrows.push_back(arrow);
+            canvas.GetModel().AddArrow(arrow);
         }
     });
 }
@@ -252,7 +252,7 @@ TEST_F(MapImport, ExportThenImportGivesBackTheSameIdeasInEachFormat) {
             for (const char* child : {"Budget", "Risks [high]", "Team\n& partners", "Marketing"})
                 arrows.emplace("Launch plan", child);
             EXPECT_EQ(ArrowsOf(*back), arrows);
-            EXPECT_EQ(std::count_if(back->shapes.begin(), back->shapes.end(),
+            EXPECT_EQ(std::count_if(back->Shapes().begin(), back->Shapes().end(),
                                     [](const Shape* s) { return s->ObjName == "TITLE"; }),
                       1);
         }
@@ -288,8 +288,8 @@ TEST_F(MapCommands, ImportIntoANewModelThenExportAndSaveAsTemplate) {
     ASSERT_EQ(PageCount(), pages + 1);
     EXPECT_EQ(Caption(PageCount() - 1), "ideas");
     PlexaraCanvas* imported = Canvas();
-    ASSERT_EQ(imported->clusters.size(), 1u);
-    EXPECT_EQ(imported->shapes.size(), 2u);
+    ASSERT_EQ(imported->Clusters().size(), 1u);
+    EXPECT_EQ(imported->Shapes().size(), 2u);
     EXPECT_TRUE(imported->fileName.empty());
 
     char folder[] = "/tmp/plexara-maps-XXXXXX";
@@ -322,9 +322,9 @@ TEST_F(MapCommands, ImportIntoTheCurrentModelIsOneStepBack) {
                                 "model of them?",
                                 "Import", wxYES));
     EXPECT_EQ(PageCount(), pages);
-    EXPECT_EQ(current->arrows.size(), 5u);
+    EXPECT_EQ(current->Arrows().size(), 5u);
     frame->RunCommand(ID_UNDO);
-    EXPECT_TRUE(current->shapes.empty() && current->clusters.empty() && current->arrows.empty());
+    EXPECT_TRUE(current->Shapes().empty() && current->Clusters().empty() && current->Arrows().empty());
 }
 
 // The templates that ship: each opens as a sound model with ideas in it.
@@ -339,8 +339,8 @@ TEST_F(MapImport, ShippedTemplatesOpenWithTheirIdeas) {
         ASSERT_TRUE(model->LoadModel(folder + "/" + name + ".pxt", true));
         EXPECT_TRUE(dialogs.boxes.empty());
         EXPECT_EQ(model->ModelFault(), wxString());
-        size_t ideas = model->shapes.size();
-        for (const Cluster* c : model->clusters)
+        size_t ideas = model->Shapes().size();
+        for (const Cluster* c : model->Clusters())
             ideas += 1 + c->members.size();
         EXPECT_GE(ideas, 7u);
     }

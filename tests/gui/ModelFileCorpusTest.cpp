@@ -66,14 +66,14 @@ TEST_F(ModelFileCorpus, SeedsHoldEveryKindOfObject) {
         DialogRecorder dialogs;
         if (!canvas->LoadModel(path, true))
             continue;
-        for (const Shape* s : canvas->shapes)
+        for (const Shape* s : canvas->Shapes())
             kinds.insert(s->ObjName);
-        for (const Cluster* c : canvas->clusters) {
+        for (const Cluster* c : canvas->Clusters()) {
             kinds.insert(c->ObjName);
             for (const Shape* m : c->members)
                 kinds.insert("member " + m->ObjName);
         }
-        for (const Arrow* a : canvas->arrows)
+        for (const Arrow* a : canvas->Arrows())
             kinds.insert(wxString::Format("ARROW %d", a->style));
     }
     for (const char* kind :

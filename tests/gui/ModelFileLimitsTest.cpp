@@ -4,7 +4,7 @@
 
 #include "ModelFileSupport.h"
 
-#include "canvas/ModelFile.h"
+#include "model/ModelFile.h"
 #include "model/Cluster.h"
 #include "model/Shape.h"
 
@@ -26,8 +26,8 @@ protected:
 TEST_F(ModelFileLimitsTest, AModelTheReaderWouldRefuseIsNotSavedAndStaysModified) {
     for (int i = 0; i < 4; ++i)
         canvas->AddRectangle(100 + 300 * i, 100, 0);
-    canvas->shapes[0]->note = wxString('n', 3000);
-    const std::string text = ModelFileText(*canvas);
+    canvas->Shapes()[0]->note = wxString('n', 3000);
+    const std::string text = canvas->FileText();
     struct Case {
         const char* what;
         ModelFileLimits limits;
@@ -76,10 +76,10 @@ TEST_F(ModelFileLimitsTest, AModelTheReaderWouldRefuseIsNotSavedAndStaysModified
 TEST_F(ModelFileLimitsTest, ClusterMembersCountAsObjects) {
     canvas->AddHexagon(100, 100);
     canvas->AddHexagon(400, 100);
-    canvas->Select(canvas->shapes[0]);
-    canvas->Select(canvas->shapes[1]);
+    canvas->Select(canvas->Shapes()[0]);
+    canvas->Select(canvas->Shapes()[1]);
     ASSERT_NE(canvas->GroupSelection(2), nullptr);
-    const std::string text = ModelFileText(*canvas);
+    const std::string text = canvas->FileText();
     ModelLimits().maxObjects = 2;
     EXPECT_EQ(TooLargeToRead(text), "it holds 3 objects; a model file can hold 2");
     const wxString path = Path("cluster.pxm");

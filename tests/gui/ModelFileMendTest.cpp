@@ -37,14 +37,14 @@ protected:
             m->cluster = cluster;
             cluster->members.push_back(m);
         }
-        c->clusters.push_back(cluster);
+        c->GetModel().AddCluster(cluster);
         return cluster;
     }
 
     Arrow* AddArrow(PlexaraCanvas* c, Shape* tail, Shape* head) {
         Arrow* a = new Arrow(tail, head, 1);
         a->canvas = c;
-        c->arrows.push_back(a);
+        c->GetModel().AddArrow(a);
         return a;
     }
 
@@ -73,7 +73,7 @@ TEST_F(ModelFileMend, ArrowsComeBackToTheObjectsTheyWereSavedWith) {
     Shape* onCluster = Rectangle({250, 150, 100, 80});  // free, lying on the ellipse cluster
     Shape* target = Rectangle({1600, 600, 100, 80});
     for (Shape* s : {big, small, onCluster, target})
-        canvas->shapes.push_back(s);
+        canvas->GetModel().AddShape(s);
     const std::vector<Shape*> heads = {corner, folded, small, onCluster, big, collapsed};
     for (Shape* head : heads)
         AddArrow(canvas, target, head);
@@ -82,29 +82,29 @@ TEST_F(ModelFileMend, ArrowsComeBackToTheObjectsTheyWereSavedWith) {
     PlexaraCanvas* other = SaveAndOpen("arrows.pxm");
     // The same objects in the opened model, found by their boxes.
     auto same = [other](const Shape* s) -> Shape* {
-        for (Cluster* c : other->clusters) {
+        for (Cluster* c : other->Clusters()) {
             if (c->rect == s->rect)
                 return c;
             for (Shape* m : c->members)
                 if (m->rect == s->rect)
                     return m;
         }
-        for (Shape* f : other->shapes)
+        for (Shape* f : other->Shapes())
             if (f->rect == s->rect)
                 return f;
         return nullptr;
     };
-    ASSERT_EQ(other->arrows.size(), heads.size());
+    ASSERT_EQ(other->Arrows().size(), heads.size());
     for (size_t i = 0; i < heads.size(); ++i) {
         SCOPED_TRACE(i);
         ASSERT_NE(same(heads[i]), nullptr);
-        EXPECT_EQ(other->arrows[i]->headShape, same(heads[i]));
-        EXPECT_EQ(other->arrows[i]->tailShape, same(target));
+        EXPECT_EQ(other->Arrows()[i]->headShape, same(heads[i]));
+        EXPECT_EQ(other->Arrows()[i]->tailShape, same(target));
     }
     // The arrow to the hidden member shows again once its cluster is expanded.
-    EXPECT_FALSE(other->arrows[1]->IsShown());
+    EXPECT_FALSE(other->Arrows()[1]->IsShown());
     other->ExpandAll();
-    EXPECT_TRUE(other->arrows[1]->IsShown());
+    EXPECT_TRUE(other->Arrows()[1]->IsShown());
 }
 
 // A cluster smaller than the usual collapse: collapsed, saved, opened and expanded, it has its
@@ -115,7 +115,7 @@ TEST_F(ModelFileMend, SmallCollapsedClusterExpandsBackAfterOpening) {
     Cluster* ordinary =
         AddCluster(canvas, {400, 100, 500, 400}, 4, {Rectangle({500, 200, 100, 80})});
     Shape* free = Rectangle({1200, 100, 100, 80});
-    canvas->shapes.push_back(free);
+    canvas->GetModel().AddShape(free);
     AddArrow(canvas, free, small);
     AddArrow(canvas, free, member);
     AddArrow(canvas, free, ordinary);
@@ -125,34 +125,36 @@ TEST_F(ModelFileMend, SmallCollapsedClusterExpandsBackAfterOpening) {
     EXPECT_GE(collapsed.height, 1);
 
     PlexaraCanvas* other = SaveAndOpen("small.pxm");
-    ASSERT_EQ(other->clusters.size(), 2u);
-    EXPECT_EQ(other->clusters[0]->rect, collapsed);
-    ASSERT_EQ(other->arrows.size(), 3u);
-    EXPECT_EQ(other->arrows[0]->headShape, other->clusters[0]);
-    EXPECT_EQ(other->arrows[1]->headShape, other->clusters[0]->members.at(0));
-    EXPECT_EQ(other->arrows[2]->headShape, other->clusters[1]);
+    ASSERT_EQ(other->Clusters().size(), 2u);
+    EXPECT_EQ(other->Clusters()[0]->rect, collapsed);
+    ASSERT_EQ(other->Arrows().size(), 3u);
+    EXPECT_EQ(other->Arrows()[0]->headShape, other->Clusters()[0]);
+    EXPECT_EQ(other->Arrows()[1]->headShape, other->Clusters()[0]->members.at(0));
+    EXPECT_EQ(other->Arrows()[2]->headShape, other->Clusters()[1]);
     other->ExpandAll();
-    EXPECT_EQ(other->clusters[0]->rect, wxRect(100, 100, 150, 150));
-    EXPECT_EQ(other->clusters[1]->rect, wxRect(400, 100, 500, 400));
-    EXPECT_EQ(other->clusters[0]->members.at(0)->rect, member->rect);
+    EXPECT_EQ(other->Clusters()[0]->rect, wxRect(100, 100, 150, 150));
+    EXPECT_EQ(other->Clusters()[1]->rect, wxRect(400, 100, 500, 400));
+    EXPECT_EQ(other->Clusters()[0]->members.at(0)->rect, member->rect);
 }
 
 // Objects stored without a usable fill or text colour take their kind's default from the
 // canvas, and paint without a toolkit assertion; free shapes and clusters stored without
 // "IsVisible" can be seen, and members are shown exactly while their cluster is expanded.
 TEST_F(ModelFileMend, ObjectsWithoutColoursOrVisibilityGetTheirKindsDefaults) {
-    canvas->defaultFillColour = wxColour(1, 2, 3);
-    canvas->defaultClusterColour = wxColour(4, 5, 6);
-    canvas->defaultTextColour = wxColour(7, 8, 9);
+    ModelDefaults defaults = canvas->GetModel().NewObjects();
+    defaults.fill = wxColour(1, 2, 3);
+    defaults.clusterFill = wxColour(4, 5, 6);
+    defaults.text = wxColour(7, 8, 9);
+    canvas->GetModel().SetNewObjects(defaults);
     DialogRecorder dialogs;
     ASSERT_TRUE(canvas->LoadModel(Fixture("missing-colours.pxm"), true));
     EXPECT_TRUE(dialogs.boxes.empty());
-    ASSERT_EQ(canvas->clusters.size(), 2u);
-    ASSERT_EQ(canvas->shapes.size(), 5u);
+    ASSERT_EQ(canvas->Clusters().size(), 2u);
+    ASSERT_EQ(canvas->Shapes().size(), 5u);
 
     const wxColour fill(1, 2, 3), clusterFill(4, 5, 6), text(7, 8, 9);
-    Cluster* open = canvas->clusters[0];
-    Cluster* folded = canvas->clusters[1];
+    Cluster* open = canvas->Clusters()[0];
+    Cluster* folded = canvas->Clusters()[1];
     EXPECT_TRUE(open->IsVisible);
     EXPECT_EQ(open->fillColor, clusterFill);
     EXPECT_EQ(open->textColor, text);
@@ -172,17 +174,17 @@ TEST_F(ModelFileMend, ObjectsWithoutColoursOrVisibilityGetTheirKindsDefaults) {
         wxColour fill;
     } free[] = {{true, fill}, {true, fill}, {true, fill}, {true, *wxWHITE}, {false, fill}};
     for (size_t i = 0; i < std::size(free); ++i) {
-        SCOPED_TRACE(canvas->shapes[i]->text);
-        EXPECT_EQ(canvas->shapes[i]->IsVisible, free[i].visible);
-        EXPECT_EQ(canvas->shapes[i]->fillColor, free[i].fill);
-        EXPECT_EQ(canvas->shapes[i]->textColor, text);
+        SCOPED_TRACE(canvas->Shapes()[i]->text);
+        EXPECT_EQ(canvas->Shapes()[i]->IsVisible, free[i].visible);
+        EXPECT_EQ(canvas->Shapes()[i]->fillColor, free[i].fill);
+        EXPECT_EQ(canvas->Shapes()[i]->textColor, text);
     }
-    EXPECT_NE(dynamic_cast<Title*>(canvas->shapes[3]), nullptr);
+    EXPECT_NE(dynamic_cast<Title*>(canvas->Shapes()[3]), nullptr);
 
     wxBitmap bitmap(1200, 1000);
     wxMemoryDC dc(bitmap);
     canvas->PaintModel(dc, false);
-    canvas->solidColor = true;
+    canvas->GetModel().SetSolidFill(true);
     canvas->PaintModel(dc, false);
     dc.SelectObject(wxNullBitmap);
 }
@@ -206,8 +208,8 @@ TEST_F(ModelFileMend, ElementsWithoutColoursKeepTheDefaultsOfTheirKindWithoutACa
 // The stored scroll position lies beyond the area a new canvas has; it is reached once the area
 // fits the model.
 TEST_F(ModelFileMend, StoredScrollPositionFarIntoTheModelIsReached) {
-    canvas->shapes.push_back(Rectangle({9000, 8000, 180, 135}));
-    canvas->shapes.push_back(Rectangle({100, 100, 180, 135}));
+    canvas->GetModel().AddShape(Rectangle({9000, 8000, 180, 135}));
+    canvas->GetModel().AddShape(Rectangle({100, 100, 180, 135}));
     const wxString path = Path("far.pxm");
     ASSERT_TRUE(canvas->SaveModel(path));
     std::string bytes = ReadBytes(path);

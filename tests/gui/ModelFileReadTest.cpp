@@ -3,7 +3,7 @@
 
 #include "ModelFileSupport.h"
 
-#include "canvas/ModelFile.h"
+#include "model/ModelFile.h"
 #include "frame/PlexaraFrame.h"
 #include "model/Arrow.h"
 #include "model/Circle.h"
@@ -74,7 +74,7 @@ TEST_F(ModelFileRead, RoundTripKeepsEveryStoredValue) {
     canvas->AddHexagon(400, 200);
     canvas->AddFlatHexagon(700, 200);
     canvas->AddCircle(100, 500);
-    Shape* r = canvas->shapes[0];
+    Shape* r = canvas->Shapes()[0];
     r->text = wxString::FromUTF8(
         "Id\xC3\xA9"
         "e <1> & \"2\"\nsecond line\twith tab");
@@ -106,11 +106,11 @@ TEST_F(ModelFileRead, RoundTripKeepsEveryStoredValue) {
         m->IsVisible = false;  // hidden, as in every collapsed cluster
         cluster->members.push_back(m);
     }
-    canvas->clusters.push_back(cluster);
+    canvas->GetModel().AddCluster(cluster);
     canvas->SetZoom(2.0);
     canvas->Scroll(3, 4);
-    canvas->solidColor = true;
-    canvas->lastNumber = 41;
+    canvas->GetModel().SetSolidFill(true);
+    canvas->GetModel().SetLastNumber(41);
 
     const wxString path = Path("round.pxm");
     ASSERT_TRUE(canvas->SaveModel(path));
@@ -127,17 +127,17 @@ TEST_F(ModelFileRead, RoundTripKeepsEveryStoredValue) {
     int vx = -1, vy = -1;
     other->GetViewStart(&vx, &vy);
     EXPECT_EQ(wxPoint(vx, vy), wxPoint(3, 4));
-    EXPECT_TRUE(other->solidColor);
-    EXPECT_EQ(other->lastNumber, 41);
+    EXPECT_TRUE(other->SolidFill());
+    EXPECT_EQ(other->GetModel().LastNumber(), 41);
 
-    ASSERT_EQ(other->shapes.size(), canvas->shapes.size());
-    for (size_t i = 0; i < canvas->shapes.size(); ++i) {
+    ASSERT_EQ(other->Shapes().size(), canvas->Shapes().size());
+    for (size_t i = 0; i < canvas->Shapes().size(); ++i) {
         SCOPED_TRACE(i);
-        ExpectSameShape(*canvas->shapes[i], *other->shapes[i]);
-        EXPECT_EQ(other->shapes[i]->canvas, other);
+        ExpectSameShape(*canvas->Shapes()[i], *other->Shapes()[i]);
+        EXPECT_EQ(other->Shapes()[i]->canvas, other);
     }
-    ASSERT_EQ(other->clusters.size(), 1u);
-    Cluster* back = other->clusters[0];
+    ASSERT_EQ(other->Clusters().size(), 1u);
+    Cluster* back = other->Clusters()[0];
     ExpectSameShape(*cluster, *back);
     EXPECT_FALSE(back->IsExpanded);
     EXPECT_EQ(back->canvas, other);
@@ -159,11 +159,11 @@ TEST_F(ModelFileRead, MissingAttributesTakeTheTableDefaults) {
     EXPECT_TRUE(Load(canvas, Fixture("defaults.pxm"), &ok).empty());
     ASSERT_TRUE(ok);
     EXPECT_DOUBLE_EQ(canvas->zoom, 1.0);
-    EXPECT_EQ(canvas->lastNumber, 0);
-    EXPECT_FALSE(canvas->solidColor);
-    ASSERT_EQ(canvas->shapes.size(), 2u);
+    EXPECT_EQ(canvas->GetModel().LastNumber(), 0);
+    EXPECT_FALSE(canvas->SolidFill());
+    ASSERT_EQ(canvas->Shapes().size(), 2u);
 
-    const Shape* bare = canvas->shapes[0];
+    const Shape* bare = canvas->Shapes()[0];
     EXPECT_EQ(bare->ObjName, "RECTANGLE");
     EXPECT_EQ(bare->style, 0);
     EXPECT_EQ(bare->rect, wxRect(0, 0, 0, 0));
@@ -173,13 +173,13 @@ TEST_F(ModelFileRead, MissingAttributesTakeTheTableDefaults) {
     EXPECT_EQ(bare->numberfontsize, 12);
     EXPECT_EQ(bare->number, 0);
     EXPECT_EQ(bare->penWidth, 0u);
-    EXPECT_EQ(bare->fillColor, canvas->defaultFillColour);  // the kind's default
-    EXPECT_EQ(bare->textColor, canvas->defaultTextColour);
+    EXPECT_EQ(bare->fillColor, canvas->DefaultFillColour());  // the kind's default
+    EXPECT_EQ(bare->textColor, canvas->DefaultTextColour());
     EXPECT_FALSE(bare->penColor.IsOk());
     EXPECT_TRUE(bare->text.empty());
     EXPECT_TRUE(bare->URL.empty());
 
-    const Shape* circle = canvas->shapes[1];
+    const Shape* circle = canvas->Shapes()[1];
     EXPECT_NE(dynamic_cast<const Circle*>(circle), nullptr);
     EXPECT_TRUE(circle->IsVisible);
     EXPECT_EQ(circle->rect, wxRect(10, 20, 30, 40));
@@ -204,11 +204,11 @@ TEST_F(ModelFileRead, NamedColoursComeBackAsTheyWere) {
     bool ok = false;
     EXPECT_TRUE(Load(other, path, &ok).empty());
     ASSERT_TRUE(ok);
-    ASSERT_EQ(other->shapes.size(), std::size(colours));
+    ASSERT_EQ(other->Shapes().size(), std::size(colours));
     for (size_t i = 0; i < std::size(colours); ++i) {
         SCOPED_TRACE(colours[i].GetAsString(wxC2S_CSS_SYNTAX));
-        EXPECT_EQ(other->shapes[i]->fillColor, colours[i]);
-        EXPECT_EQ(other->shapes[i]->textColor, colours[i]);
+        EXPECT_EQ(other->Shapes()[i]->fillColor, colours[i]);
+        EXPECT_EQ(other->Shapes()[i]->textColor, colours[i]);
     }
 
     // Names the toolkit does not have, and other spellings, are still read.
@@ -220,10 +220,10 @@ TEST_F(ModelFileRead, NamedColoursComeBackAsTheyWere) {
     PlexaraCanvas* third = NewCanvas();
     EXPECT_TRUE(Load(third, named, &ok).empty());
     ASSERT_TRUE(ok);
-    ASSERT_EQ(third->shapes.size(), 1u);
-    EXPECT_EQ(third->shapes[0]->fillColor, wxColour(102, 51, 153));
-    EXPECT_EQ(third->shapes[0]->textColor, wxColour(192, 192, 192));
-    EXPECT_EQ(third->shapes[0]->penColor, wxColour(1, 2, 3));
+    ASSERT_EQ(third->Shapes().size(), 1u);
+    EXPECT_EQ(third->Shapes()[0]->fillColor, wxColour(102, 51, 153));
+    EXPECT_EQ(third->Shapes()[0]->textColor, wxColour(192, 192, 192));
+    EXPECT_EQ(third->Shapes()[0]->penColor, wxColour(1, 2, 3));
 }
 
 TEST_F(ModelFileRead, ZoomThatIsMissingUnparsableOrNotPositiveReadsAsOne) {
@@ -277,7 +277,7 @@ TEST_F(ModelFileRead, DefaultClusterShapeOutsideTwoToFourGivesTwo) {
         bool ok = false;
         EXPECT_TRUE(Load(c, path, &ok).empty());
         EXPECT_TRUE(ok);
-        EXPECT_EQ(c->clusterShape, k.shape);
+        EXPECT_EQ(c->GetModel().NewObjects().clusterShape, k.shape);
         EXPECT_EQ(frame->clusterShape, 99) << "the model's default is not the preference";
         EXPECT_TRUE(frame->solidColor);  // the frame's fill style follows the model
     }
@@ -285,8 +285,8 @@ TEST_F(ModelFileRead, DefaultClusterShapeOutsideTwoToFourGivesTwo) {
     WriteBytes(Path("none.pxm"), (Header("") + "</PlexaraModel>\n").ToStdString());
     bool ok = false;
     Load(c, Path("none.pxm"), &ok);
-    EXPECT_EQ(c->clusterShape, 2);
-    c->clusterShape = 3;
+    EXPECT_EQ(c->GetModel().NewObjects().clusterShape, 2);
+    c->GetModel().SetClusterShape(3);
     ASSERT_TRUE(c->SaveModel(Path("out.pxm")));
     EXPECT_NE(ReadBytes(Path("out.pxm")).find("defaultClusterShape=\"3\""), std::string::npos);
     delete frame;
@@ -296,7 +296,7 @@ TEST_F(ModelFileRead, DefaultClusterShapeOutsideTwoToFourGivesTwo) {
                (Header(" defaultClusterShape=\"3\"") + "</PlexaraModel>\n").ToStdString());
     EXPECT_TRUE(Load(canvas, Path("noframe.pxm"), &ok).empty());
     EXPECT_TRUE(ok);
-    EXPECT_EQ(canvas->clusterShape, 3);
+    EXPECT_EQ(canvas->GetModel().NewObjects().clusterShape, 3);
 }
 
 // A hexagon needs its six corners. One stored with another number is rebuilt as the largest
@@ -306,7 +306,7 @@ TEST_F(ModelFileRead, HexagonWithoutSixCornersIsRebuiltRegular) {
     bool ok = false;
     EXPECT_TRUE(Load(canvas, Fixture("hexagon-corners.pxm"), &ok).empty());
     ASSERT_TRUE(ok);
-    ASSERT_EQ(canvas->shapes.size(), 5u);
+    ASSERT_EQ(canvas->Shapes().size(), 5u);
 
     const struct {
         wxRect box;  // the stored box; empty: the usual size around its corner
@@ -317,7 +317,7 @@ TEST_F(ModelFileRead, HexagonWithoutSixCornersIsRebuiltRegular) {
                    {wxRect(500, 600, 0, 80), 0}};
     for (size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        auto* h = dynamic_cast<Hex*>(canvas->shapes[i]);
+        auto* h = dynamic_cast<Hex*>(canvas->Shapes()[i]);
         ASSERT_NE(h, nullptr);
         ASSERT_TRUE(h->HasAllVertices());
         EXPECT_EQ(h->style, rebuilt[i].style);
@@ -343,7 +343,7 @@ TEST_F(ModelFileRead, HexagonWithoutSixCornersIsRebuiltRegular) {
     }
     // Six corners are kept as stored, in order, whatever form the numbers take; a style that is
     // no hexagon style follows the kind.
-    auto* kept = dynamic_cast<Hex*>(canvas->shapes[4]);
+    auto* kept = dynamic_cast<Hex*>(canvas->Shapes()[4]);
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->style, 1);
     const std::vector<wxPoint> stored{{800, 500},  {850, 413}, {950, 413},
@@ -356,9 +356,9 @@ TEST_F(ModelFileRead, ClusterMembersAreReadAsWhatTheyAre) {
     bool ok = false;
     EXPECT_TRUE(Load(canvas, Fixture("cluster-members.pxm"), &ok).empty());
     ASSERT_TRUE(ok);
-    ASSERT_EQ(canvas->clusters.size(), 1u);  // "BOX" is no cluster
-    EXPECT_TRUE(canvas->shapes.empty());     // members never become free shapes
-    Cluster* c = canvas->clusters[0];
+    ASSERT_EQ(canvas->Clusters().size(), 1u);  // "BOX" is no cluster
+    EXPECT_TRUE(canvas->Shapes().empty());     // members never become free shapes
+    Cluster* c = canvas->Clusters()[0];
     EXPECT_EQ(c->ObjName, "CLUSTER");
     EXPECT_EQ(c->style, 4);
     EXPECT_EQ(c->text, "Group");
@@ -388,22 +388,22 @@ TEST_F(ModelFileRead, ArrowsJoinTheFirstVisibleObjectUnderEachStoredEnd) {
     bool ok = false;
     EXPECT_TRUE(Load(canvas, Fixture("arrows.pxm"), &ok).empty());
     ASSERT_TRUE(ok);
-    ASSERT_EQ(canvas->clusters.size(), 1u);
-    ASSERT_EQ(canvas->shapes.size(), 3u);
-    Shape* a = canvas->shapes[0];
-    Shape* b = canvas->shapes[1];
-    ASSERT_EQ(canvas->arrows.size(), 2u);
+    ASSERT_EQ(canvas->Clusters().size(), 1u);
+    ASSERT_EQ(canvas->Shapes().size(), 3u);
+    Shape* a = canvas->Shapes()[0];
+    Shape* b = canvas->Shapes()[1];
+    ASSERT_EQ(canvas->Arrows().size(), 2u);
 
     // A stored end that is the centre of both a cluster and one of its members goes to the
     // cluster; one that is no object's centre goes to the first object holding it.
-    Arrow* first = canvas->arrows[0];
-    EXPECT_EQ(first->headShape, canvas->clusters[0]);
+    Arrow* first = canvas->Arrows()[0];
+    EXPECT_EQ(first->headShape, canvas->Clusters()[0]);
     EXPECT_EQ(first->tailShape, a);
     EXPECT_EQ(first->style, 3);
     EXPECT_EQ(first->text, "member end goes to its cluster");
     EXPECT_EQ(first->canvas, canvas);
 
-    Arrow* second = canvas->arrows[1];
+    Arrow* second = canvas->Arrows()[1];
     EXPECT_EQ(second->headShape, b);
     EXPECT_EQ(second->tailShape, a);
     EXPECT_EQ(second->style, 2);
@@ -412,15 +412,15 @@ TEST_F(ModelFileRead, ArrowsJoinTheFirstVisibleObjectUnderEachStoredEnd) {
 TEST_F(ModelFileRead, LoadingReplacesTheWholeModel) {
     canvas->AddRectangle(100, 100, 0);
     canvas->AddCircle(300, 300);
-    canvas->Select(canvas->shapes[0]);
-    canvas->lastNumber = 50;
+    canvas->Select(canvas->Shapes()[0]);
+    canvas->GetModel().SetLastNumber(50);
     bool ok = false;
     EXPECT_TRUE(Load(canvas, Fixture("arrows.pxm"), &ok).empty());
     ASSERT_TRUE(ok);
-    EXPECT_EQ(canvas->shapes.size(), 3u);
-    EXPECT_EQ(canvas->shapes[0]->text, "A");
+    EXPECT_EQ(canvas->Shapes().size(), 3u);
+    EXPECT_EQ(canvas->Shapes()[0]->text, "A");
     EXPECT_TRUE(canvas->selection.empty());
-    EXPECT_EQ(canvas->lastNumber, 4);
+    EXPECT_EQ(canvas->GetModel().LastNumber(), 4);
     EXPECT_EQ(canvas->fileName, Fixture("arrows.pxm"));
 }
 
@@ -482,7 +482,7 @@ TEST_F(ModelFileRead, UnreadableFilesAreRefusedAndTheOpenModelStays) {
     ModelLimits().maxObjects = 2500;
 
     canvas->AddRectangle(100, 100, 0);
-    Shape* before = canvas->shapes[0];
+    Shape* before = canvas->Shapes()[0];
     canvas->fileName = "/somewhere/current.pxm";
     canvas->SetZoom(1.44);
     for (const Case& c : cases) {
@@ -496,8 +496,8 @@ TEST_F(ModelFileRead, UnreadableFilesAreRefusedAndTheOpenModelStays) {
         EXPECT_EQ(boxes[0].message, "Error reading : " + c.path);
         EXPECT_EQ(boxes[0].caption, "Error");
         EXPECT_TRUE(boxes[0].style & wxICON_ERROR);
-        ASSERT_EQ(canvas->shapes.size(), 1u);
-        EXPECT_EQ(canvas->shapes[0], before);
+        ASSERT_EQ(canvas->Shapes().size(), 1u);
+        EXPECT_EQ(canvas->Shapes()[0], before);
         EXPECT_EQ(canvas->fileName, "/somewhere/current.pxm");
         EXPECT_TRUE(canvas->modified);
         EXPECT_DOUBLE_EQ(canvas->zoom, 1.44);
@@ -511,7 +511,7 @@ TEST_F(ModelFileRead, UnreadableFilesAreRefusedAndTheOpenModelStays) {
     Load(fresh, Fixture("truncated.pxm"), &ok);
     EXPECT_FALSE(ok);
     EXPECT_TRUE(fresh->fileName.empty());
-    EXPECT_TRUE(fresh->shapes.empty());
+    EXPECT_TRUE(fresh->Shapes().empty());
 }
 
 TEST_F(ModelFileRead, UnopenableFilesAreReportedOnlyWhenAsked) {
@@ -529,7 +529,7 @@ TEST_F(ModelFileRead, UnopenableFilesAreReportedOnlyWhenAsked) {
         boxes = Load(canvas, path, &ok, false);
         EXPECT_FALSE(ok);
         EXPECT_TRUE(boxes.empty());
-        EXPECT_EQ(canvas->shapes.size(), 1u);
+        EXPECT_EQ(canvas->Shapes().size(), 1u);
     }
 }
 
@@ -539,30 +539,30 @@ TEST_F(ModelFileRead, AbsurdNumbersAreKeptInRange) {
     EXPECT_TRUE(Load(canvas, Fixture("absurd-numbers.pxm"), &ok).empty());
     ASSERT_TRUE(ok);
     EXPECT_DOUBLE_EQ(canvas->zoom, 100.0);
-    EXPECT_EQ(canvas->lastNumber, 1000000000);
+    EXPECT_EQ(canvas->GetModel().LastNumber(), 1000000000);
     int vx = -1, vy = -1;
     canvas->GetViewStart(&vx, &vy);
     EXPECT_GE(vx, 0);
     EXPECT_GE(vy, 0);
-    ASSERT_EQ(canvas->shapes.size(), 3u);
+    ASSERT_EQ(canvas->Shapes().size(), 3u);
 
-    const Shape* r = canvas->shapes[0];
+    const Shape* r = canvas->Shapes()[0];
     EXPECT_EQ(r->rect, wxRect(999999, -999999, 999999, 0));
     EXPECT_EQ(r->penWidth, 0u);
     EXPECT_EQ(r->fontsize, 1000);
     EXPECT_EQ(r->numberfontsize, 0);
     EXPECT_EQ(r->number, 2147483647);
-    EXPECT_EQ(r->textColor, canvas->defaultTextColour);  // "not a colour"
-    EXPECT_EQ(canvas->shapes[1]->rect.width, 999999);
-    auto* h = dynamic_cast<Hex*>(canvas->shapes[2]);
+    EXPECT_EQ(r->textColor, canvas->DefaultTextColour());  // "not a colour"
+    EXPECT_EQ(canvas->Shapes()[1]->rect.width, 999999);
+    auto* h = dynamic_cast<Hex*>(canvas->Shapes()[2]);
     ASSERT_NE(h, nullptr);
     ASSERT_TRUE(h->HasAllVertices());
     for (const wxPoint& v : h->vertices) {
         EXPECT_LE(std::abs(v.x), 999999);
         EXPECT_LE(std::abs(v.y), 999999);
     }
-    ASSERT_EQ(canvas->clusters.size(), 1u);
-    EXPECT_EQ(canvas->clusters[0]->rect, wxRect(-999999, 0, 999999, 999999));
+    ASSERT_EQ(canvas->Clusters().size(), 1u);
+    EXPECT_EQ(canvas->Clusters()[0]->rect, wxRect(-999999, 0, 999999, 999999));
 
     canvas->SetZoom(1.0);
     wxBitmap bitmap(400, 300);

@@ -33,8 +33,8 @@ protected:
 
 TEST_F(ModelFileWrite, EmptyModelIsTheRootAloneWithItsSevenAttributes) {
     canvas->SetZoom(1.5);
-    canvas->lastNumber = 7;
-    canvas->solidColor = true;
+    canvas->GetModel().SetLastNumber(7);
+    canvas->GetModel().SetSolidFill(true);
     const wxString path = Path("empty.pxm");
     ASSERT_TRUE(canvas->SaveModel(path));
     EXPECT_EQ(ReadBytes(path),
@@ -66,7 +66,7 @@ TEST_F(ModelFileWrite, ClusterHoldingAHexagonThenFreeShapesInListOrder) {
     hex->IsClustered = true;
     hex->cluster = cluster;
     cluster->members.push_back(hex);
-    canvas->clusters.push_back(cluster);
+    canvas->GetModel().AddCluster(cluster);
 
     Shape* rect = new Shape(wxPoint(0, 0), 2, canvas);
     rect->ObjName = "RECTANGLE";
@@ -76,8 +76,8 @@ TEST_F(ModelFileWrite, ClusterHoldingAHexagonThenFreeShapesInListOrder) {
     rect->penColor = wxColour();
     rect->fontsize = 20;
     rect->number = 6;
-    canvas->shapes.push_back(rect);
-    canvas->lastNumber = 6;
+    canvas->GetModel().AddShape(rect);
+    canvas->GetModel().SetLastNumber(6);
     canvas->SetZoom(1.25);
 
     const wxString path = Path("cluster.pxm");
@@ -130,9 +130,9 @@ TEST_F(ModelFileWrite, TextIsTheToolkitWritersText) {
         s->note = t + "!";
         s->fileName = t;
         s->number = ++i;
-        canvas->shapes.push_back(s);
+        canvas->GetModel().AddShape(s);
     }
-    canvas->lastNumber = i;
+    canvas->GetModel().SetLastNumber(i);
     const wxString path = Path("same.pxm");
     ASSERT_TRUE(canvas->SaveModel(path));
 
@@ -147,7 +147,7 @@ TEST_F(ModelFileWrite, TextIsTheToolkitWritersText) {
     root->AddAttribute("lastnumber", wxString::Format("%d", i));
     doc.SetRoot(root);
     wxXmlNode* last = nullptr;
-    for (Shape* s : canvas->shapes) {
+    for (Shape* s : canvas->Shapes()) {
         auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, "Shape");
         s->Save(node);
         root->InsertChildAfter(node, last);
@@ -164,7 +164,7 @@ TEST_F(ModelFileWrite, CharactersXmlCannotCarryAreLeftOutSoTheFileStaysReadable)
     Shape* s = new Shape(wxPoint(100, 100), 0, canvas);
     s->text = wxString("a") + wxUniChar(0x01) + "b" + wxUniChar(0x1F) + "c" + wxUniChar(0xFFFE);
     s->note = wxString("line") + wxUniChar(0x0B) + "\nnext";
-    canvas->shapes.push_back(s);
+    canvas->GetModel().AddShape(s);
     const wxString path = Path("controls.pxm");
     ASSERT_TRUE(canvas->SaveModel(path));
 
@@ -172,9 +172,9 @@ TEST_F(ModelFileWrite, CharactersXmlCannotCarryAreLeftOutSoTheFileStaysReadable)
     DialogRecorder dialogs;
     ASSERT_TRUE(other->LoadModel(path, true));
     EXPECT_TRUE(dialogs.boxes.empty());
-    ASSERT_EQ(other->shapes.size(), 1u);
-    EXPECT_EQ(other->shapes[0]->text, "abc");
-    EXPECT_EQ(other->shapes[0]->note, "line\nnext");
+    ASSERT_EQ(other->Shapes().size(), 1u);
+    EXPECT_EQ(other->Shapes()[0]->text, "abc");
+    EXPECT_EQ(other->Shapes()[0]->note, "line\nnext");
 }
 
 TEST_F(ModelFileWrite, SuccessSetsTheFileNameAndClearsModified) {

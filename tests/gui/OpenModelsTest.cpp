@@ -45,7 +45,7 @@ wxString Text(const wxString& path) {
 
 std::vector<wxString> Texts(const PlexaraCanvas* canvas) {
     std::vector<wxString> texts;
-    for (const Shape* s : canvas->shapes)
+    for (const Shape* s : canvas->Shapes())
         texts.push_back(s->text);
     return texts;
 }
@@ -74,7 +74,7 @@ TEST_F(FrameTest, AModelOpenAlreadyIsShownWhateverPathLeadsToIt) {
     PlexaraCanvas* opened = frame->OpenFile(plan);
     ASSERT_EQ(PageCount(), 2u);
     // Unsaved edits in the open tab are what the person keeps working on.
-    opened->shapes.front()->text = "edited";
+    opened->Shapes().front()->text = "edited";
     opened->modified = true;
 
     const wxString ways[] = {plan, folder.File("link.pxm"), folder.File("sub/../plan.pxm"),
@@ -121,7 +121,7 @@ TEST_F(FrameTest, SavingOverAFileChangedOnDiskAsksFirst) {
     Folder folder;
     const wxString plan = folder.Model("plan.pxm", "first");
     PlexaraCanvas* canvas = frame->OpenFile(plan);
-    canvas->shapes.front()->text = "mine";
+    canvas->Shapes().front()->text = "mine";
     canvas->modified = true;
 
     // Unchanged on disk: saved without a word (an unexpected dialog fails the test).
@@ -129,7 +129,7 @@ TEST_F(FrameTest, SavingOverAFileChangedOnDiskAsksFirst) {
     EXPECT_TRUE(Text(plan).Contains("mine"));
 
     // Another program writes the file: cancelling leaves its version and our edits alone.
-    canvas->shapes.front()->text = "mine again";
+    canvas->Shapes().front()->text = "mine again";
     canvas->modified = true;
     folder.Model("plan.pxm", "theirs");
     bool saved = true;

@@ -232,18 +232,18 @@ protected:
 TEST_F(Outputs, TheFixtureHoldsEveryKindAndFitsTheWindow) {
     std::set<wxString> kinds;
     int arrowStyles = 0, collapsed = 0, titledClusters = 0, notes = 0, links = 0;
-    for (const Shape* s : canvas->shapes) {
+    for (const Shape* s : canvas->Shapes()) {
         kinds.insert(s->ObjName);
         notes += !s->note.empty();
         links += s->HasLink();
     }
-    for (const Cluster* c : canvas->clusters) {
+    for (const Cluster* c : canvas->Clusters()) {
         collapsed += !c->IsExpanded;
         titledClusters += !c->text.empty();
         for (const Shape* m : c->members)
             kinds.insert(m->ObjName);
     }
-    for (const Arrow* a : canvas->arrows)
+    for (const Arrow* a : canvas->Arrows())
         arrowStyles |= 1 << a->style;
     for (const char* kind : {"HEX", "FLATHEX", "RECTANGLE", "CIRCLE", "TITLE", "LINE"})
         EXPECT_TRUE(kinds.count(kind)) << kind;
@@ -265,7 +265,7 @@ TEST_F(Outputs, TheFixtureHoldsEveryKindAndFitsTheWindow) {
 TEST(OutputFixture, DISABLED_Write) {
     CanvasWindow window(wxSize(1500, 1000));
     PlexaraCanvas* c = window.canvas;
-    c->solidColor = true;
+    c->GetModel().SetSolidFill(true);
     Shape* hex = c->AddHexagon(150, 170);
     hex->text = "Pointy idea";
     Shape* flat = c->AddFlatHexagon(420, 170);
@@ -280,12 +280,12 @@ TEST(OutputFixture, DISABLED_Write) {
     Line* line = new Line(wxPoint(1150, 60), wxPoint(1350, 260), c);
     line->text = "a line";
     line->fillColor = *wxBLACK;
-    c->shapes.push_back(line);
+    c->GetModel().AddShape(line);
     auto join = [&](Shape* tail, Shape* head, int style, const wxString& label) {
         Arrow* a = new Arrow(tail, head, style);
         a->text = label;
         a->canvas = c;
-        c->arrows.push_back(a);
+        c->GetModel().AddArrow(a);
     };
     // A cluster with a title below, and a collapsed one.
     Shape* m1 = c->AddRectangle(200, 560, 0);
@@ -303,7 +303,7 @@ TEST(OutputFixture, DISABLED_Write) {
             c->AddToCluster(g, m);
         }
         g->rect = box.Inflate(50, 50);
-        c->clusters.push_back(g);
+        c->GetModel().AddCluster(g);
         return g;
     };
     group({m1, m2}, "The cluster", 3);
@@ -330,10 +330,10 @@ TEST_F(Outputs, EveryOutputShowsWhatThePngExportShows) {
 
     Shape* chosen = nullptr;
     Cluster* group = nullptr;
-    for (Shape* s : canvas->shapes)
+    for (Shape* s : canvas->Shapes())
         if (s->ObjName == "HEX" && !chosen)
             chosen = s;
-    for (Cluster* c : canvas->clusters)
+    for (Cluster* c : canvas->Clusters())
         if (c->IsExpanded && !group)
             group = c;
     ASSERT_TRUE(chosen && group);

@@ -103,7 +103,7 @@ TEST_F(PaintCacheTest, PictureFollowsEveryChangeOfTheModel) {
     canvas->Scroll(0, 0);
     canvas->Deselect(nullptr);
     Paint(true);
-    Shape* dragged = canvas->shapes[20];  // undo may have put copies in place of the originals
+    Shape* dragged = canvas->Shapes()[20];  // undo may have put copies in place of the originals
     const unsigned long revision = canvas->revision;
     const wxPoint from = dragged->GetCenter(), to = from + wxPoint(700, 350);
     Press(from);

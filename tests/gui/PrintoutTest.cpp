@@ -43,7 +43,7 @@ TEST(Printout, PrintsTheVisiblePartEnlargedToThePage) {
     ASSERT_EQ(c->GetClientSize(), wxSize(800, 600));
     Shape* s = c->AddRectangle(190, 167, 0);  // 180 x 135 around the point: (100, 100) on
     s->fillColor = *wxRED;
-    c->solidColor = true;  // the page is drawn as the window draws: red throughout
+    c->GetModel().SetSolidFill(true);  // the page is drawn as the window draws: red throughout
     ASSERT_EQ(s->rect.GetPosition(), wxPoint(100, 100));
     MyPrintout printout("test", c);
     printout.SetMargins(wxPoint(0, 0), wxPoint(0, 0));  // the whole page
@@ -78,7 +78,7 @@ TEST(Printout, TheMarginsStayFreeAndThePartFitsWithin) {
     PlexaraCanvas* c = w.canvas;
     Shape* s = c->AddRectangle(400, 300, 0);
     s->fillColor = *wxRED;
-    c->solidColor = true;
+    c->GetModel().SetSolidFill(true);
     MyPrintout printout("test", c);
     // 96 pixels an inch: 15 mm is 57 pixels.
     const wxImage page = PrintOnto(printout, wxSize(1000, 700));

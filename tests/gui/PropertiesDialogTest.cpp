@@ -4,7 +4,7 @@
 
 #include "FrameTestSupport.h"
 
-#include "canvas/ModelFile.h"
+#include "model/ModelFile.h"
 #include "dialogs/LinkDlg.h"
 #include "dialogs/NoteDlg.h"
 #include "dialogs/PropertyDlg.h"
@@ -234,8 +234,8 @@ TEST_F(PropertiesDialogTest, AnArrowsPropertiesAreSavedReadBackAndUndoneAsOneSte
     PlexaraCanvas* canvas = Canvas();
     Shape* a = canvas->AddHexagon(200, 200);
     Shape* b = canvas->AddHexagon(700, 200);
-    canvas->Edit([&] { canvas->arrows.push_back(new Arrow(a, b, 1)); });
-    Arrow* arrow = canvas->arrows.back();
+    canvas->Edit([&] { canvas->GetModel().AddArrow(new Arrow(a, b, 1)); });
+    Arrow* arrow = canvas->Arrows().back();
     arrow->canvas = canvas;
 
     canvas->SelectLast(arrow);
@@ -255,8 +255,8 @@ TEST_F(PropertiesDialogTest, AnArrowsPropertiesAreSavedReadBackAndUndoneAsOneSte
     frame->AddModelPage(other, "other");
     ASSERT_TRUE(other->LoadModel(path, false));
     wxRemoveFile(path);
-    ASSERT_EQ(other->arrows.size(), 1u);
-    const Arrow* read = other->arrows.front();
+    ASSERT_EQ(other->Arrows().size(), 1u);
+    const Arrow* read = other->Arrows().front();
     EXPECT_EQ(read->note, "why these two belong together");
     EXPECT_EQ(read->fillColor, wxColour(200, 30, 40));
     EXPECT_EQ(read->textColor, wxColour(0, 90, 0));
@@ -264,8 +264,8 @@ TEST_F(PropertiesDialogTest, AnArrowsPropertiesAreSavedReadBackAndUndoneAsOneSte
 
     // One undo takes the change back, and only the change.
     canvas->Undo();
-    ASSERT_EQ(canvas->arrows.size(), 1u) << "the arrow itself stays";
-    const Arrow* back = canvas->arrows.front();
+    ASSERT_EQ(canvas->Arrows().size(), 1u) << "the arrow itself stays";
+    const Arrow* back = canvas->Arrows().front();
     EXPECT_TRUE(back->note.empty());
     EXPECT_TRUE(back->text.empty());
     EXPECT_NE(back->fillColor, wxColour(200, 30, 40));

@@ -4,7 +4,7 @@
 
 #include "FrameTestSupport.h"
 
-#include "canvas/ModelFile.h"
+#include "model/ModelFile.h"
 #include "dialogs/RecoveryDlg.h"
 #include "commands/CommandIds.h"
 #include "services/RecoveryStore.h"
@@ -65,8 +65,8 @@ protected:
     // What a program killed while `canvas` had unsaved changes leaves: its copy, and its lock
     // file that nobody holds any more.
     void LeaveDeadCopy(PlexaraCanvas* canvas, const std::string& name, const wxString& caption) {
-        const std::string text = ModelFileText(
-            *canvas, {{RecoveryStore::kFileAttribute, canvas->fileName},
+        const std::string text = canvas->FileText(
+            {{RecoveryStore::kFileAttribute, canvas->fileName},
                       {RecoveryStore::kCaptionAttribute, caption},
                       {RecoveryStore::kTimeAttribute,
                        wxString::Format("%lld", static_cast<long long>(time(nullptr)))}});
@@ -169,8 +169,8 @@ TEST_F(RecoveryTest, NoCopyIsTakenWhileAShapeIsTyped) {
     ASSERT_EQ(Copies().size(), 1u);
     PlexaraCanvas* probe = frame->CreateCanvas();
     ASSERT_TRUE(probe->LoadModel(RecoveryStore::ReadCopy(Path(Copies()[0])).path, false));
-    ASSERT_EQ(probe->shapes.size(), 1u);
-    EXPECT_EQ(probe->shapes[0]->text, "An idea worth keeping");
+    ASSERT_EQ(probe->Shapes().size(), 1u);
+    EXPECT_EQ(probe->Shapes()[0]->text, "An idea worth keeping");
     probe->Destroy();
 }
 
@@ -216,12 +216,12 @@ TEST_F(RecoveryTest, CopiesOfADeadProgramReopenAsModifiedTabsUnderTheirNames) {
     source->fileName.clear();
     source->AddCircle(300, 300);
     LeaveDeadCopy(source, "4242-0badcafe-2.pxm", "Plexara Model  7");
-    std::string broken = ModelFileText(*source, {{RecoveryStore::kCaptionAttribute, "Broken"}});
+    std::string broken = source->FileText({{RecoveryStore::kCaptionAttribute, "Broken"}});
     broken.resize(broken.size() / 2);
     std::ofstream(std::string(Path("4242-0badcafe-3.pxm").fn_str())) << broken;
     source->Destroy();
     RecoveryStore running(folder);
-    running.Write(1, ModelFileText(*Canvas()));
+    running.Write(1, Canvas()->FileText());
     running.Flush();
     const std::set<std::string> runningFiles = {running.CopyPath(1).AfterLast('/').utf8_string()};
 
@@ -251,7 +251,7 @@ TEST_F(RecoveryTest, CopiesOfADeadProgramReopenAsModifiedTabsUnderTheirNames) {
     EXPECT_EQ(Caption(1), "*Plexara Model  7");
     EXPECT_TRUE(Page(1)->fileName.empty());
     EXPECT_TRUE(Page(1)->modified);
-    EXPECT_EQ(Page(1)->shapes.size(), 1u);
+    EXPECT_EQ(Page(1)->Shapes().size(), 1u);
     frame->notebook->SetSelection(0);
     wxIdleEvent idle;
     frame->ProcessWindowEvent(idle);
@@ -406,7 +406,7 @@ TEST_F(RecoveryTest, CopiesAndTheirFolderArePrivate) {
     {
         RecoveryStore store(shared);
         EXPECT_TRUE(store.Ok());
-        store.Write(1, ModelFileText(*Canvas()));
+        store.Write(1, Canvas()->FileText());
         store.Flush();
         EXPECT_EQ(store.TakeError(), "");
         struct stat st;
@@ -416,7 +416,7 @@ TEST_F(RecoveryTest, CopiesAndTheirFolderArePrivate) {
         EXPECT_EQ(st.st_mode & 0777, 0600u);
         // A copy an older program left readable is made private at its next write.
         chmod(store.CopyPath(1).fn_str(), 0644);
-        store.Write(1, ModelFileText(*Canvas()));
+        store.Write(1, Canvas()->FileText());
         store.Flush();
         ASSERT_EQ(stat(store.CopyPath(1).fn_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -433,7 +433,7 @@ TEST_F(RecoveryTest, CopiesAndTheirFolderArePrivate) {
     RecoveryStore refused(dir.path + "/link");
     EXPECT_FALSE(refused.Ok());
     EXPECT_TRUE(refused.Failing());
-    refused.Write(1, ModelFileText(*Canvas()));
+    refused.Write(1, Canvas()->FileText());
     refused.Flush();
     EXPECT_TRUE(refused.TakeError().Contains("belongs to another user"));
     wxDir listing(theirs);
@@ -450,7 +450,7 @@ TEST_F(RecoveryTest, ACopyLeftUnderItsTemporaryNameIsOfferedAndBrokenOnesGo) {
     source->AddHexagon(500, 300);
     LeaveDeadCopy(source, ".4242-0badcafe-1.pxm.Ab12Cd", "newer");
     LeaveDeadCopy(source, "4242-0badcafe-2.pxm", "second");
-    std::string broken = ModelFileText(*source);
+    std::string broken = source->FileText();
     broken.resize(broken.size() / 2);
     std::ofstream(std::string(Path(".4242-0badcafe-2.pxm.Zz99Yy").fn_str())) << broken;
     const std::string key = source->ModelKey();

@@ -102,8 +102,8 @@ TEST_F(SafeSaveTest, ShapesAtTheCoordinateLimitReadBackAsSaved) {
         PlexaraCanvas* reread = frame->CreateCanvas();
         ASSERT_TRUE(reread->LoadModel(path, true));
         EXPECT_EQ(reread->ModelKey(), canvas->ModelKey());
-        ASSERT_EQ(reread->shapes.size(), 2u);
-        EXPECT_EQ(reread->shapes[0]->rect.height, height);
+        ASSERT_EQ(reread->Shapes().size(), 2u);
+        EXPECT_EQ(reread->Shapes()[0]->rect.height, height);
         reread->Destroy();
         canvas->modified = false;
     }

@@ -166,7 +166,7 @@ TEST_F(SessionTest, RecentFilesAreOpenedAndSavedOnesNewestFirstAndSurviveARestar
     next->ProcessWindowEvent(choose);
     ASSERT_EQ(next->notebook->GetPageCount(), pages + 1);
     EXPECT_EQ(next->SelectedCanvas()->fileName, b);
-    EXPECT_EQ(next->SelectedCanvas()->shapes.front()->text, "b");
+    EXPECT_EQ(next->SelectedCanvas()->Shapes().front()->text, "b");
     EXPECT_EQ(next->fileHistory->GetHistoryFile(0), b);
 }
 
@@ -237,7 +237,7 @@ TEST_F(SessionTest, TheLastSessionComesBackOnlyWhenAskedAndWithoutGoneFiles) {
     // The start's empty model gives way; the gone file is skipped; the first one shows.
     EXPECT_EQ(CaptionsOf(next), (std::vector<wxString>{"alpha", "gamma"}));
     EXPECT_EQ(next->SelectedCanvas()->fileName, a);
-    EXPECT_EQ(next->SelectedCanvas()->shapes.front()->text, "a");
+    EXPECT_EQ(next->SelectedCanvas()->Shapes().front()->text, "a");
 }
 
 TEST_F(SessionTest, UndoDepthIsASettingForEveryModel) {
@@ -285,5 +285,5 @@ TEST_F(SessionTest, UndoDepthIsASettingForEveryModel) {
         canvas->AddRectangle(100 + 250 * (i % 10), 100 + 250 * (i / 10), 0);
     for (int i = 0; i < 30; ++i)
         canvas->Undo();
-    EXPECT_TRUE(canvas->shapes.empty()) << "thirty steps back at depth 40";
+    EXPECT_TRUE(canvas->Shapes().empty()) << "thirty steps back at depth 40";
 }

@@ -207,10 +207,10 @@ TEST_F(SettingsTest, PreferencesChangeTheDefaultsOnlyOnOk) {
     EXPECT_EQ(frame->shapeFontSize, 0);
     EXPECT_TRUE(file.Read().Contains("clustershape=4"));
     // The model shown takes the sizes; a new one takes everything.
-    EXPECT_EQ(Canvas()->titleFontSize, 30);
-    EXPECT_NE(Canvas()->defaultFillColour, wxColour(250, 240, 10));
+    EXPECT_EQ(Canvas()->DefaultTitleFontSize(), 30);
+    EXPECT_NE(Canvas()->DefaultFillColour(), wxColour(250, 240, 10));
     frame->RunCommand(ID_NEW);
-    EXPECT_EQ(Canvas()->defaultFillColour, wxColour(250, 240, 10));
+    EXPECT_EQ(Canvas()->DefaultFillColour(), wxColour(250, 240, 10));
     EXPECT_EQ(Canvas()->AddHexagon(100, 100)->fillColor, wxColour(250, 240, 10));
 }
 
@@ -233,7 +233,7 @@ TEST_F(SettingsTest, EveryDefaultComesBackAsItWasChosenOrLeftAlone) {
     EXPECT_EQ(frame->clusterFillColour, wxColour(147, 112, 219));
     EXPECT_EQ(frame->lineColour, *wxBLACK);
     frame->RunCommand(ID_NEW);
-    EXPECT_EQ(Canvas()->defaultClusterColour, wxColour(147, 112, 219));
+    EXPECT_EQ(Canvas()->DefaultClusterColour(), wxColour(147, 112, 219));
 
     // The line colour chosen is kept for the next start, like the other defaults.
     wxTEST_DIALOG(frame->RunCommand(wxID_PREFERENCES), Preferences([](ParamDlg* d) {
@@ -257,7 +257,7 @@ TEST_F(SettingsTest, AModelsClusterShapeIsThatModelsOnly) {
     ASSERT_EQ(frame->clusterShape, 2);
     // A model whose clusters are ellipses.
     PlexaraCanvas* maker = Canvas();
-    maker->clusterShape = 4;
+    maker->GetModel().SetClusterShape(4);
     maker->AddHexagon(200, 200);
     const wxString path = wxFileName::CreateTempFileName("plexara-shape") + ".pxm";
     ASSERT_TRUE(maker->SaveModel(path));
@@ -266,17 +266,17 @@ TEST_F(SettingsTest, AModelsClusterShapeIsThatModelsOnly) {
     PlexaraCanvas* opened = frame->OpenFile(path);
     wxRemoveFile(path);
     ASSERT_NE(opened, nullptr);
-    EXPECT_EQ(opened->clusterShape, 4);
+    EXPECT_EQ(opened->GetModel().NewObjects().clusterShape, 4);
     EXPECT_EQ(frame->clusterShape, 2) << "the preference is not the model's";
     frame->SaveSettings();
     EXPECT_TRUE(file.Read().Contains("clustershape=2"));
     frame->RunCommand(ID_NEW);
-    EXPECT_EQ(Canvas()->clusterShape, 2);
+    EXPECT_EQ(Canvas()->GetModel().NewObjects().clusterShape, 2);
 
     // The opened model makes its clusters as its file says.
     frame->notebook->SetSelection(frame->notebook->GetPageIndex(opened));
-    opened->SelectLast(opened->shapes.front());
+    opened->SelectLast(opened->Shapes().front());
     wxTEST_DIALOG(frame->RunCommand(ID_CLUSTER), AnswerTitle("Ellipse"));
-    ASSERT_EQ(opened->clusters.size(), 1u);
-    EXPECT_EQ(opened->clusters.front()->style, 4);
+    ASSERT_EQ(opened->Clusters().size(), 1u);
+    EXPECT_EQ(opened->Clusters().front()->style, 4);
 }

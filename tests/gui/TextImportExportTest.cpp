@@ -123,7 +123,7 @@ private:
 
 std::vector<wxString> Texts(const PlexaraCanvas* canvas) {
     std::vector<wxString> texts;
-    for (const Shape* s : canvas->shapes)
+    for (const Shape* s : canvas->Shapes())
         texts.push_back(s->text);
     return texts;
 }
@@ -143,7 +143,7 @@ TEST_F(FrameTest, NewWithShapesFillsANewNumberedModelInBands) {
     PlexaraCanvas* canvas = Canvas();
     EXPECT_EQ(canvas->mode, ID_SELECTION);
     std::vector<wxString> kinds;
-    for (const Shape* s : canvas->shapes)
+    for (const Shape* s : canvas->Shapes())
         kinds.push_back(s->ObjName + wxString::Format("%d", s->style));
     std::vector<wxString> expected(11, "HEX0");
     expected.insert(expected.end(), {"FLATHEX1", "RECTANGLE0", "RECTANGLE2", "CIRCLE0", "CIRCLE0"});
@@ -151,24 +151,24 @@ TEST_F(FrameTest, NewWithShapesFillsANewNumberedModelInBands) {
     // Hexagons sit on their centres: a row of ten, then one shifted by half a step; the first
     // row keeps clear of the canvas's top edge.
     const int d100 = frame->FromDIP(100);
-    const int top = canvas->shapes[0]->origin.y;
-    EXPECT_GT(canvas->shapes[0]->rect.y, 0);
-    EXPECT_EQ(canvas->shapes[0]->origin, wxPoint(d100, top));
-    EXPECT_EQ(canvas->shapes[9]->origin, wxPoint(d100 + 9 * 180, top));
-    EXPECT_EQ(canvas->shapes[10]->origin, wxPoint(d100 + 90, top + 160));
-    for (size_t i = 1; i < canvas->shapes.size(); ++i)
-        EXPECT_EQ(canvas->shapes[i]->number, canvas->shapes[i - 1]->number + 1);
+    const int top = canvas->Shapes()[0]->origin.y;
+    EXPECT_GT(canvas->Shapes()[0]->rect.y, 0);
+    EXPECT_EQ(canvas->Shapes()[0]->origin, wxPoint(d100, top));
+    EXPECT_EQ(canvas->Shapes()[9]->origin, wxPoint(d100 + 9 * 180, top));
+    EXPECT_EQ(canvas->Shapes()[10]->origin, wxPoint(d100 + 90, top + 160));
+    for (size_t i = 1; i < canvas->Shapes().size(); ++i)
+        EXPECT_EQ(canvas->Shapes()[i]->number, canvas->Shapes()[i - 1]->number + 1);
     EXPECT_TRUE(canvas->modified);
     EXPECT_EQ(canvas->ModelFault(), "");
     // The whole filling is one step back.
     canvas->Undo();
-    EXPECT_TRUE(canvas->shapes.empty());
+    EXPECT_TRUE(canvas->Shapes().empty());
 
     // All counts 0: an empty, unchanged model that still takes its number.
     wxTEST_DIALOG(frame->RunCommand(ID_NEW_WITH_SHAPES), CountShapes({0, 0, 0, 0, 0}));
     ASSERT_EQ(PageCount(), 3u);
     EXPECT_EQ(Caption(2), "Plexara Model  3");
-    EXPECT_TRUE(Canvas()->shapes.empty());
+    EXPECT_TRUE(Canvas()->Shapes().empty());
     EXPECT_FALSE(Canvas()->modified);
 }
 
@@ -221,7 +221,7 @@ TEST_F(FrameTest, ImportTextMakesOneShapePerNonEmptyLine) {
         EXPECT_EQ(Caption(pages), c.caption);
         PlexaraCanvas* canvas = Canvas();
         EXPECT_EQ(Texts(canvas), c.texts);
-        for (const Shape* s : canvas->shapes) {
+        for (const Shape* s : canvas->Shapes()) {
             EXPECT_EQ(s->ObjName, c.kind);
             EXPECT_FALSE(s->selected);
         }
@@ -245,7 +245,7 @@ TEST_F(FrameTest, ImportTextOfAFileThatCannotBeReadLeavesAnEmptyPage) {
                   ExpectMessage("Failed opening file", "Message", wxOK));
     ASSERT_EQ(PageCount(), 2u);
     EXPECT_EQ(Caption(1), "gone");
-    EXPECT_TRUE(Canvas()->shapes.empty());
+    EXPECT_TRUE(Canvas()->Shapes().empty());
     EXPECT_FALSE(Canvas()->modified);
 }
 
@@ -279,7 +279,7 @@ TEST_F(FrameTest, ImportedTextIsWhatASaveKeeps) {
     wxTEST_DIALOG(frame->RunCommand(ID_IMPORT_TEXT), ExpectFile(folder.Put("bin.txt", binary)),
                   PickShape(3));
     PlexaraCanvas* canvas = Canvas();
-    ASSERT_GT(canvas->shapes.size(), 2u);
+    ASSERT_GT(canvas->Shapes().size(), 2u);
     const std::vector<wxString> shown = Texts(canvas);
     EXPECT_EQ(shown.front(), "plain idea");
     EXPECT_EQ(shown.back(), "nulinside");
@@ -289,11 +289,11 @@ TEST_F(FrameTest, ImportedTextIsWhatASaveKeeps) {
     EXPECT_EQ(Texts(back), shown);
     back->Destroy();
     // Pasted into a shape being typed: the same.
-    canvas->EditShapeText(canvas->shapes[0]);
+    canvas->EditShapeText(canvas->Shapes()[0]);
     ASSERT_NE(canvas->textCtrl, nullptr);
     canvas->textCtrl->SetValue(wxString("pasted") + wxUniChar(0x7) + " bell");
     canvas->EndTextEdit();
-    EXPECT_EQ(canvas->shapes[0]->text, "pasted bell");
+    EXPECT_EQ(canvas->Shapes()[0]->text, "pasted bell");
 
     // UTF-16 without a byte-order mark reads as its words, not one letter a line.
     const std::string utf16("u\0n\0\n\0d\0e\0u\0x\0", 14);
@@ -330,17 +330,17 @@ TEST_F(FrameTest, AnExportedOutlineImportsAsTheSameClustersAndExportsTheSame) {
                   PickShape(1));
     PlexaraCanvas* imported = Canvas();
     ASSERT_NE(imported, canvas);
-    ASSERT_EQ(imported->clusters.size(), 2u);
-    EXPECT_EQ(imported->clusters[0]->text, "Plan");
-    EXPECT_EQ(imported->clusters[0]->members.size(), 2u);
-    EXPECT_EQ(imported->shapes.size(), 2u);
+    ASSERT_EQ(imported->Clusters().size(), 2u);
+    EXPECT_EQ(imported->Clusters()[0]->text, "Plan");
+    EXPECT_EQ(imported->Clusters()[0]->members.size(), 2u);
+    EXPECT_EQ(imported->Shapes().size(), 2u);
     EXPECT_EQ(imported->ModelFault(), "");
     wxTEST_DIALOG(frame->RunCommand(ID_SAVE_TEXT), ExpectFile(folder.File("second.txt")));
     EXPECT_EQ(Bytes(folder.File("second.txt")), first);
     // One step back empties the imported model.
     imported->Undo();
-    EXPECT_TRUE(imported->shapes.empty());
-    EXPECT_TRUE(imported->clusters.empty());
+    EXPECT_TRUE(imported->Shapes().empty());
+    EXPECT_TRUE(imported->Clusters().empty());
 }
 
 TEST_F(FrameTest, SaveAsTextWritesClustersMembersThenFreeShapesWithTabs) {
@@ -356,7 +356,7 @@ TEST_F(FrameTest, SaveAsTextWritesClustersMembersThenFreeShapesWithTabs) {
         c->canvas = canvas;
         c->rect = wxRect(1000, 1000, 600, 600);
         c->text = text;
-        canvas->clusters.push_back(c);
+        canvas->GetModel().AddCluster(c);
         for (Shape* m : members)
             canvas->AddToCluster(c, m);
         return c;
@@ -433,11 +433,11 @@ TEST(AddShapesFromTexts, ABatchLandsWhereShapesAddedOneByOneWould) {
         batch.canvas->AddShapesFromTexts(ideas, kind, false);
         for (const wxString& idea : ideas)
             single.canvas->AddShapesFromTexts(wxArrayString(1, &idea), kind, false);
-        ASSERT_EQ(batch.canvas->shapes.size(), single.canvas->shapes.size());
+        ASSERT_EQ(batch.canvas->Shapes().size(), single.canvas->Shapes().size());
         std::set<std::pair<int, int>> places;
         for (size_t i = 0; i < ideas.size(); ++i) {
-            EXPECT_EQ(batch.canvas->shapes[i]->rect, single.canvas->shapes[i]->rect) << i;
-            places.insert({batch.canvas->shapes[i]->rect.x, batch.canvas->shapes[i]->rect.y});
+            EXPECT_EQ(batch.canvas->Shapes()[i]->rect, single.canvas->Shapes()[i]->rect) << i;
+            places.insert({batch.canvas->Shapes()[i]->rect.x, batch.canvas->Shapes()[i]->rect.y});
         }
         // The free area holds fewer than 200: some share the place they were made at.
         EXPECT_LT(places.size(), ideas.size());

@@ -20,21 +20,21 @@ Shape* PlainSearch(PlexaraCanvas& c, const wxPoint& pt) {
         return s && Arrow::CanJoin(s) &&
                wxPoint(s->rect.x + s->rect.width / 2, s->rect.y + s->rect.height / 2) == pt;
     };
-    for (Cluster* k : c.clusters)
+    for (Cluster* k : c.Clusters())
         if (k->IsVisible && centred(k))
             return k;
-    for (Cluster* k : c.clusters)
+    for (Cluster* k : c.Clusters())
         if (k->IsVisible)
             for (Shape* m : k->members)
                 if (centred(m))
                     return m;
-    for (Shape* s : c.shapes)
+    for (Shape* s : c.Shapes())
         if (s->IsVisible && centred(s))
             return s;
-    for (Cluster* k : c.clusters)
+    for (Cluster* k : c.Clusters())
         if (k->Contains(pt))
             return k;
-    for (Shape* s : c.shapes)
+    for (Shape* s : c.Shapes())
         if (Arrow::CanJoin(s) && s->Contains(pt))
             return s;
     return nullptr;
@@ -59,7 +59,7 @@ TEST(ArrowEndSearch, FindsWhatThePlainSearchFinds) {
             case 3: s = c->AddRectangle(x, y, 2); break;
             default:
                 s = new Line(wxPoint(x, y), wxPoint(x + 200, y + 90), c);
-                c->shapes.push_back(s);
+                c->GetModel().AddShape(s);
                 break;
         }
         s->IsVisible = i % 17 != 0;
@@ -71,16 +71,16 @@ TEST(ArrowEndSearch, FindsWhatThePlainSearchFinds) {
         k->canvas = c;
         k->rect = frames[i];
         k->IsVisible = i != 2;
-        c->clusters.push_back(k);
+        c->GetModel().AddCluster(k);
     }
-    const ArrowEndIndex index(c->shapes, c->clusters);
+    const ArrowEndIndex index(c->Shapes(), c->Clusters());
     std::uniform_int_distribution<int> far(-9500, 3500);
     int found = 0;
     for (int i = 0; i < 4000; ++i) {
         // Half the points at a shape's centre or close to its edges.
         wxPoint pt(far(rng), far(rng));
         if (i % 2) {
-            const Shape* s = c->shapes[rng() % c->shapes.size()];
+            const Shape* s = c->Shapes()[rng() % c->Shapes().size()];
             std::uniform_int_distribution<int> dx(-2, s->rect.width + 1),
                 dy(-2, s->rect.height + 1);
             pt = i % 4 == 1 ? wxPoint(s->rect.x + s->rect.width / 2, s->rect.y + s->rect.height / 2)

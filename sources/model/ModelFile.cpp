@@ -1,30 +1,23 @@
-// The model file: writing the canvas's model as XML and reading one back in its place.
+// The model file: a model written as XML and read back.
 //
 // Writing builds one element per object through the object's own Save and appends its text to
-// the file's content as it goes; the content then replaces the file in one step (SafeFile).
-// Reading parses the file with expat as a stream, turns each top-level element into its object
-// as soon as the element is complete, and replaces the canvas's model only once the whole file
-// has been read: a file that cannot be read leaves the open model as it was.
+// the file's content as it goes. Reading parses the file with expat as a stream, turns each
+// top-level element into its object as soon as the element is complete, and fills the model only
+// once the whole file has been read: a file that cannot be read leaves the model untouched.
 
-#include "canvas/ModelFile.h"
-#include "canvas/PlexaraCanvas.h"
+#include "model/ModelFile.h"
 
-#include "canvas/CanvasHost.h"
-#include "dialogs/SaveModelDlg.h"
-#include "model/XmlStream.h"
-#include "services/FileIdentity.h"
-#include "services/SafeFile.h"
 #include "model/Arrow.h"
 #include "model/Circle.h"
 #include "model/Cluster.h"
 #include "model/Hex.h"
 #include "model/Line.h"
+#include "model/Model.h"
 #include "model/Shape.h"
 #include "model/ShapeXml.h"
 #include "model/Title.h"
+#include "model/XmlStream.h"
 
-#include <wx/filename.h>
-#include <wx/msgdlg.h>
 #include <wx/xml/xml.h>
 
 #include <expat.h>
@@ -138,24 +131,23 @@ void AppendElement(std::string& out, const wxXmlNode& node, int indent) {
 
 // A cluster: the common attributes, whether it is expanded, and one "Shape" child per member
 // written by the member itself.
-std::string ModelText(PlexaraCanvas& canvas,
+std::string ModelText(const Model& model, const StoredView& view,
                       const std::vector<std::pair<wxString, wxString>>& extraHeader) {
-    const wxPoint view = canvas.StoredViewStart();
-    const int viewX = view.x, viewY = view.y;
+    const int viewX = view.start.x, viewY = view.start.y;
     wxXmlNode root(wxXML_ELEMENT_NODE, wxS("PlexaraModel"));
     root.AddAttribute(wxS("version"), kModelVersion);
-    root.AddAttribute(wxS("zoom"), wxString::FromCDouble(canvas.zoom, 6));
+    root.AddAttribute(wxS("zoom"), wxString::FromCDouble(view.zoom, 6));
     root.AddAttribute(wxS("scrollposV"), IntText(viewY));
     root.AddAttribute(wxS("scrollposH"), IntText(viewX));
-    root.AddAttribute(wxS("solidColor"), IntText(canvas.solidColor));
-    root.AddAttribute(wxS("defaultClusterShape"), IntText(canvas.clusterShape));
-    root.AddAttribute(wxS("lastnumber"), IntText(canvas.lastNumber));
+    root.AddAttribute(wxS("solidColor"), IntText(model.SolidFill()));
+    root.AddAttribute(wxS("defaultClusterShape"), IntText(model.NewObjects().clusterShape));
+    root.AddAttribute(wxS("lastnumber"), IntText(model.LastNumber()));
     for (const auto& attribute : extraHeader)
         root.AddAttribute(attribute.first, attribute.second);
 
     std::string out;
     // About what an object with a short text takes, so that the text is rarely copied.
-    out.reserve(512 * (canvas.shapes.size() + canvas.clusters.size() + canvas.arrows.size() + 1));
+    out.reserve(512 * (model.Shapes().size() + model.Clusters().size() + model.Arrows().size() + 1));
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     // Each object's element is made, written out and dropped in turn.
     bool any = false;
@@ -167,13 +159,13 @@ std::string ModelText(PlexaraCanvas& canvas,
         AppendElement(out, node, 2);
     };
     AppendStartTag(out, root);
-    for (const Cluster* c : canvas.clusters)
+    for (const Cluster* c : model.Clusters())
         if (c)
             append(wxS("Cluster"), [c](wxXmlNode* n) { c->Save(n); });
-    for (const Shape* s : canvas.shapes)
+    for (const Shape* s : model.Shapes())
         if (s)
             append(wxS("Shape"), [s](wxXmlNode* n) { s->Save(n); });
-    for (const Arrow* a : canvas.arrows)
+    for (const Arrow* a : model.Arrows())
         if (a)
             append(wxS("Arrow"), [a](wxXmlNode* n) { a->Save(n); });
     if (any)
@@ -184,16 +176,6 @@ std::string ModelText(PlexaraCanvas& canvas,
     return out;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Reading: the elements (ModelElements.cpp), and an arrow's ends in a canvas's model.
-
-}  // namespace
-
-Arrow* ReadArrowElement(wxXmlNode* node, PlexaraCanvas* canvas) {
-    return ReadArrowElement(node, canvas, ArrowEndIndex(canvas->shapes, canvas->clusters));
-}
-
-namespace {
 
 // ---------------------------------------------------------------------------------------------
 // Reading: the file, as a stream of elements.
@@ -245,7 +227,7 @@ wxString FromXml(const char* s) {
 
 class ModelParser {
 public:
-    ModelParser(PlexaraCanvas* canvas, ParsedModel& model) : canvas(canvas), model(model) {
+    ModelParser(ShapeHost* host, ParsedModel& model) : host(host), model(model) {
         parser = XML_ParserCreate(nullptr);
         if (!parser)
             return;
@@ -404,7 +386,7 @@ private:
         }
         switch (openKind[2]) {
             case Kind::Shape:
-                if (std::unique_ptr<Shape> s = ReadShapeElement(node.get(), canvas)) {
+                if (std::unique_ptr<Shape> s = ReadShapeElement(node.get(), host)) {
                     s->IsClustered = false;
                     s->cluster = nullptr;
                     // A free shape that cannot be seen could never be reached again.
@@ -414,7 +396,7 @@ private:
                 }
                 break;
             case Kind::Cluster:
-                if (std::unique_ptr<Cluster> c = ReadClusterElement(node.get(), canvas)) {
+                if (std::unique_ptr<Cluster> c = ReadClusterElement(node.get(), host)) {
                     // Clusters are never members themselves, whatever the file says.
                     c->IsClustered = false;
                     c->cluster = nullptr;
@@ -431,7 +413,7 @@ private:
 
     static constexpr int kKeptDepth = 5;  // root, object, member or corner, member's corner
 
-    PlexaraCanvas* canvas;
+    ShapeHost* host;
     ParsedModel& model;
     XML_Parser parser = nullptr;
     bool refused = false;
@@ -444,28 +426,26 @@ private:
     size_t kept[kMaxDepth + 2] = {};
 };
 
-enum class ReadResult { Read, CannotOpen, Unreadable };
-
-ReadResult ReadModelFile(const wxString& path, PlexaraCanvas* canvas, ParsedModel& model) {
+ModelFileRead ReadElements(const wxString& path, ShapeHost* host, ParsedModel& model) {
     const wxScopedCharBuffer name = path.fn_str();
     if (path.empty() || name.length() == 0)
-        return ReadResult::CannotOpen;
+        return ModelFileRead::CannotOpen;
     // Not blocking: a named pipe would otherwise wait for a writer forever.
     const int fd = ::open(name.data(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return ReadResult::CannotOpen;
+        return ModelFileRead::CannotOpen;
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return ReadResult::CannotOpen;
+        return ModelFileRead::CannotOpen;
     }
     bool ok = static_cast<unsigned long long>(st.st_size) <= ModelLimits().maxFileBytes;
     if (ok) {
-        ModelParser parser(canvas, model);
+        ModelParser parser(host, model);
         ok = parser.ReadFrom(fd, st.st_size);
     }
     ::close(fd);
-    return ok ? ReadResult::Read : ReadResult::Unreadable;
+    return ok ? ModelFileRead::Read : ModelFileRead::Unreadable;
 }
 
 // The stored zoom, or 1.0 when it is missing, not a number or not positive.
@@ -524,9 +504,37 @@ wxString TooLargeToRead(const std::string& text) {
     return wxString();
 }
 
-std::string ModelFileText(PlexaraCanvas& canvas,
+std::string ModelFileText(const Model& model, const StoredView& view,
                           const std::vector<std::pair<wxString, wxString>>& extraHeader) {
-    return ModelText(canvas, extraHeader);
+    return ModelText(model, view, extraHeader);
+}
+
+ModelFileRead ReadModelFile(const wxString& path, ShapeHost* host, Model& into,
+                            StoredView& view) {
+    ParsedModel parsed;
+    const ModelFileRead result = ReadElements(path, host, parsed);
+    if (result != ModelFileRead::Read)
+        return result;
+    const wxXmlNode* header = parsed.header.get();
+    view.zoom = StoredZoom(header);
+    view.start = wxPoint(StoredScroll(header, wxS("scrollposH")),
+                         StoredScroll(header, wxS("scrollposV")));
+    into.SetSolidFill(ReadInt(header, wxS("solidColor"), 0) != 0);
+    // Only the styles that draw an outline: a cluster of any other style has no frame. The
+    // model's own default is this model's, not the preference.
+    const int shape = ReadInt(header, wxS("defaultClusterShape"), 0);
+    into.SetClusterShape(shape >= 2 && shape <= 4 ? shape : Defaults::kClusterShape);
+    into.SetLastNumber(ReadInt(header, wxS("lastnumber"), 0, 0, kMaxLastNumber));
+
+    into.Reserve(parsed.shapes.size(), parsed.clusters.size(), parsed.arrows.size());
+    for (auto& c : parsed.clusters)
+        into.AddCluster(c.release());
+    for (auto& s : parsed.shapes)
+        into.AddShape(s.release());
+    const ArrowEndIndex ends(into.Shapes(), into.Clusters());
+    for (auto& node : parsed.arrows)
+        into.AddArrow(ReadArrowElement(node.get(), host, ends));
+    return ModelFileRead::Read;
 }
 
 namespace {
@@ -563,141 +571,16 @@ wxPoint MoveInside(const Shape* s) {
 
 }  // namespace
 
-bool PlexaraCanvas::KeepInsideCoordinateLimit() {
+std::vector<std::pair<Shape*, wxPoint>> MovesInsideCoordinateLimit(const Model& model) {
     std::vector<std::pair<Shape*, wxPoint>> moves;
-    for (Cluster* c : clusters)
+    for (Cluster* c : model.Clusters())
         if (c)
             if (const wxPoint d = MoveInside(c); d != wxPoint())
                 moves.emplace_back(c, d);
-    for (Shape* s : shapes)
+    for (Shape* s : model.Shapes())
         if (s)
             if (const wxPoint d = MoveInside(s); d != wxPoint())
                 moves.emplace_back(s, d);
-    if (moves.empty())
-        return false;
-    Edit([&] {
-        for (auto& [s, d] : moves)
-            s->Move(d);
-    });
-    return true;
+    return moves;
 }
 
-bool PlexaraCanvas::SaveModel(const wxString& path) {
-    const wxString target = path.empty() ? fileName : path;
-    // Two tabs on one file would each throw the other's work away at every save.
-    if (frame && frame->FindOpenModel(target, this)) {
-        wxMessageBox(wxString::Format("%s is open in another tab. Save this model under another "
-                                      "name, or close that tab first.",
-                                      wxFileName(target).GetFullName()),
-                     "Save", wxOK | wxICON_WARNING);
-        return false;
-    }
-    // Someone else (another program, a sync tool) wrote the file since this model was read or
-    // saved: replacing it is the person's decision.
-    if (!fileName.empty() && diskStamp.exists && FileIdentity::SameFile(target, fileName)) {
-        const FileIdentity::Stamp now = FileIdentity::StampOf(target);
-        if (now.exists && now != diskStamp) {
-            wxMessageDialog question(
-                frame ? frame->HostWindow() : this,
-                wxString::Format("%s has changed on disk since it was opened or saved here.\n"
-                                 "Overwrite it with this model?",
-                                 wxFileName(target).GetFullName()),
-                "File changed on disk", wxYES_NO | wxCANCEL | wxICON_WARNING);
-            question.SetYesNoCancelLabels("Overwrite", "Save as...", "Cancel");
-            switch (question.ShowModal()) {
-                case wxID_YES: break;
-                case wxID_NO: {
-                    const wxString other = AskModelSavePath(this, wxFileName(target).GetPath());
-                    return !other.empty() && SaveModel(other);
-                }
-                default: return false;
-            }
-        }
-    }
-    // Replacing a file its permissions protect is the person's decision, and a refusal is no
-    // failure to report: the model just stays modified.
-    if (SafeFile::IsReadOnly(target) &&
-        wxMessageBox(
-            wxString::Format("%s is read-only. Replace it?", wxFileName(target).GetFullName()),
-            "Read-only file", wxYES_NO | wxICON_QUESTION) != wxYES)
-        return false;
-    // A shape reaching past the limit would read back clamped, a hexagon flattened.
-    KeepInsideCoordinateLimit();
-    const std::string text = ModelText(*this, {});
-    // Never a file this program would refuse to open: the model stays modified instead.
-    if (const wxString why = TooLargeToRead(text); !why.empty()) {
-        wxMessageBox(wxString::Format("This model is too large to be saved: %s.", why), "Error",
-                     wxOK | wxICON_ERROR);
-        return false;
-    }
-    wxString error;
-    if (!SafeFile::Write(target, text.data(), text.size(), &error)) {
-        wxMessageBox(wxString::Format("Error saving : %s\n%s", target, error), "Error",
-                     wxOK | wxICON_ERROR);
-        return false;
-    }
-    fileName = target;
-    diskStamp = FileIdentity::StampOf(target);
-    FinishChange(Finish::Saved);
-    return true;
-}
-
-bool PlexaraCanvas::LoadModel(const wxString& path, bool reportErrors, wxString* error) {
-    // Taken before reading: a write landing while the file is read shows as a change later.
-    const FileIdentity::Stamp stamp = FileIdentity::StampOf(path);
-    ParsedModel model;
-    switch (ReadModelFile(path, this, model)) {
-        case ReadResult::CannotOpen:
-            if (error)
-                *error = "it cannot be opened";
-            else if (reportErrors)
-                wxMessageBox(wxString::Format("Error opening : %s", path), "Error",
-                             wxOK | wxICON_ERROR);
-            return false;
-        case ReadResult::Unreadable:
-            if (error)
-                *error = "it is not a model that can be read";
-            else
-                wxMessageBox(wxString::Format("Error reading : %s", path), "Error",
-                             wxOK | wxICON_ERROR);
-            return false;
-        case ReadResult::Read: break;
-    }
-
-    ClearModel();
-    while (!arrows.empty())
-        DeleteArrow(arrows.back());
-
-    const wxXmlNode* header = model.header.get();
-    SetZoom(StoredZoom(header));
-    solidColor = ReadInt(header, wxS("solidColor"), 0) != 0;
-    if (frame)
-        frame->SetSolidColor(solidColor);
-    // Only the styles that draw an outline: a cluster of any other style has no frame. The
-    // model's own default is this model's, not the preference.
-    const int shape = ReadInt(header, wxS("defaultClusterShape"), 0);
-    clusterShape = shape >= 2 && shape <= 4 ? shape : Defaults::kClusterShape;
-    lastNumber = ReadInt(header, wxS("lastnumber"), 0, 0, kMaxLastNumber);
-
-    clusters.reserve(model.clusters.size());
-    for (auto& c : model.clusters)
-        clusters.push_back(c.release());
-    shapes.reserve(model.shapes.size());
-    for (auto& s : model.shapes)
-        shapes.push_back(s.release());
-    const ArrowEndIndex ends(shapes, clusters);
-    arrows.reserve(model.arrows.size());
-    for (auto& node : model.arrows)
-        if (Arrow* arrow = ReadArrowElement(node.get(), this, ends))
-            arrows.push_back(arrow);
-
-    ScrollToStoredViewStart(
-        wxPoint(StoredScroll(header, wxS("scrollposH")), StoredScroll(header, wxS("scrollposV"))));
-
-    fileName = path;
-    diskStamp = stamp;
-    FinishChange(Finish::Opened);
-    ShowZoomText();
-    Refresh();
-    return true;
-}
