@@ -29,13 +29,13 @@ void BM_ZoomStepPreview(benchmark::State& state) {
         s->text = wxString::Format("Idea number %d with words", i);
         canvas->shapes.push_back(s);
     }
-    ++canvas->revision;
+    canvas->CountRevision();
     canvas->UpdateScrollArea();
     canvas->ZoomToFit();
     canvas->zoomTimer->Stop();
     canvas->SetZoom(canvas->zoomTarget);
     canvas->Scroll(canvas->animTargetView.x, canvas->animTargetView.y);
-    const double fitted = canvas->zoom;
+    const double fitted = canvas->Zoom();
     wxBitmap bitmap(1200, 900, 24);
     wxMemoryDC dc(bitmap);
     canvas->PaintModel(dc);  // the picture of the fitted view

@@ -82,7 +82,7 @@ struct Window {
             s->text = wxString::Format("Idea number %d with words", i);
             canvas->shapes.push_back(s);
         }
-        ++canvas->revision;
+        canvas->CountRevision();
         canvas->UpdateScrollArea();
         RunFor(1.0);
     }
@@ -147,7 +147,7 @@ void BM_WindowZoomStepAllInView(benchmark::State& state) {
     Window w(static_cast<int>(state.range(0)));
     w.Fit();
     ZoomSteps(state, w);
-    state.SetLabel(wxString::Format("zoom %.3f", w.canvas->zoom).ToStdString());
+    state.SetLabel(wxString::Format("zoom %.3f", w.canvas->Zoom()).ToStdString());
 }
 BENCHMARK(BM_WindowZoomStepAllInView)
     ->Arg(5000)

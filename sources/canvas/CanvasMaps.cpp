@@ -361,7 +361,7 @@ bool ExportMapFile(const PlexaraCanvas& canvas, const wxString& path, wxString& 
         error = "Maps can be exported as OPML (.opml), Markdown (.md) or mind maps (.mm).";
         return false;
     }
-    wxString name = wxFileName(canvas.fileName).GetName();
+    wxString name = wxFileName(canvas.FileName()).GetName();
     if (name.empty())
         name = wxFileName(path).GetName();
     const std::string bytes = WriteOutline(format, ModelToOutline(canvas, format, name));

@@ -8,7 +8,7 @@
 
 RectIndex OccupiedArea(const PlexaraCanvas& canvas, const Shape* except) {
     // A fixed area, not the scrollable one: free places must not move as the model grows.
-    RectIndex index(canvas.freeSpotArea);
+    RectIndex index(canvas.FreeSpotArea());
     for (const Shape* s : canvas.shapes)
         if (s && s != except)
             index.Insert(s->Footprint());

@@ -144,7 +144,7 @@ std::string ModelText(PlexaraCanvas& canvas,
     const int viewX = view.x, viewY = view.y;
     wxXmlNode root(wxXML_ELEMENT_NODE, wxS("PlexaraModel"));
     root.AddAttribute(wxS("version"), kModelVersion);
-    root.AddAttribute(wxS("zoom"), wxString::FromCDouble(canvas.zoom, 6));
+    root.AddAttribute(wxS("zoom"), wxString::FromCDouble(canvas.Zoom(), 6));
     root.AddAttribute(wxS("scrollposV"), IntText(viewY));
     root.AddAttribute(wxS("scrollposH"), IntText(viewX));
     root.AddAttribute(wxS("solidColor"), IntText(canvas.solidColor));
