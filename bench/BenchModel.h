@@ -17,7 +17,7 @@ inline void AddRandomHexagons(PlexaraCanvas* canvas, int count, int side, unsign
     canvas->Shapes().reserve(canvas->Shapes().size() + count);
     for (int i = 0; i < count; ++i) {
         Shape* s = new Hex(wxPoint(pos(rng), pos(rng)), i % 2, canvas);
-        s->number = ++canvas->GetModel().LastNumber();
+        s->number = canvas->GetModel().TakeNumber();
         s->fontsize = canvas->DefaultFontSize();
         s->canvas = canvas;
         s->text = wxString::Format("Idea %d\nand its second line", i);
@@ -48,7 +48,7 @@ inline void AddClusters(PlexaraCanvas* canvas, int count, int members, int left)
         for (int m = 0; m < members; ++m) {
             Shape* s = new Hex(wxPoint(x + 150 + (m % columns) * step, 250 + (m / columns) * step),
                                0, canvas);
-            s->number = ++canvas->GetModel().LastNumber();
+            s->number = canvas->GetModel().TakeNumber();
             s->fontsize = canvas->DefaultFontSize();
             s->canvas = canvas;
             s->text = wxString::Format("Member %d\nof cluster %d", m, c);

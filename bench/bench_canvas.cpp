@@ -25,12 +25,12 @@ void FillHoneycomb(PlexaraCanvas* canvas, int count, int columns = 0) {
         const int row = i / columns, col = i % columns;
         // Built directly rather than one edit per shape: only the model's contents matter here.
         Shape* s = new Hex(wxPoint(100 + col * 173 + (row % 2) * 86, 100 + row * 151), 0, canvas);
-        s->number = ++canvas->GetModel().LastNumber();
+        s->number = canvas->GetModel().TakeNumber();
         s->fontsize = canvas->DefaultFontSize();
         s->text = wxString::Format("Idea number %d with words", i);
         canvas->GetModel().AddShape(s);
     }
-    ++canvas->revision;
+    canvas->CountRevision();
     canvas->UpdateScrollArea();
 }
 
@@ -66,7 +66,7 @@ __attribute__((noinline)) void Repaint(PlexaraCanvas* canvas, wxDC& dc) {
 }
 
 void Label(benchmark::State& state, const PlexaraCanvas* canvas) {
-    state.SetLabel(wxString::Format("%zu shapes, zoom %.3f", canvas->Shapes().size(), canvas->zoom)
+    state.SetLabel(wxString::Format("%zu shapes, zoom %.3f", canvas->Shapes().size(), canvas->Zoom())
                        .ToStdString());
 }
 
@@ -108,7 +108,7 @@ void BM_PaintAllInViewAfterZoom(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Scene scene(n, 0);
     scene.ZoomToFit();
-    const double fitted = scene.canvas->zoom;
+    const double fitted = scene.canvas->Zoom();
     wxBitmap bitmap(1200, 900, 24);
     wxMemoryDC dc(bitmap);
     Repaint(scene.canvas, dc);

@@ -120,7 +120,7 @@ void BM_PushUndoChanged(benchmark::State& state) {
         moved->Move(wxPoint(i++ % 2 ? 1 : -1, 0));
         canvas->PushUndo();
     }
-    state.counters["states"] = static_cast<double>(canvas->undoQueue.size());
+    state.counters["states"] = static_cast<double>(canvas->UndoStates().size());
 }
 BENCHMARK(BM_PushUndoChanged)->Unit(benchmark::kMillisecond);
 
@@ -173,7 +173,7 @@ public:
         JoinPairs(canvas, count / 4);
         // One cluster of eight for every two thousand shapes.
         AddClusters(canvas, count / 2000, 8, side + 400);
-        ++canvas->revision;
+        canvas->CountRevision();
         canvas->UpdateScrollArea();
     }
     ~LargeModel() {
@@ -238,7 +238,7 @@ void BM_UndoSnapshotAfterAMove(benchmark::State& state) {
     LargeModel model(static_cast<int>(state.range(0)));
     PlexaraCanvas* canvas = model.canvas;
     Shape* moved = canvas->Shapes()[canvas->Shapes().size() / 2];
-    for (size_t k = 0; k <= canvas->undoDepth + 1; ++k) {
+    for (size_t k = 0; k <= canvas->UndoDepth() + 1; ++k) {
         moved->Move(wxPoint(1, 0));
         canvas->PushUndo();
     }
@@ -247,7 +247,7 @@ void BM_UndoSnapshotAfterAMove(benchmark::State& state) {
         moved->Move(wxPoint(i++ % 2 ? 1 : -1, 1));
         canvas->PushUndo();
     }
-    state.counters["states"] = static_cast<double>(canvas->undoQueue.size());
+    state.counters["states"] = static_cast<double>(canvas->UndoStates().size());
 }
 BENCHMARK(BM_UndoSnapshotAfterAMove)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
@@ -267,7 +267,7 @@ void BM_UndoStateAfterAnEdit(benchmark::State& state) {
         canvas->Changed(moved);
         return edit;
     };
-    for (size_t k = 0; k <= canvas->undoDepth + 1; ++k)
+    for (size_t k = 0; k <= canvas->UndoDepth() + 1; ++k)
         open().reset();
     for (auto _ : state) {
         state.PauseTiming();
@@ -275,7 +275,7 @@ void BM_UndoStateAfterAnEdit(benchmark::State& state) {
         state.ResumeTiming();
         edit.reset();
     }
-    state.counters["states"] = static_cast<double>(canvas->undoQueue.size());
+    state.counters["states"] = static_cast<double>(canvas->UndoStates().size());
 }
 BENCHMARK(BM_UndoStateAfterAnEdit)
     ->ArgNames({"shapes", "marked"})
@@ -302,7 +302,7 @@ void BM_UndoDepthHundredMemory(benchmark::State& state) {
     const double before = HeapMegabytes();
     LargeModel model(static_cast<int>(state.range(0)));
     PlexaraCanvas* canvas = model.canvas;
-    canvas->undoDepth = 100;
+    canvas->SetUndoDepth(100);
     const double built = HeapMegabytes();
     for (auto _ : state) {
         for (int k = 0; k < 101; ++k)
@@ -312,7 +312,7 @@ void BM_UndoDepthHundredMemory(benchmark::State& state) {
     }
     state.counters["model_MB"] = built - before;
     state.counters["history_MB"] = HeapMegabytes() - built;
-    state.counters["states"] = static_cast<double>(canvas->undoQueue.size());
+    state.counters["states"] = static_cast<double>(canvas->UndoStates().size());
 }
 BENCHMARK(BM_UndoDepthHundredMemory)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -337,7 +337,7 @@ void BM_ReleaseAfterAClick(benchmark::State& state) {
         up.SetEventObject(canvas);
         canvas->ProcessWindowEvent(up);
     }
-    state.counters["states"] = static_cast<double>(canvas->undoQueue.size());
+    state.counters["states"] = static_cast<double>(canvas->UndoStates().size());
 }
 BENCHMARK(BM_ReleaseAfterAClick)->Arg(50000)->Unit(benchmark::kMillisecond);
 

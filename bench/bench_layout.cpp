@@ -20,7 +20,7 @@ namespace {
 
 // Takes a shape into the model as adding one does, without an edit (and its undo step) each.
 void Take(PlexaraCanvas* canvas, Shape* s) {
-    s->number = ++canvas->GetModel().LastNumber();
+    s->number = canvas->GetModel().TakeNumber();
     s->fontsize = canvas->DefaultFontSize();
     s->canvas = canvas;
     canvas->GetModel().AddShape(s);
@@ -34,7 +34,7 @@ void BM_FindFreeSpotCrowded(benchmark::State& state) {
     wxFrame* window = new wxFrame(nullptr, wxID_ANY, "bench");
     PlexaraCanvas* canvas = new PlexaraCanvas(window);
     canvas->ApplyDefaults();
-    const wxSize area = canvas->freeSpotArea;
+    const wxSize area = canvas->FreeSpotArea();
     const int n = static_cast<int>(state.range(0));
     std::mt19937 rng(2024);
     const int largest = static_cast<int>(10 + 50 * std::sqrt(10000.0 / n));

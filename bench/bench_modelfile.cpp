@@ -72,7 +72,7 @@ void Fill(PlexaraCanvas* canvas) {
         cluster->fontsize = 16;
         for (int m = 0; m < 100; ++m) {
             Shape* s = canvas->AddHexagon(25100 + c * 3000 + (m % 10) * 260, 200 + (m / 10) * 260);
-            canvas->Shapes().pop_back();
+            canvas->GetModel().TakeOut(s);
             s->text = wxString::Format("Member %d of cluster %d", m, c);
             s->IsClustered = true;
             s->cluster = cluster;

@@ -25,17 +25,17 @@ void BM_ZoomStepPreview(benchmark::State& state) {
     for (int i = 0; i < n; ++i) {
         const int row = i / columns, col = i % columns;
         Shape* s = new Hex(wxPoint(100 + col * 173 + (row % 2) * 86, 100 + row * 151), 0, canvas);
-        s->number = ++canvas->GetModel().LastNumber();
+        s->number = canvas->GetModel().TakeNumber();
         s->text = wxString::Format("Idea number %d with words", i);
         canvas->GetModel().AddShape(s);
     }
-    ++canvas->revision;
+    canvas->CountRevision();
     canvas->UpdateScrollArea();
     canvas->ZoomToFit();
     canvas->zoomTimer->Stop();
     canvas->SetZoom(canvas->zoomTarget);
     canvas->Scroll(canvas->animTargetView.x, canvas->animTargetView.y);
-    const double fitted = canvas->zoom;
+    const double fitted = canvas->Zoom();
     wxBitmap bitmap(1200, 900, 24);
     wxMemoryDC dc(bitmap);
     canvas->PaintModel(dc);  // the picture of the fitted view

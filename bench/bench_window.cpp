@@ -77,12 +77,12 @@ struct Window {
             // Built directly rather than one edit per shape: only the model's contents matter.
             Shape* s =
                 new Hex(wxPoint(100 + col * 173 + (row % 2) * 86, 100 + row * 151), 0, canvas);
-            s->number = ++canvas->GetModel().LastNumber();
+            s->number = canvas->GetModel().TakeNumber();
             s->fontsize = canvas->DefaultFontSize();
             s->text = wxString::Format("Idea number %d with words", i);
             canvas->GetModel().AddShape(s);
         }
-        ++canvas->revision;
+        canvas->CountRevision();
         canvas->UpdateScrollArea();
         RunFor(1.0);
     }
@@ -147,7 +147,7 @@ void BM_WindowZoomStepAllInView(benchmark::State& state) {
     Window w(static_cast<int>(state.range(0)));
     w.Fit();
     ZoomSteps(state, w);
-    state.SetLabel(wxString::Format("zoom %.3f", w.canvas->zoom).ToStdString());
+    state.SetLabel(wxString::Format("zoom %.3f", w.canvas->Zoom()).ToStdString());
 }
 BENCHMARK(BM_WindowZoomStepAllInView)
     ->Arg(5000)

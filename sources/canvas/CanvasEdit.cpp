@@ -98,6 +98,10 @@ void PlexaraCanvas::MarkRecovered() {
     FinishChange(Finish::Recovered);
 }
 
+void PlexaraCanvas::SetModified(bool unsaved) {
+    FinishChange(unsaved ? Finish::Recovered : Finish::Saved);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Selection and pointers
 

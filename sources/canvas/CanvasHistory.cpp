@@ -95,6 +95,11 @@ void PlexaraCanvas::Redo() {
     StepHistory(redoQueue, undoQueue);
 }
 
+void PlexaraCanvas::ForgetHistory() {
+    undoQueue.clear();
+    redoQueue.clear();
+}
+
 void PlexaraCanvas::StepHistory(std::deque<ModelSnapshot>& from, std::deque<ModelSnapshot>& to) {
     EndTextEdit();
     dragEdit.reset();

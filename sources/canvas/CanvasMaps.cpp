@@ -124,7 +124,7 @@ namespace {
 class Importer {
 public:
     explicit Importer(PlexaraCanvas& canvas)
-        : canvas(canvas), occupied(OccupiedArea(canvas.GetModel(), canvas.freeSpotArea, nullptr)) {}
+        : canvas(canvas), occupied(OccupiedArea(canvas.GetModel(), canvas.FreeSpotArea(), nullptr)) {}
 
     void Add(const Outline& outline, MapFormat format) {
         for (const OutlineNode& node : outline.roots) {
@@ -361,7 +361,7 @@ bool ExportMapFile(const PlexaraCanvas& canvas, const wxString& path, wxString& 
         error = "Maps can be exported as OPML (.opml), Markdown (.md) or mind maps (.mm).";
         return false;
     }
-    wxString name = wxFileName(canvas.fileName).GetName();
+    wxString name = wxFileName(canvas.FileName()).GetName();
     if (name.empty())
         name = wxFileName(path).GetName();
     const std::string bytes = WriteOutline(format, ModelToOutline(canvas, format, name));

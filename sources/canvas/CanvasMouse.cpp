@@ -17,10 +17,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
-std::function<bool(wxKeyCode)> PlexaraCanvas::KeyState = [](wxKeyCode key) {
-    return wxGetKeyState(key);
-};
+PlexaraCanvas::KeyReader PlexaraCanvas::keyState = [](wxKeyCode key) { return wxGetKeyState(key); };
+
+void PlexaraCanvas::SetKeyState(KeyReader read) {
+    keyState = std::move(read);
+}
 
 namespace {
 
@@ -132,7 +135,7 @@ Shape* PlexaraCanvas::PlaceShape(const wxPoint& p) {
 }
 
 void PlexaraCanvas::PressOnShape(const wxPoint& p, Shape* s) {
-    if (KeyState(WXK_ALT))
+    if (keyState(WXK_ALT))
         Select(s);
     else
         Deselect(nullptr);

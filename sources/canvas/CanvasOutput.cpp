@@ -167,9 +167,11 @@ bool SaveImage(const wxImage& image, const wxString& path, wxBitmapType type, wx
     return SafeFile::Write(path, out.Bytes().data(), out.Bytes().size(), error);
 }
 
+}  // namespace
+
 // While a picture of the model is drawn: no selection marks, and the shapes measure their texts
 // at the picture's scale. Everything is as it was afterwards.
-class PictureState {
+class PlexaraCanvas::PictureState {
 public:
     PictureState(PlexaraCanvas& canvas, double scale)
         : canvas(canvas), selection(canvas.selection), zoom(canvas.zoom) {
@@ -187,8 +189,6 @@ private:
     std::vector<Shape*> selection;
     double zoom;
 };
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // The drawing every output shares

@@ -44,14 +44,14 @@ int ToUnits(double pixels, int unit) {
 // The logical point (unrounded) under a point of the window's client area.
 wxRealPoint LogicalAt(const PlexaraCanvas& c, const wxPoint& client) {
     const wxPoint u = c.CalcUnscrolledPosition(client);
-    return wxRealPoint(u.x / c.zoom + c.viewOrigin.x, u.y / c.zoom + c.viewOrigin.y);
+    return wxRealPoint(u.x / c.Zoom() + c.viewOrigin.x, u.y / c.Zoom() + c.viewOrigin.y);
 }
 
 // Scrolls, to the nearest scroll unit, so that logical point p shows at client position `at`.
 void ShowAt(PlexaraCanvas& c, const wxRealPoint& p, const wxPoint& at) {
     const wxSize unit = PixelsPerUnit(c);
-    c.Scroll(ToUnits((p.x - c.viewOrigin.x) * c.zoom - at.x, unit.x),
-             ToUnits((p.y - c.viewOrigin.y) * c.zoom - at.y, unit.y));
+    c.Scroll(ToUnits((p.x - c.viewOrigin.x) * c.Zoom() - at.x, unit.x),
+             ToUnits((p.y - c.viewOrigin.y) * c.Zoom() - at.y, unit.y));
 }
 
 struct ScrollArea {
@@ -88,9 +88,9 @@ ScrollArea AreaOf(const PlexaraCanvas& c, double zoom) {
         size = static_cast<int>(std::ceil(std::min(end, kMaxAreaPixels)));
     };
     ScrollArea area;
-    axis(model.x, model.width, window.x, least.x, c.freeSpotArea.x, unit.x, area.origin.x,
+    axis(model.x, model.width, window.x, least.x, c.FreeSpotArea().x, unit.x, area.origin.x,
          area.size.x);
-    axis(model.y, model.height, window.y, least.y, c.freeSpotArea.y, unit.y, area.origin.y,
+    axis(model.y, model.height, window.y, least.y, c.FreeSpotArea().y, unit.y, area.origin.y,
          area.size.y);
     return area;
 }
@@ -109,7 +109,7 @@ wxRealPoint LogicalAtView(const PlexaraCanvas& c, const wxPoint& view, const wxP
 // a bound nothing changes.
 void ZoomAroundMouse(PlexaraCanvas& c, double target) {
     target = std::clamp(target, kMinZoom, kMaxZoom);
-    if (target == c.zoom)
+    if (target == c.Zoom())
         return;
     const wxPoint m = c.ScreenToClient(wxGetMousePosition());
     // Taken before the zoom: the new area may be smaller and cut the old scroll position.
@@ -180,7 +180,7 @@ void PlexaraCanvas::PaintModel(wxDC& dc, bool cull) {
     }
     if (dragging && (mode == ID_LINE || mode == ID_STRAIGHT_ARROW || mode == ID_STAIRS_ARROW ||
                      mode == ID_CURVED_ARROW)) {
-        if (mode == ID_LINE && KeyState(WXK_SHIFT)) {
+        if (mode == ID_LINE && keyState(WXK_SHIFT)) {
             if (std::abs(lastPoint.x - startPoint.x) > std::abs(lastPoint.y - startPoint.y))
                 lastPoint.y = startPoint.y;
             else
@@ -448,6 +448,16 @@ void PlexaraCanvas::SetZoom(double z) {
     zoom = std::clamp(z, kMinZoom, kMaxZoom);
     SetScale(zoom, zoom);
     UpdateScrollArea();
+}
+
+void PlexaraCanvas::ShowIcons(bool show) {
+    showIcons = show;
+    Refresh();
+}
+
+void PlexaraCanvas::ShowNumbers(bool show) {
+    showNumbers = show;
+    Refresh();
 }
 
 void PlexaraCanvas::ShowZoomText() {

@@ -82,7 +82,7 @@ wxRect2DDouble MyPrintout::VisibleArea(const PlexaraCanvas& c) {
     c.GetClientSize(&cw, &ch);
     c.GetViewStart(&vx, &vy);
     c.GetScrollPixelsPerUnit(&ux, &uy);
-    const double z = c.zoom > 0 ? c.zoom : 1.0;
+    const double z = c.Zoom() > 0 ? c.Zoom() : 1.0;
     // In floating point, and never empty: a window smaller than one zoomed unit, or of no size
     // at all, still shows a point of the model.
     return wxRect2DDouble(vx * ux / z + c.viewOrigin.x, vy * uy / z + c.viewOrigin.y,

@@ -152,13 +152,13 @@ void PaintIndex::Update(PlexaraCanvas& canvas, wxDC& dc, std::vector<wxRect>& ch
     double sx = 1, sy = 1;
     dc.GetUserScale(&sx, &sy);
     Key now;
-    now.revision = canvas.revision;
-    now.zoom = canvas.zoom;
+    now.revision = canvas.Revision();
+    now.zoom = canvas.Zoom();
     now.scale = sx;
     now.dcKind = DcKind(dc);
-    now.showNumbers = canvas.showNumbers;
-    now.showIcons = canvas.showIcons;
-    now.clustersBelow = canvas.clustersBelow;
+    now.showNumbers = canvas.ShowsNumbers();
+    now.showIcons = canvas.ShowsIcons();
+    now.clustersBelow = canvas.ClustersBelow();
     now.solidColor = canvas.SolidFill();
     now.valid = true;
     // Another scale measures every label anew.
@@ -216,10 +216,10 @@ void PaintIndex::Update(PlexaraCanvas& canvas, wxDC& dc, std::vector<wxRect>& ch
                 if (c)
                     visit(c);
         };
-        if (canvas.clustersBelow)
+        if (canvas.ClustersBelow())
             clusters();
         visitShapes(visit);
-        if (!canvas.clustersBelow)
+        if (!canvas.ClustersBelow())
             clusters();
         for (Arrow* a : canvas.Arrows())
             if (a)
@@ -277,7 +277,7 @@ void PaintPicture::Paint(PlexaraCanvas& canvas, wxDC& dc) {
     deviceOrigin = device;
     logicalOrigin = logical;
     scale = sx;
-    revision = canvas.revision;
+    revision = canvas.Revision();
     previewScale = 0;
 
     {
@@ -338,7 +338,7 @@ void PaintPicture::Paint(PlexaraCanvas& canvas, wxDC& dc) {
 
 bool PaintPicture::PaintPreview(PlexaraCanvas& canvas, wxDC& dc) {
     const wxSize size = dc.GetSize();
-    if (!valid || !bitmap.IsOk() || bitmap.GetSize() != size || revision != canvas.revision ||
+    if (!valid || !bitmap.IsOk() || bitmap.GetSize() != size || revision != canvas.Revision() ||
         index.Entries().size() < kPreviewObjects)
         return false;
     double sx = 1, sy = 1;
@@ -385,7 +385,7 @@ ShownFrame::Key ShownFrame::KeyOf(const PlexaraCanvas& canvas) {
     Key k;
     k.viewStart = canvas.GetViewStart();
     k.size = canvas.GetClientSize();
-    k.zoom = canvas.zoom;
+    k.zoom = canvas.Zoom();
     k.scale = canvas.GetDPIScaleFactor();
     return k;
 }
@@ -428,10 +428,10 @@ bool DragPicture::Paint(PlexaraCanvas& canvas, wxDC& dc) {
         return false;
     // What the drag moves: the pressed object alone, or the whole selection.
     std::vector<const Shape*> now;
-    if (canvas.selection.size() == 1)
-        now.push_back(canvas.current);
+    if (canvas.Selection().size() == 1)
+        now.push_back(canvas.Current());
     else
-        now.assign(canvas.selection.begin(), canvas.selection.end());
+        now.assign(canvas.Selection().begin(), canvas.Selection().end());
     if (now.empty() || std::find(now.begin(), now.end(), nullptr) != now.end())
         return false;
     std::sort(now.begin(), now.end());
@@ -458,10 +458,10 @@ bool DragPicture::Paint(PlexaraCanvas& canvas, wxDC& dc) {
     double sx = 1, sy = 1;
     dc.GetUserScale(&sx, &sy);
     const wxPoint device = dc.GetDeviceOrigin(), logical = dc.GetLogicalOrigin();
-    const unsigned look = (canvas.showNumbers ? 1u : 0u) | (canvas.showIcons ? 2u : 0u) |
-                          (canvas.SolidFill() ? 4u : 0u) | (canvas.clustersBelow ? 8u : 0u);
+    const unsigned look = (canvas.ShowsNumbers() ? 1u : 0u) | (canvas.ShowsIcons() ? 2u : 0u) |
+                          (canvas.SolidFill() ? 4u : 0u) | (canvas.ClustersBelow() ? 8u : 0u);
     if (!bitmap.IsOk() || bitmap.GetSize() != size || device != deviceOrigin ||
-        logical != logicalOrigin || sx != scale || canvas.revision != revision || look != flags ||
+        logical != logicalOrigin || sx != scale || canvas.Revision() != revision || look != flags ||
         now != moving)
         valid = false;
     if (!valid) {
@@ -477,7 +477,7 @@ bool DragPicture::Paint(PlexaraCanvas& canvas, wxDC& dc) {
         deviceOrigin = device;
         logicalOrigin = logical;
         scale = sx;
-        revision = canvas.revision;
+        revision = canvas.Revision();
         flags = look;
         moving = now;
         valid = true;

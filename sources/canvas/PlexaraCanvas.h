@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class Arrow;
@@ -51,17 +52,30 @@ public:
     int handleDrag = 0;
     bool dragging = false;
     bool panning = false;
-    bool modified = false;
-    // Counts the changes to the model: every closed edit, undo, redo, opening or clearing it.
-    // A drag is one edit, counted at the release.
-    unsigned long revision = 0;
-    bool magnet = false;
-    bool clustersBelow = false;
+    // Whether the model has changes not saved yet. Set by how each change ends; set here only
+    // for a model saved or changed elsewhere (a copy, a test's starting state).
+    bool IsModified() const { return modified; }
+    void SetModified(bool unsaved);
+    unsigned long Revision() const { return revision; }
+    // Counts a change made to the model's lists outside any edit (benchmarks building a large
+    // model by hand), so that nothing kept from earlier paints is drawn again.
+    void CountRevision() { ++revision; }
+    // The magnet snaps moved hexagons onto their neighbours.
+    bool Magnet() const { return magnet; }
+    void SetMagnet(bool on) { magnet = on; }
+    // The clusters are drawn under the free shapes (set again by every selection).
+    bool ClustersBelow() const { return clustersBelow; }
+    void SetClustersBelow(bool below) { clustersBelow = below; }
     bool rubberBand = false;
     bool editingText = false;
-    bool showIcons = true;
-    bool showNumbers = false;
-    int mode = 0;
+    // Whether the objects show their icons and their numbers (ShowsIcons, ShowsNumbers); the
+    // window is repainted.
+    void ShowIcons(bool show);
+    void ShowNumbers(bool show);
+    // The tool; SetMode also tells the main window and sets the cursor, this does not (a new
+    // model starts in the resting tool, pressed when its page is selected).
+    int Mode() const { return mode; }
+    void SetModeQuietly(int id) { mode = id; }
     // What the properties dialog gives its object, each value the person left alone kept as it
     // was.
     struct PropertyChanges {
@@ -72,19 +86,30 @@ public:
         void ApplyTo(Shape& s) const;
     };
     static PropertyChanges ReadPropertyDialog(const PropertyDlg& dialog, const Shape& s);
-    std::vector<Shape*> selection;
-    wxString fileName;
+    // The selected objects, the last selected last.
+    const std::vector<Shape*>& Selection() const { return selection; }
+    // The model's file; empty for a model not read from or saved to one.
+    const wxString& FileName() const { return fileName; }
+    void SetFileName(const wxString& path) { fileName = path; }
     // The model file as it was when last read or written here: a save over a file that changed
     // since asks first.
-    FileIdentity::Stamp diskStamp;
+    const FileIdentity::Stamp& DiskStamp() const { return diskStamp; }
+    void SetDiskStamp(const FileIdentity::Stamp& stamp) { diskStamp = stamp; }
     // The version of the file whose reload the person declined: not offered again.
-    FileIdentity::Stamp reloadDeclined;
+    const FileIdentity::Stamp& ReloadDeclined() const { return reloadDeclined; }
+    void DeclineReload(const FileIdentity::Stamp& version) { reloadDeclined = version; }
     // The name of a model without a file (a new one, a template, a distil), shown on its tab; a
     // model with a file is named after the file.
-    wxString caption;
-    std::deque<ModelSnapshot> undoQueue, redoQueue;
+    const wxString& Caption() const { return caption; }
+    void SetCaption(const wxString& name) { caption = name; }
+    // The states Undo and Redo go back and forth to, the newest last.
+    const std::deque<ModelSnapshot>& UndoStates() const { return undoQueue; }
+    const std::deque<ModelSnapshot>& RedoStates() const { return redoQueue; }
+    // Nothing can be undone or redone any more (the model was read again from its file).
+    void ForgetHistory();
     // How many earlier states stay restorable (the setting "undodepth", 1 to 500).
-    size_t undoDepth = Defaults::kUndoDepth;
+    size_t UndoDepth() const { return undoDepth; }
+    void SetUndoDepth(size_t depth) { undoDepth = depth; }
     double zoomTarget = 1.0, zoomStart = 1.0;
     int animSteps = 10, animStep = 0;
     wxPoint animTargetView;
@@ -97,14 +122,16 @@ public:
     wxCursor cursors[15];
     // The main window the canvas sits in, seen through what the canvas asks of it; none in tests
     // that make a canvas alone.
-    CanvasHost* frame = nullptr;
+    CanvasHost* Host() const { return frame; }
+    void SetHost(CanvasHost* host) { frame = host; }
     wxTextCtrl* textCtrl = nullptr;
     Shape* editedShape = nullptr;
-    Shape* current = nullptr;
+    // The object pressed on, moved while the mouse drags; FindShapeAt passes over it.
+    Shape* Current() const { return current; }
+    void SetCurrent(Shape* s) { current = s; }
     wxPoint lastDelta;
     wxPoint startPoint;
     wxPoint lastPoint;
-    double zoom = 1.0;
     wxPoint panStart;
     int panViewStart[2] = {0, 0};
 
@@ -269,9 +296,10 @@ public:
     // ---- end of painting from what earlier paints kept ----
 
     // ---- Mouse (CanvasMouse.cpp) ----
-    // Whether a modifier key (ALT, SHIFT) is held at this moment. Everything that reads the
+    // Says whether a modifier key (ALT, SHIFT) is held at this moment. Everything that reads the
     // keyboard state goes through it, so that tests can hold keys down.
-    static std::function<bool(wxKeyCode)> KeyState;
+    using KeyReader = std::function<bool(wxKeyCode)>;
+    static void SetKeyState(KeyReader read);
     void PressOnCanvas(const wxPoint& p);
     void PressOnShape(const wxPoint& p, Shape* s);
     // Selects what the rubber band `r` wholly encloses.
@@ -328,7 +356,8 @@ public:
     wxPoint viewOrigin;
     // The area FindFreeSpot searches (pixels, as the scrollable area was first set): it stays
     // the same while the scrollable area grows, so that free places do not move.
-    wxSize freeSpotArea;
+    wxSize FreeSpotArea() const { return freeSpotArea; }
+    void SetFreeSpotArea(const wxSize& area) { freeSpotArea = area; }
     // What the last zoom to fit showed (logical units); the scrollable area keeps holding it.
     wxRect fittedView;
     void DoPrepareDC(wxDC& dc) override;
@@ -427,8 +456,10 @@ public:
     // ---- Context menu, distill, colours, properties (CanvasMenu.cpp) ----
     void OnRightDown(wxMouseEvent& event);
     void ShowShapeMenu(Shape* s, const wxPoint& position);
-    // Shows a pop-up menu; tests put their own here to look at the menu and choose from it.
-    std::function<void(wxMenu& menu, const wxPoint& position)> popupMenu;
+    // Shows pop-up menus through `show` instead of the toolkit: tests look at the menu there and
+    // choose from it.
+    using MenuShower = std::function<void(wxMenu& menu, const wxPoint& position)>;
+    void SetPopupMenu(MenuShower show) { popupMenu = std::move(show); }
     // A new model holding one hexagon per titled cluster of this one.
     void Distill();
     void SetShapesColour(const wxColour& colour);
@@ -573,6 +604,8 @@ private:
                    const std::unordered_set<const Shape*>* only);
     // The box a picture of the model (or of `only`) holds, with a margin.
     wxRect PictureArea(const std::unordered_set<const Shape*>* only) const;
+    // The canvas set up for drawing a picture, for as long as it lives (CanvasOutput.cpp).
+    class PictureState;
 
     // ---- private: clusters ----
     // Routes every arrow of the model again.
@@ -594,4 +627,28 @@ private:
     bool fitAnimation = false;  // the zoom timer runs a zoom to fit, not an animated zoom
     wxRealPoint anchorLogical;  // the model point under zoomAnchor when the animation began
     wxRealPoint UnscrolledLogical(const wxPoint& client) const;
+
+    // ---- private: state others change through the operations above ----
+    bool modified = false;
+    // Counts the changes to the model: every closed edit, undo, redo, opening or clearing it.
+    // A drag is one edit, counted at the release.
+    unsigned long revision = 0;
+    bool magnet = false;
+    bool clustersBelow = false;
+    bool showIcons = true;
+    bool showNumbers = false;
+    int mode = 0;
+    std::vector<Shape*> selection;
+    wxString fileName;
+    FileIdentity::Stamp diskStamp;
+    FileIdentity::Stamp reloadDeclined;
+    wxString caption;
+    std::deque<ModelSnapshot> undoQueue, redoQueue;
+    size_t undoDepth = Defaults::kUndoDepth;
+    CanvasHost* frame = nullptr;
+    Shape* current = nullptr;
+    wxSize freeSpotArea;
+    MenuShower popupMenu;
+    double zoom = 1.0;
+    static KeyReader keyState;
 };

@@ -42,7 +42,7 @@ void ToolThen(F& f, C* c, int id) {
 
 // Add a note, erase a note: the tool stays for the next shapes clicked.
 void NoteTool(F& f, C* c, int id) {
-    f.currentMode = id;
+    f.SetCurrentMode(id);
     if (!c)
         return;
     c->SetMode(id);
@@ -55,7 +55,7 @@ void NoteTool(F& f, C* c, int id) {
 void CreateCluster(F&, C* c, int) {
     if (!c)
         return;
-    if (c->selection.empty()) {
+    if (c->Selection().empty()) {
         wxMessageBox("You must select at least one shape to create a cluster", "Message",
                      wxOK | wxICON_INFORMATION);
         return;
@@ -65,35 +65,36 @@ void CreateCluster(F&, C* c, int) {
 
 // A cluster of the shape chosen in the Cluster button's menu; later clusters take it too.
 void CreateShapedCluster(F& f, C* c, int id) {
-    f.clusterShape = id == ID_CLUSTER_RECTANGLE ? 3 : id == ID_CLUSTER_ROUNDED ? 2 : 4;
+    const int shape = id == ID_CLUSTER_RECTANGLE ? 3 : id == ID_CLUSTER_ROUNDED ? 2 : 4;
+    f.SetClusterShape(shape);
     if (!c)
         return;
-    c->GetModel().SetClusterShape(f.clusterShape);
-    c->CreateCluster(f.clusterShape);
+    c->GetModel().SetClusterShape(shape);
+    c->CreateCluster(shape);
 }
 
 // The plain "Save as picture" button keeps the format chosen last.
 void SavePictureAs(F& f, C* c, int id) {
-    f.pictureType = id == ID_SAVE_BMP    ? wxBITMAP_TYPE_BMP
-                    : id == ID_SAVE_GIF  ? wxBITMAP_TYPE_GIF
-                    : id == ID_SAVE_JPEG ? wxBITMAP_TYPE_JPEG
-                    : id == ID_SAVE_XPM  ? wxBITMAP_TYPE_XPM
-                                         : wxBITMAP_TYPE_TIFF;
+    f.SetPictureType(id == ID_SAVE_BMP    ? wxBITMAP_TYPE_BMP
+                     : id == ID_SAVE_GIF  ? wxBITMAP_TYPE_GIF
+                     : id == ID_SAVE_JPEG ? wxBITMAP_TYPE_JPEG
+                     : id == ID_SAVE_XPM  ? wxBITMAP_TYPE_XPM
+                                          : wxBITMAP_TYPE_TIFF);
     if (c)
-        c->SaveAsPicture(f.pictureType);
+        c->SaveAsPicture(f.PictureType());
 }
 
 void LineWidth(F& f, C*, int id) {
-    f.lineWidth = id == ID_LINE_1PX ? 1 : id == ID_LINE_2PX ? 2 : id == ID_LINE_5PX ? 5 : 10;
+    f.SetLineWidth(id == ID_LINE_1PX ? 1 : id == ID_LINE_2PX ? 2 : id == ID_LINE_5PX ? 5 : 10);
     f.SetLineTool();
 }
 
 void ToggleSnap(F& f, C* c, int) {
     if (!c)
         return;
-    c->magnet = !c->magnet;
+    c->SetMagnet(!c->Magnet());
     if (f.magnetBar)
-        f.magnetBar->ToggleButton(ID_SNAP, c->magnet);
+        f.magnetBar->ToggleButton(ID_SNAP, c->Magnet());
 }
 
 void CheckForUpdates(F&, C*, int) {
@@ -136,7 +137,7 @@ void Distill(F&, C* c, int) {
 }
 void SavePicture(F& f, C* c, int) {
     if (c)
-        c->SaveAsPicture(f.pictureType);
+        c->SaveAsPicture(f.PictureType());
 }
 void ExportModel(F&, C* c, int) {
     if (c)
@@ -221,7 +222,7 @@ const std::vector<FrameCommand>& FrameCommandTable() {
         {ID_IMPORT_TEXT, [](F& f, C*, int) { f.OnImportText(); }},
         {ID_LINE, [](F& f, C*, int) { f.SetLineTool(); }},
         {ID_PARAMETERS, [](F& f, C*, int) { f.OnPreferences(); }},
-        {ID_SNAP, ToggleSnap, Needs::Model, kModelButton, [](const C& c) { return c.magnet; }},
+        {ID_SNAP, ToggleSnap, Needs::Model, kModelButton, [](const C& c) { return c.Magnet(); }},
         {ID_ALIGN_LEFT, [](F& f, C*, int id) { f.AlignSelection(id); }},
         {ID_ALIGN_CENTRE, [](F& f, C*, int id) { f.AlignSelection(id); }},
         {ID_ALIGN_RIGHT, [](F& f, C*, int id) { f.AlignSelection(id); }},
@@ -263,9 +264,9 @@ bool IsUsable(Needs needs, const PlexaraCanvas* canvas) {
         case Needs::Anything: return !canvas->Shapes().empty() || !canvas->Clusters().empty();
         case Needs::Shapes: return !canvas->Shapes().empty();
         case Needs::Clusters: return !canvas->Clusters().empty();
-        case Needs::Selection: return !canvas->selection.empty();
+        case Needs::Selection: return !canvas->Selection().empty();
         case Needs::Clipboard: return !PlexaraCanvas::Clipboard().empty();
-        case Needs::Changes: return canvas->modified;
+        case Needs::Changes: return canvas->IsModified();
     }
     return false;
 }

@@ -87,8 +87,8 @@ void FindBar::UpdateCount(bool always) {
     PlexaraCanvas* canvas = frame->SelectedCanvas();
     const wxString query = field->GetValue();
     const void* last = canvas ? canvas->LastSelected() : nullptr;
-    const size_t selected = canvas ? canvas->selection.size() : 0;
-    const unsigned long revision = canvas ? canvas->revision : 0;
+    const size_t selected = canvas ? canvas->Selection().size() : 0;
+    const unsigned long revision = canvas ? canvas->Revision() : 0;
     if (!always && countedCanvas.get() == canvas && countedRevision == revision &&
         countedQuery == query && countedSelection == last && countedSelectionSize == selected)
         return;

@@ -109,6 +109,16 @@ wxString NoKeyThere(const wxString& url) {
 
 }  // namespace
 
+const wxString& PlexaraFrame::ApiKey(int provider) const {
+    const wxString* const keys[] = {&gptApiKey, &claudeApiKey, &geminiApiKey, &mistralApiKey};
+    return *keys[provider];
+}
+
+void PlexaraFrame::SetApiKey(int provider, const wxString& key) {
+    wxString* const keys[] = {&gptApiKey, &claudeApiKey, &geminiApiKey, &mistralApiKey};
+    *keys[provider] = key;
+}
+
 void PlexaraFrame::OnAskYourAI() {
     AIDlg dialog(this);
     wxString* const keys[] = {&gptApiKey, &claudeApiKey, &geminiApiKey, &mistralApiKey};
@@ -200,8 +210,7 @@ bool PlexaraFrame::CleanApiKey(wxString& key, size_t minimumLength) {
 
 void PlexaraFrame::AskAI(int provider, const wxString& question, const wxString& answerFormat,
                          const wxString& model, int count) {
-    const wxString* const keys[] = {&gptApiKey, &claudeApiKey, &geminiApiKey, &mistralApiKey};
-    const wxString& key = *keys[provider];
+    const wxString& key = ApiKey(provider);
     if (key.empty()) {
         ShowError(AIRequest::Describe(static_cast<Provider>(provider)).missingKey);
         return;
@@ -338,8 +347,7 @@ void PlexaraFrame::OnAnyModelRequestState(WebRequestEvent& event) {
         return;
     }
     if (state != WebRequestEvent::State_Completed) {
-        const wxString* const keys[] = {&gptApiKey, &claudeApiKey, &geminiApiKey, &mistralApiKey};
-        ShowError(FailureMessage(provider, event, *keys[info.provider]));
+        ShowError(FailureMessage(provider, event, ApiKey(info.provider)));
         return;
     }
     if (!response.IsOk()) {

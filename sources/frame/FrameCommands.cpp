@@ -129,10 +129,10 @@ void PlexaraFrame::AnimatedZoom(int id) {
     if (!canvas || canvas->IsZoomAnimationRunning())
         return;
     const bool in = id == ID_ZOOM_IN;
-    if ((in && canvas->zoom >= 10.0) || (!in && canvas->zoom <= 0.1))
+    if ((in && canvas->Zoom() >= 10.0) || (!in && canvas->Zoom() <= 0.1))
         return;
     const wxPoint anchor = canvas->ScreenToClient(wxGetMousePosition());
-    canvas->StartAnimatedZoom(in ? canvas->zoom * 1.2 : canvas->zoom / 1.2, anchor);
+    canvas->StartAnimatedZoom(in ? canvas->Zoom() * 1.2 : canvas->Zoom() / 1.2, anchor);
 }
 
 void PlexaraFrame::ToggleFullScreen() {
@@ -154,17 +154,17 @@ wxPoint AlignmentOffset(int id, const wxRect& r, const wxRect& s) {
 
 void PlexaraFrame::AlignSelection(int id) {
     PlexaraCanvas* canvas = ModelForCommand();
-    if (!canvas || canvas->selection.empty())
+    if (!canvas || canvas->Selection().empty())
         return;
-    Shape* reference = canvas->selection.front();
+    Shape* reference = canvas->Selection().front();
     if (!reference)
         return;
-    if (canvas->selection.size() < 2)
+    if (canvas->Selection().size() < 2)
         return;
     // Copy the rectangle: moving a shape may lay its neighbours out again.
     const wxRect r = reference->rect;
     canvas->Edit([&] {
-        for (Shape* s : canvas->selection)
+        for (Shape* s : canvas->Selection())
             if (s && s != reference)
                 s->Move(AlignmentOffset(id, r, s->rect));
     });
@@ -247,11 +247,10 @@ void PlexaraFrame::ToggleIcons() {
             iconsBar->Resync(ID_SHOW_ICONS);
         return;
     }
-    const bool show = !canvas->showIcons;
-    canvas->showIcons = show;
+    const bool show = !canvas->ShowsIcons();
+    canvas->ShowIcons(show);
     if (iconsBar)
         iconsBar->ToggleButton(ID_SHOW_ICONS, show);
-    canvas->Refresh();
 }
 
 void PlexaraFrame::ToggleNumbers() {
@@ -261,10 +260,9 @@ void PlexaraFrame::ToggleNumbers() {
             iconsBar->Resync(ID_SHOW_NUMBERS);
         return;
     }
-    canvas->showNumbers = !canvas->showNumbers;
+    canvas->ShowNumbers(!canvas->ShowsNumbers());
     if (iconsBar)
-        iconsBar->ToggleButton(ID_SHOW_NUMBERS, canvas->showNumbers);
-    canvas->Refresh();
+        iconsBar->ToggleButton(ID_SHOW_NUMBERS, canvas->ShowsNumbers());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -315,7 +313,7 @@ void PlexaraFrame::OnAlignmentUpdateUI(wxUpdateUIEvent& event) {
     PlexaraCanvas* canvas = SelectedCanvas();
     if (!canvas || !alignmentPanel)
         return;
-    const bool enable = canvas->selection.size() >= 2;
+    const bool enable = canvas->Selection().size() >= 2;
     for (wxWindow* child : alignmentPanel->GetChildren())
         if (wxButton* button = dynamic_cast<wxButton*>(child))
             button->Enable(enable);

@@ -99,10 +99,10 @@ PlexaraCanvas* PlexaraFrame::OpenFile(const wxString& path) {
     // A file that could not be read leaves an empty model without a name, so that saving it
     // asks where to and never replaces the unreadable file with nothing.
     if (canvas->LoadModel(path, true)) {
-        canvas->fileName = path;
+        canvas->SetFileName(path);
         AddToRecentFiles(path);
     } else {
-        canvas->fileName.clear();
+        canvas->SetFileName(wxString());
     }
     AddModelPage(canvas, wxFileName(path).GetName());
     return canvas;
@@ -137,7 +137,7 @@ bool PlexaraFrame::OpenLinkedModel(const wxString& path) {
         canvas->Destroy();
         return false;
     }
-    canvas->fileName = found;
+    canvas->SetFileName(found);
     AddModelPage(canvas, wxFileName(found).GetName());
     return true;
 }
@@ -145,11 +145,10 @@ bool PlexaraFrame::OpenLinkedModel(const wxString& path) {
 void PlexaraFrame::CloseUntouchedNewModels(PlexaraCanvas* keep) {
     for (size_t i = notebook->GetPageCount(); i-- > 0;) {
         auto* canvas = dynamic_cast<PlexaraCanvas*>(notebook->GetPage(i));
-        if (!canvas || canvas == keep || canvas->modified || !canvas->fileName.empty() ||
+        if (!canvas || canvas == keep || canvas->IsModified() || !canvas->FileName().empty() ||
             !canvas->Shapes().empty() || !canvas->Clusters().empty() || !canvas->Arrows().empty())
             continue;
-        if (canvas == currentCanvas)
-            currentCanvas = nullptr;
+        ForgetCanvas(canvas);
         notebook->DeletePage(i);
     }
 }
@@ -168,7 +167,7 @@ void PlexaraFrame::OnOpenTemplate() {
         return;
     canvas->LoadModel(path, true);
     // A template is a starting point: Save asks for a new name and never overwrites it.
-    canvas->fileName.clear();
+    canvas->SetFileName(wxString());
     AddModelPage(canvas, wxFileName(path).GetName());
 }
 
@@ -179,13 +178,13 @@ bool PlexaraFrame::OnSave() {
     PlexaraCanvas* canvas = ModelForCommand();
     if (!canvas)
         return false;
-    if (canvas->fileName.empty())
+    if (canvas->FileName().empty())
         return OnSaveAs();
     // On failure the writer has told the person; the model stays modified under its old name.
-    if (!canvas->SaveModel(canvas->fileName))
+    if (!canvas->SaveModel(canvas->FileName()))
         return false;
     ForgetRecoveryCopy(canvas);
-    AddToRecentFiles(canvas->fileName);
+    AddToRecentFiles(canvas->FileName());
     UpdateTabCaptions();
     return true;
 }
@@ -201,7 +200,7 @@ bool PlexaraFrame::OnSaveAs() {
     ForgetRecoveryCopy(canvas);
     // The tab and the title take the new name (the file may have been saved elsewhere on the
     // way: the model's own name is the one kept).
-    AddToRecentFiles(canvas->fileName);
+    AddToRecentFiles(canvas->FileName());
     UpdateTabCaptions();
     return true;
 }
@@ -217,7 +216,7 @@ bool PlexaraFrame::AskToSaveAll() {
         if (!canvas)
             continue;
         canvas->EndTextEdit();
-        if (!canvas->modified)
+        if (!canvas->IsModified())
             continue;
         // Show the model the question is about.
         if (notebook->GetSelection() != static_cast<int>(i))

@@ -17,7 +17,7 @@ PlexaraCanvas* PlexaraFrame::FindOpenModel(const wxString& path,
         return nullptr;
     for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
         auto* canvas = dynamic_cast<PlexaraCanvas*>(notebook->GetPage(i));
-        if (canvas && canvas != except && FileIdentity::SameFile(canvas->fileName, path))
+        if (canvas && canvas != except && FileIdentity::SameFile(canvas->FileName(), path))
             return canvas;
     }
     return nullptr;
@@ -36,7 +36,8 @@ PlexaraCanvas* PlexaraFrame::ShowOpenModel(const wxString& path) {
 wxString PlexaraFrame::ModelName(const PlexaraCanvas* canvas) {
     if (!canvas)
         return wxString();
-    return canvas->fileName.empty() ? canvas->caption : wxFileName(canvas->fileName).GetName();
+    return canvas->FileName().empty() ? canvas->Caption()
+                                      : wxFileName(canvas->FileName()).GetName();
 }
 
 wxString PlexaraFrame::UniqueCaption(const wxString& caption) const {
@@ -68,8 +69,8 @@ std::vector<wxString> PlexaraFrame::TabCaptions() const {
     for (const wxString& name : names)
         ++count[name];
     for (size_t i = 0; i < names.size(); ++i)
-        if (count[names[i]] > 1 && canvases[i] && !canvases[i]->fileName.empty())
-            names[i] += " (" + wxFileName(canvases[i]->fileName).GetDirs().Last() + ")";
+        if (count[names[i]] > 1 && canvases[i] && !canvases[i]->FileName().empty())
+            names[i] += " (" + wxFileName(canvases[i]->FileName()).GetDirs().Last() + ")";
     // Whatever still reads alike is numbered in tab order.
     std::map<wxString, int> seen;
     for (wxString& name : names) {
@@ -78,7 +79,7 @@ std::vector<wxString> PlexaraFrame::TabCaptions() const {
             name += wxString::Format(" (%d)", n);
     }
     for (size_t i = 0; i < names.size(); ++i)
-        if (canvases[i] && canvases[i]->modified)
+        if (canvases[i] && canvases[i]->IsModified())
             names[i] = "*" + names[i];
     return names;
 }
@@ -94,28 +95,27 @@ void PlexaraFrame::UpdateTabCaptions() {
 
 bool PlexaraFrame::OfferReload(PlexaraCanvas* canvas) {
     // Unsaved edits are never thrown away for the file's version: saving asks about it instead.
-    if (!canvas || askingReload || canvas->modified || canvas->fileName.empty() ||
-        !canvas->diskStamp.exists)
+    if (!canvas || askingReload || canvas->IsModified() || canvas->FileName().empty() ||
+        !canvas->DiskStamp().exists)
         return false;
-    const FileIdentity::Stamp now = FileIdentity::StampOf(canvas->fileName);
-    if (!now.exists || now == canvas->diskStamp || now == canvas->reloadDeclined)
+    const FileIdentity::Stamp now = FileIdentity::StampOf(canvas->FileName());
+    if (!now.exists || now == canvas->DiskStamp() || now == canvas->ReloadDeclined())
         return false;
     askingReload = true;
     const int answer = wxMessageBox(wxString::Format("%s has changed on disk.\nReload it?",
-                                                     wxFileName(canvas->fileName).GetFullName()),
+                                                     wxFileName(canvas->FileName()).GetFullName()),
                                     "File changed on disk", wxYES_NO | wxICON_QUESTION, this);
     askingReload = false;
     if (answer != wxYES) {
         // Asked once for this version of the file.
-        canvas->reloadDeclined = now;
+        canvas->DeclineReload(now);
         return false;
     }
-    const wxString path = canvas->fileName;
+    const wxString path = canvas->FileName();
     if (!canvas->LoadModel(path, true))
         return false;
     // What could be undone belonged to the version on screen before.
-    canvas->undoQueue.clear();
-    canvas->redoQueue.clear();
+    canvas->ForgetHistory();
     return true;
 }
 

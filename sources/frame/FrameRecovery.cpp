@@ -47,6 +47,10 @@ wxString CopyName(const RecoveryStore::Copy& copy) {
 
 }  // namespace
 
+void PlexaraFrame::SetRecoveryStore(std::unique_ptr<RecoveryStore> store) {
+    recovery = std::move(store);
+}
+
 void PlexaraFrame::StartRecovery() {
     recovery = std::make_unique<RecoveryStore>();
     if (settings)
@@ -121,22 +125,22 @@ void PlexaraFrame::UpdateRecovery(bool now) {
             RecoveryEntry e;
             e.canvas = canvas;
             e.id = recoveryNextId++;
-            e.revision = canvas->revision;
+            e.revision = canvas->Revision();
             e.changedAt = t;
             recoveryEntries.push_back(e);
             entry = recoveryEntries.end() - 1;
         }
-        if (entry->revision != canvas->revision) {
-            entry->revision = canvas->revision;
+        if (entry->revision != canvas->Revision()) {
+            entry->revision = canvas->Revision();
             entry->changedAt = t;
         }
-        if (!canvas->modified) {
+        if (!canvas->IsModified()) {
             if (entry->hasCopy)
                 recovery->Remove(entry->id);
             entry->hasCopy = false;
             continue;
         }
-        if (entry->hasCopy && entry->written == canvas->revision)
+        if (entry->hasCopy && entry->written == canvas->Revision())
             continue;
         // A drag still going on is not yet a change of the model, and a shape whose text is
         // being typed shows none meanwhile: its copy would lose the text.
@@ -152,21 +156,21 @@ void PlexaraFrame::WriteRecoveryCopy(PlexaraCanvas* canvas, RecoveryEntry& entry
     // The model's own name: the tab's text also carries the unsaved marker.
     const wxString caption = index == wxNOT_FOUND ? wxString() : ModelName(canvas);
     std::string text = canvas->FileText(
-        {{RecoveryStore::kFileAttribute, canvas->fileName},
-                  {RecoveryStore::kCaptionAttribute, caption},
-                  {RecoveryStore::kTimeAttribute,
-                   wxString::Format("%lld", static_cast<long long>(std::time(nullptr)))}});
+        {{RecoveryStore::kFileAttribute, canvas->FileName()},
+         {RecoveryStore::kCaptionAttribute, caption},
+         {RecoveryStore::kTimeAttribute,
+          wxString::Format("%lld", static_cast<long long>(std::time(nullptr)))}});
     // A copy the reader would refuse could not bring anything back; an older copy, if there is
     // one, is better than none. Not tried again until the model changes.
     if (const wxString why = TooLargeToRead(text); !why.empty()) {
         SetStatusText("Recovery copy not written: the model is too large: " + why, 0);
         entry.hasCopy = true;
-        entry.written = canvas->revision;
+        entry.written = canvas->Revision();
         return;
     }
     recovery->Write(entry.id, std::move(text));
     entry.hasCopy = true;
-    entry.written = canvas->revision;
+    entry.written = canvas->Revision();
 }
 
 void PlexaraFrame::ForgetRecoveryCopy(PlexaraCanvas* canvas) {
@@ -246,21 +250,20 @@ void PlexaraFrame::OfferRecovery() {
         // It takes the place of the same file opened unchanged (by the last session).
         for (size_t p = notebook->GetPageCount(); !fileName.empty() && p-- > 0;) {
             auto* same = dynamic_cast<PlexaraCanvas*>(notebook->GetPage(p));
-            if (same && !same->modified && FileIdentity::SameFile(same->fileName, fileName)) {
-                if (same == currentCanvas)
-                    currentCanvas = nullptr;
+            if (same && !same->IsModified() && FileIdentity::SameFile(same->FileName(), fileName)) {
+                ForgetCanvas(same);
                 notebook->DeletePage(p);
             }
         }
-        canvas->fileName = fileName;
+        canvas->SetFileName(fileName);
         // The file as it is now is what saving the recovered model replaces knowingly.
-        canvas->diskStamp = FileIdentity::StampOf(fileName);
+        canvas->SetDiskStamp(FileIdentity::StampOf(fileName));
         canvas->MarkRecovered();
         AddModelPage(canvas,
                      fileName.empty() ? copy.caption : wxFileName(fileName).GetName());
         // Its own name back: the untouched new model it may share it with is closed below.
         if (fileName.empty())
-            canvas->caption = copy.caption;
+            canvas->SetCaption(copy.caption);
         reopened.push_back(canvas);
         done.push_back(copy.path);
     }

@@ -40,6 +40,10 @@ void InGroup(wxConfigBase& config, const wxString& group, Work&& work) {
 
 }  // namespace
 
+void PlexaraFrame::SetSettings(std::unique_ptr<SettingsManager> manager) {
+    settings = std::move(manager);
+}
+
 void PlexaraFrame::LoadSettings() {
     if (!settings)
         settings = std::make_unique<SettingsManager>();
@@ -194,7 +198,7 @@ void PlexaraFrame::ApplyUndoDepth() {
         return;
     for (size_t i = 0; i < notebook->GetPageCount(); ++i)
         if (auto* canvas = dynamic_cast<PlexaraCanvas*>(notebook->GetPage(i)))
-            canvas->undoDepth = static_cast<size_t>(undoDepth);
+            canvas->SetUndoDepth(static_cast<size_t>(undoDepth));
 }
 
 std::vector<wxString> PlexaraFrame::OpenModelFiles() const {
@@ -203,8 +207,8 @@ std::vector<wxString> PlexaraFrame::OpenModelFiles() const {
         return files;
     for (size_t i = 0; i < notebook->GetPageCount(); ++i)
         if (auto* canvas = dynamic_cast<PlexaraCanvas*>(notebook->GetPage(i)))
-            if (!canvas->fileName.empty())
-                files.push_back(wxFileName(canvas->fileName).GetAbsolutePath());
+            if (!canvas->FileName().empty())
+                files.push_back(wxFileName(canvas->FileName()).GetAbsolutePath());
     return files;
 }
 

@@ -74,8 +74,8 @@ PlexaraFrame::PlexaraFrame() {
         // at all a click on it would do nothing.
         canvas->SetMode(ID_SELECTION);
         notebook->Freeze();
-        canvas->caption = NextModelCaption();
-        notebook->AddPage(canvas, canvas->caption, false, TabImage());
+        canvas->SetCaption(NextModelCaption());
+        notebook->AddPage(canvas, canvas->Caption(), false, TabImage());
         notebook->SetPageToolTip(0, "New Plexara Model");
         notebook->Thaw();
     }
@@ -130,11 +130,11 @@ PlexaraCanvas* PlexaraFrame::CreateCanvas() {
         wxMessageBox("Failed creating new Canvas", "Message", wxOK | wxICON_INFORMATION);
         return nullptr;
     }
-    canvas->frame = this;
+    canvas->SetHost(this);
     canvas->ApplyDefaults();
-    canvas->undoDepth = static_cast<size_t>(undoDepth);
+    canvas->SetUndoDepth(static_cast<size_t>(undoDepth));
     // Every model starts in the resting tool; selecting its page presses the button.
-    canvas->mode = ID_SELECTION;
+    canvas->SetModeQuietly(ID_SELECTION);
     return canvas;
 }
 
@@ -145,8 +145,8 @@ wxString PlexaraFrame::NextModelCaption() {
 void PlexaraFrame::AddModelPage(PlexaraCanvas* canvas, const wxString& caption, bool withIcon) {
     if (!canvas)
         return;
-    canvas->caption = UniqueCaption(caption);
-    notebook->AddPage(canvas, canvas->caption, false, withIcon ? TabImage() : wxBitmapBundle());
+    canvas->SetCaption(UniqueCaption(caption));
+    notebook->AddPage(canvas, canvas->Caption(), false, withIcon ? TabImage() : wxBitmapBundle());
     UpdateTabCaptions();
     const int index = notebook->GetPageIndex(canvas);
     if (index != wxNOT_FOUND)
@@ -167,6 +167,11 @@ PlexaraCanvas* PlexaraFrame::SelectedCanvas() const {
     if (index == wxNOT_FOUND)
         return nullptr;
     return dynamic_cast<PlexaraCanvas*>(notebook->GetPage(index));
+}
+
+void PlexaraFrame::ForgetCanvas(const PlexaraCanvas* canvas) {
+    if (!canvas || canvas == currentCanvas)
+        currentCanvas = nullptr;
 }
 
 void PlexaraFrame::CanvasFocused(PlexaraCanvas* canvas) {
@@ -274,7 +279,7 @@ void PlexaraFrame::OnCharHook(wxKeyEvent& event) {
     }
     // While a text is typed, Escape belongs to the text control.
     if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers() && canvas &&
-        !canvas->editingText && canvas->mode != ID_SELECTION) {
+        !canvas->editingText && canvas->Mode() != ID_SELECTION) {
         canvas->SetMode(ID_SELECTION);
         return;
     }
@@ -301,20 +306,20 @@ void PlexaraFrame::OnPageChanged(wxAuiNotebookEvent& event) {
     PlexaraCanvas* canvas = SelectedCanvas();
     if (!canvas)
         return;
-    canvas->SetMode(canvas->mode);
+    canvas->SetMode(canvas->Mode());
     // The shown model takes the keys at once: the zoom keys work without a click first.
     canvas->SetFocus();
-    SetStatusText(wxString::Format("Zoom level : %.0f%%", canvas->zoom * 100), 2);
+    SetStatusText(wxString::Format("Zoom level : %.0f%%", canvas->Zoom() * 100), 2);
     // A hint about the page that was left no longer applies.
     SetStatusText("Ready", 0);
     SetSolidColor(canvas->SolidFill());
     // The view toggles show this page's own choices.
     if (iconsBar) {
-        iconsBar->ToggleButton(ID_SHOW_ICONS, canvas->showIcons);
-        iconsBar->ToggleButton(ID_SHOW_NUMBERS, canvas->showNumbers);
+        iconsBar->ToggleButton(ID_SHOW_ICONS, canvas->ShowsIcons());
+        iconsBar->ToggleButton(ID_SHOW_NUMBERS, canvas->ShowsNumbers());
     }
     if (magnetBar)
-        magnetBar->ToggleButton(ID_SNAP, canvas->magnet);
+        magnetBar->ToggleButton(ID_SNAP, canvas->Magnet());
     // A model shown again may have been changed on disk meanwhile.
     CallAfter([this] { OfferReload(SelectedCanvas()); });
 }
@@ -331,6 +336,5 @@ void PlexaraFrame::OnPageClose(wxAuiNotebookEvent& event) {
     }
     // Saved or knowingly dropped: its recovery copy is no longer needed.
     ForgetRecoveryCopy(canvas);
-    if (canvas == currentCanvas)
-        currentCanvas = nullptr;
+    ForgetCanvas(canvas);
 }

@@ -27,6 +27,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class FindBar;
@@ -65,21 +66,28 @@ public:
     wxStatusBar* statusBar = nullptr;
     wxRibbonBar* ribbon = nullptr;
     wxBoxSizer* mainSizer = nullptr;
-    wxString gptApiKey, claudeApiKey, geminiApiKey, mistralApiKey;
-    int currentMode = 0;
+    // The key kept for provider `provider` (0 ChatGPT, 1 Claude, 2 Gemini, 3 Mistral).
+    const wxString& ApiKey(int provider) const;
+    void SetApiKey(int provider, const wxString& key);
+    // The tool pressed on the ribbon.
+    int CurrentMode() const { return currentMode; }
+    void SetCurrentMode(int id) { currentMode = id; }
     int lastCommand = 0;
     bool solidColor = false;
-    wxColour shapeFillColour = Defaults::ShapeFill();
-    wxColour clusterFillColour = Defaults::ClusterFill();
-    wxColour textColour = Defaults::Text();
-    wxColour lineColour = Defaults::Line();
-    int clusterShape = Defaults::kClusterShape;
-    int pictureType = wxBITMAP_TYPE_JPEG;
-    int shapeFontSize = Defaults::kShapeFontSize, clusterFontSize = Defaults::kClusterFontSize,
-        titleFontSize = Defaults::kTitleFontSize, numberFontSize = Defaults::kNumberFontSize;
-    int lineWidth = Defaults::kLineWidth;
+    // The settings new models and lines start from (Preferences() reads them all).
+    void SetShapeFillColour(const wxColour& colour) { shapeFillColour = colour; }
+    void SetClusterFillColour(const wxColour& colour) { clusterFillColour = colour; }
+    void SetLineColour(const wxColour& colour) { lineColour = colour; }
+    void SetTitleFontSize(int size) { titleFontSize = size; }
+    void SetClusterShape(int shape) { clusterShape = shape; }
+    void SetLineWidth(int width) { lineWidth = width; }
+    // What "Save as picture" writes (wxBitmapType): the format chosen last.
+    int PictureType() const { return pictureType; }
+    void SetPictureType(int type) { pictureType = type; }
     wxAuiNotebook* notebook = nullptr;
-    std::unique_ptr<SettingsManager> settings;
+    // The settings file and the key store; made when the settings are first read.
+    SettingsManager* Settings() const { return settings.get(); }
+    void SetSettings(std::unique_ptr<SettingsManager> manager);
     int modelCounter = 1;
 
     PlexaraFrame();
@@ -113,8 +121,9 @@ public:
 
     bool BuildStatusBar();
 
-    // The canvas that last had the keyboard focus.
-    PlexaraCanvas* currentCanvas = nullptr;
+    // Forgets the canvas that last had the keyboard focus when it is `canvas`, whose page goes;
+    // whichever it is when null.
+    void ForgetCanvas(const PlexaraCanvas* canvas = nullptr);
 
     // ---- Ribbon and menus (FrameRibbon.cpp) ----
     bool BuildRibbon();
@@ -146,8 +155,9 @@ public:
     void ShowAbout();
     // Opens one of the help pages shipped with the program in the default browser.
     void OpenHelpPage(const wxString& page);
-    // Opens a web address; the default browser unless a test puts something else here.
-    std::function<bool(const wxString& url)> openUrl;
+    // Opens web addresses through `open` instead of the default browser (tests).
+    using UrlOpener = std::function<bool(const wxString& url)>;
+    void SetOpenUrl(UrlOpener open) { openUrl = std::move(open); }
     // Enabled states of the ribbon and menus for the selected model, from the command table.
     void UpdateCommandStates(wxUpdateUIEvent& event);
     // The ribbon bar holding the button of command `id`, or null.
@@ -217,8 +227,9 @@ public:
     // Every state of every AI request: the final one ends "Working..." and brings the ideas, or
     // says what went wrong.
     void OnAnyModelRequestState(WebRequestEvent& event);
-    // Seconds an AI request may take from start to answer; and the largest answer read.
-    long aiTimeout = 120;
+    // Seconds an AI request may take from start to answer.
+    void SetAITimeout(long seconds) { aiTimeout = seconds; }
+    // The largest answer read.
     size_t aiMaxAnswer = 4 * 1024 * 1024;
     // The requests waiting for their answer, by event identifier.
     struct AIRequestInfo {
@@ -257,7 +268,7 @@ public:
     // The preference "reopen the models of the last session at start-up".
     bool reopenSession = false;
     // The preference "the mouse wheel scrolls (Ctrl+wheel zooms)"; off, the wheel zooms.
-    bool wheelScrolls = false;
+    void SetWheelScrolls(bool scrolls) { wheelScrolls = scrolls; }
     // How many changes can be undone in each model (the setting "undodepth").
     int undoDepth = Defaults::kUndoDepth;
     // Gives every open model the undo depth.
@@ -297,7 +308,7 @@ public:
     // While a model has unsaved changes, a copy of it goes to the recovery folder once it has
     // not changed for `recoveryDelayMs`, and at once when the window loses the focus. Saving or
     // closing the model removes its copy; a normal end leaves none.
-    long recoveryDelayMs = 30000;
+    void SetRecoveryDelay(long ms) { recoveryDelayMs = ms; }
     // Starts the store and the timer; the constructor calls it (the setting "recoverydelay",
     // seconds, sets the delay).
     void StartRecovery();
@@ -308,7 +319,9 @@ public:
     void ForgetRecoveryCopy(PlexaraCanvas* canvas);
     // At start-up: offers the models a crash or a kill left unsaved and reopens those chosen.
     void OfferRecovery();
-    std::unique_ptr<RecoveryStore> recovery;
+    // Where the copies go.
+    RecoveryStore* Recovery() const { return recovery.get(); }
+    void SetRecoveryStore(std::unique_ptr<RecoveryStore> store);
     // ---- end of recovery ----
 
 private:
@@ -371,7 +384,30 @@ private:
     void OnRecoveryTimer(wxTimerEvent& event);
     void OnRecoveryActivate(wxActivateEvent& event);
     void WriteRecoveryCopy(PlexaraCanvas* canvas, RecoveryEntry& entry);
+    std::unique_ptr<RecoveryStore> recovery;
+    long recoveryDelayMs = 30000;
     // ---- end of private: recovery ----
+
+    // ---- private: state others change through the operations above ----
+    wxString gptApiKey, claudeApiKey, geminiApiKey, mistralApiKey;
+    int currentMode = 0;
+    wxColour shapeFillColour = Defaults::ShapeFill();
+    wxColour clusterFillColour = Defaults::ClusterFill();
+    wxColour textColour = Defaults::Text();
+    wxColour lineColour = Defaults::Line();
+    int clusterShape = Defaults::kClusterShape;
+    int pictureType = wxBITMAP_TYPE_JPEG;
+    int shapeFontSize = Defaults::kShapeFontSize, clusterFontSize = Defaults::kClusterFontSize,
+        titleFontSize = Defaults::kTitleFontSize, numberFontSize = Defaults::kNumberFontSize;
+    int lineWidth = Defaults::kLineWidth;
+    std::unique_ptr<SettingsManager> settings;
+    // The canvas that last had the keyboard focus.
+    PlexaraCanvas* currentCanvas = nullptr;
+    // Opens a web address; the default browser unless a test puts something else here.
+    UrlOpener openUrl;
+    // Seconds an AI request may take from start to answer.
+    long aiTimeout = 120;
+    bool wheelScrolls = false;
 };
 
 // The menu a hybrid button's arrow opens: Line (6076), Cluster (6018) or Save as picture (6034).

@@ -200,10 +200,10 @@ protected:
     void TearDown() override {
         if (frame) {
             // Nothing of this test stays in the session's keyring.
-            frame->gptApiKey.clear();
-            frame->claudeApiKey.clear();
-            frame->geminiApiKey.clear();
-            frame->mistralApiKey.clear();
+            frame->SetApiKey(0, wxString());
+            frame->SetApiKey(1, wxString());
+            frame->SetApiKey(2, wxString());
+            frame->SetApiKey(3, wxString());
         }
         FrameTest::TearDown();
         wxRemoveFile(settingsPath);
@@ -214,16 +214,16 @@ protected:
         wxFFile(settingsPath, "w")
             .Write("openaiurl=" + base + "\nanthropicurl=" + base + "\ngeminiurl=" + base +
                    "\nmistralurl=" + base + "\n");
-        frame->settings = std::make_unique<SettingsManager>(
+        frame->SetSettings(std::make_unique<SettingsManager>(
             std::make_unique<wxFileConfig>("", "", settingsPath, "", wxCONFIG_USE_LOCAL_FILE),
-            std::make_unique<SecureKeyStore>("PlexaraProAITest"));
+            std::make_unique<SecureKeyStore>("PlexaraProAITest")));
     }
 
     // A settings manager of its own on the same file: what the next start reads.
     void UseAddressesKeepingFile() {
-        frame->settings = std::make_unique<SettingsManager>(
+        frame->SetSettings(std::make_unique<SettingsManager>(
             std::make_unique<wxFileConfig>("", "", settingsPath, "", wxCONFIG_USE_LOCAL_FILE),
-            std::make_unique<SecureKeyStore>("PlexaraProAITest"));
+            std::make_unique<SecureKeyStore>("PlexaraProAITest")));
     }
 
     // Pumps events until every request has had its answer.
@@ -350,12 +350,12 @@ TEST_F(AskAITest, ChatGPTIsAskedExactlyAndItsIdeasBecomeHexagons) {
     const wxSize client = canvas->GetClientSize(), panel = canvas->animPanel->GetSize();
     EXPECT_EQ(canvas->animPanel->GetPosition(),
               wxPoint((client.x - panel.x) / 2, (client.y - panel.y) / 2));
-    EXPECT_EQ(frame->gptApiKey, kGptKey) << "cleaned and kept";
+    EXPECT_EQ(frame->ApiKey(0), kGptKey) << "cleaned and kept";
 
     ASSERT_TRUE(WaitForAnswers());
     EXPECT_FALSE(Working(canvas));
     EXPECT_EQ(Texts(canvas), (std::vector<wxString>{"Beach trip", "Mountain hike", "City tour"}));
-    EXPECT_TRUE(canvas->modified);
+    EXPECT_TRUE(canvas->IsModified());
     canvas->Undo();
     EXPECT_TRUE(canvas->Shapes().empty()) << "the ideas came as one step back";
 
@@ -364,8 +364,8 @@ TEST_F(AskAITest, ChatGPTIsAskedExactlyAndItsIdeasBecomeHexagons) {
     EXPECT_EQ(requests[0]["problems"], Json::array()) << requests[0].dump(1);
 
     // The key is in the key store, nowhere else.
-    if (frame->settings->keyStore->Available()) {
-        EXPECT_EQ(frame->settings->keyStore->LoadKey("gptapikey"), kGptKey);
+    if (frame->Settings()->keyStore->Available()) {
+        EXPECT_EQ(frame->Settings()->keyStore->LoadKey("gptapikey"), kGptKey);
     }
     EXPECT_FALSE(Contents(settingsPath).Contains(kGptKey.Left(20)));
     for (const auto& line : log.lines)
@@ -403,7 +403,7 @@ TEST_F(AskAITest, ClaudeIsAskedWithTheDatedModelAndBothTextBlocksCount) {
     const std::vector<Json> requests = NewRequests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0]["problems"], Json::array()) << requests[0].dump(1);
-    EXPECT_EQ(frame->claudeApiKey, kClaudeKey);
+    EXPECT_EQ(frame->ApiKey(1), kClaudeKey);
 }
 
 TEST_F(AskAITest, GeminiAndMistralKeysOfTheirRealLengthAreKeptAndAnswered) {
@@ -422,7 +422,7 @@ TEST_F(AskAITest, GeminiAndMistralKeysOfTheirRealLengthAreKeptAndAnswered) {
     wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(gemini));
     EXPECT_TRUE(Working(Canvas()));
     ASSERT_TRUE(WaitForAnswers());
-    EXPECT_EQ(frame->geminiApiKey, kGeminiKey);
+    EXPECT_EQ(frame->ApiKey(2), kGeminiKey);
 
     provider->Script({{"body", OpenAIAnswer("Street food tour")},
                       {"expect",
@@ -434,7 +434,7 @@ TEST_F(AskAITest, GeminiAndMistralKeysOfTheirRealLengthAreKeptAndAnswered) {
     mistral.key = kMistralKey;
     wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(mistral));
     ASSERT_TRUE(WaitForAnswers());
-    EXPECT_EQ(frame->mistralApiKey, kMistralKey);
+    EXPECT_EQ(frame->ApiKey(3), kMistralKey);
     EXPECT_FALSE(Working(Canvas()));
 
     EXPECT_EQ(Texts(Canvas()),
@@ -478,7 +478,7 @@ TEST_F(AskAITest, EveryFailureStopsWorkingAndSaysWhatWentWrongOnce) {
          {{"body", "x"}, {"repeat", 5 * 1024 * 1024}},
          "The request to ChatGPT failed: The answer is larger than 4194304 bytes."},
     };
-    frame->aiTimeout = 1;
+    frame->SetAITimeout(1);
     PlexaraCanvas* canvas = Canvas();
     Choice choice;
     choice.key = kGptKey;
@@ -591,7 +591,7 @@ TEST_F(AskAITest, IdeasLandInTheModelThatAskedWhicheverTabIsShown) {
     choice.key = kGptKey;
     wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice));
     EXPECT_TRUE(Working(first));
-    first->modified = false;
+    first->SetModified(false);
     // Another tab is shown before the answer comes.
     frame->RunCommand(ID_NEW);
     PlexaraCanvas* second = Canvas();
@@ -600,9 +600,9 @@ TEST_F(AskAITest, IdeasLandInTheModelThatAskedWhicheverTabIsShown) {
     ASSERT_TRUE(WaitForAnswers());
     EXPECT_FALSE(Working(first));
     EXPECT_TRUE(second->Shapes().empty()) << "the tab shown did not ask";
-    EXPECT_FALSE(second->modified);
+    EXPECT_FALSE(second->IsModified());
     EXPECT_EQ(Texts(first), (std::vector<wxString>{"Idea A", "Idea B"}));
-    EXPECT_TRUE(first->modified);
+    EXPECT_TRUE(first->IsModified());
     EXPECT_EQ(Canvas(), second) << "the shown tab stays shown";
     EXPECT_EQ(frame->statusBar->GetStatusText(0),
               "Ideas from ChatGPT were added to \"" + firstCaption.Strip(wxString::both) + "\".");
@@ -612,9 +612,8 @@ TEST_F(AskAITest, IdeasLandInTheModelThatAskedWhicheverTabIsShown) {
     frame->notebook->SetSelection(frame->notebook->GetPageIndex(first));
     wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice));
     EXPECT_TRUE(Working(first));
-    first->modified = false;
-    if (frame->currentCanvas == first)
-        frame->currentCanvas = nullptr;
+    first->SetModified(false);
+    frame->ForgetCanvas(first);
     frame->notebook->DeletePage(frame->notebook->GetPageIndex(first));
     ASSERT_EQ(Canvas(), second);
     wxTEST_DIALOG(ASSERT_TRUE(WaitForAnswers()),
@@ -641,7 +640,7 @@ TEST_F(AskAITest, TwoRequestsInFlightEachBringTheirIdeasOnce) {
 
 TEST_F(AskAITest, WithNoModelOpenTheIdeasComeInAMessageBox) {
     frame->notebook->DeleteAllPages();
-    frame->currentCanvas = nullptr;
+    frame->ForgetCanvas();
     provider->Script({{"body", OpenAIAnswer("1. Beach trip\n2. Mountain hike")}});
     Choice choice;
     choice.key = kGptKey;
@@ -692,13 +691,13 @@ TEST_F(AskAITest, AKeyThatFailsTheCheckIsReportedAndTheKeptOneStays) {
     EXPECT_FALSE(frame->CleanApiKey(key)) << "refused without a word";
 
     // Through the command: reported, not kept, nothing sent; the key kept before stays.
-    frame->geminiApiKey = kGeminiKey;
+    frame->SetApiKey(2, kGeminiKey);
     Choice choice;
     choice.agent = "Gemini";
     choice.key = wxString(38, 'x');
     wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice),
                   ExpectMessage("API Key seems too short.", "Error", wxOK));
-    EXPECT_EQ(frame->geminiApiKey, kGeminiKey);
+    EXPECT_EQ(frame->ApiKey(2), kGeminiKey);
     EXPECT_FALSE(Working(Canvas()));
     EXPECT_TRUE(frame->aiRequests.empty());
     EXPECT_TRUE(NewRequests().empty());
@@ -716,7 +715,7 @@ TEST_F(AskAITest, KeysGoOnlyOverHttpsOrToThisComputer) {
     choice.key = "sk-short";
     wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice),
                   ExpectMessage("API Key seems too short.", "Error", wxOK));
-    EXPECT_TRUE(frame->gptApiKey.empty()) << "no dialog was confirmed";
+    EXPECT_TRUE(frame->ApiKey(0).empty()) << "no dialog was confirmed";
 }
 
 TEST_F(AskAITest, AProviderWithoutAKeyRefusesToAsk) {
@@ -808,7 +807,7 @@ TEST_F(AskAITest, AFailedCheckKeepsTheDialogOpenWithEverythingTyped) {
                   ExpectMessage("API Key seems too short.", "Error", wxOK),
                   ExpectMessage("A model name is made of letters, digits and . _ - : / @ + only. ",
                                 "Erreur", wxOK));
-    EXPECT_TRUE(frame->claudeApiKey.empty()) << "the short key was not kept";
+    EXPECT_TRUE(frame->ApiKey(1).empty()) << "the short key was not kept";
 
     // An address that cannot take a key is said while the dialog is open, too.
     UseAddresses("http://api.example.invalid");

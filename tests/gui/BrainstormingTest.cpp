@@ -104,7 +104,7 @@ TEST_F(FrameTest, BrainstormingFillsAnEmptyModelOrOpensANewOne) {
         EXPECT_EQ(given, Canvas());
         EXPECT_EQ(given == before, !c.full);
         // Whichever way the dialog closes, the model is left in the selection tool.
-        EXPECT_EQ(Canvas()->mode, ID_SELECTION);
+        EXPECT_EQ(Canvas()->Mode(), ID_SELECTION);
         EXPECT_TRUE(Canvas()->Shapes().empty());
     }
 }
@@ -128,32 +128,32 @@ TEST_F(FrameTest, BrainstormingOkMakesIdeasAndThemeOneStepBack) {
     EXPECT_EQ(title->fontsize, canvas->DefaultTitleFontSize());
     for (const Shape* s : canvas->Shapes())
         EXPECT_FALSE(s->selected);
-    EXPECT_TRUE(canvas->modified);
+    EXPECT_TRUE(canvas->IsModified());
     EXPECT_EQ(canvas->ModelFault(), "");
     // The ideas and their title go back together.
     canvas->Undo();
     EXPECT_TRUE(canvas->Shapes().empty());
 
     // A theme alone is a change too: the model must not close without asking.
-    canvas->modified = false;
+    canvas->SetModified(false);
     wxTEST_DIALOG(frame->RunCommand(ID_BRAINSTORMING),
                   Brainstorm([](BrainstormingDlg* d) { d->themeCtrl->SetValue("Only a theme"); }));
     EXPECT_EQ(Texts(canvas->Shapes(), "TITLE"), std::vector<wxString>{"Only a theme"});
-    EXPECT_TRUE(canvas->modified);
+    EXPECT_TRUE(canvas->IsModified());
     canvas->Undo();
     EXPECT_TRUE(canvas->Shapes().empty());
 
     // Nothing typed: nothing changes.
-    canvas->modified = false;
+    canvas->SetModified(false);
     wxTEST_DIALOG(frame->RunCommand(ID_BRAINSTORMING), Brainstorm([](BrainstormingDlg*) {}));
     EXPECT_TRUE(canvas->Shapes().empty());
-    EXPECT_FALSE(canvas->modified);
+    EXPECT_FALSE(canvas->IsModified());
     EXPECT_EQ(PageCount(), 1u);
 }
 
 TEST_F(FrameTest, BrainstormingShapesMadeNowStayWhateverClosesTheDialog) {
     PlexaraCanvas* canvas = Canvas();
-    frame->clusterShape = 3;
+    frame->SetClusterShape(3);
     wxTEST_DIALOG(frame->RunCommand(ID_BRAINSTORMING),
                   Brainstorm(
                       [&](BrainstormingDlg* d) {
@@ -176,7 +176,7 @@ TEST_F(FrameTest, BrainstormingShapesMadeNowStayWhateverClosesTheDialog) {
                           EXPECT_EQ(made->style, 3);
                           EXPECT_EQ(Texts(made->members, "RECTANGLE"),
                                     (std::vector<wxString>{"north", "south"}));
-                          EXPECT_TRUE(canvas->selection.empty());
+                          EXPECT_TRUE(canvas->Selection().empty());
                           // The shapes and their cluster are one step back.
                           canvas->Undo();
                           EXPECT_TRUE(canvas->Clusters().empty());
@@ -199,7 +199,7 @@ TEST_F(FrameTest, BrainstormingShapesMadeNowStayWhateverClosesTheDialog) {
     EXPECT_TRUE(Texts(canvas->Shapes(), "TITLE").empty());
     EXPECT_TRUE(Texts(canvas->Shapes(), "HEX").empty());
     EXPECT_EQ(canvas->ModelFault(), "");
-    EXPECT_EQ(canvas->mode, ID_SELECTION);
+    EXPECT_EQ(canvas->Mode(), ID_SELECTION);
 }
 
 // The dialog in a real modal loop: Return in either field must never end it, and the window's
@@ -235,7 +235,7 @@ TEST(BrainstormingDialog, ReturnNeverClosesItAndClosingIsCancel) {
     EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
     EXPECT_TRUE(stillOpen);
     EXPECT_TRUE(window.canvas->Shapes().empty());
-    EXPECT_FALSE(window.canvas->modified);
+    EXPECT_FALSE(window.canvas->IsModified());
 }
 
 TEST(BrainstormingDialog, WithoutAModelNothingIsMadeAndItStillCloses) {
@@ -257,7 +257,7 @@ TEST(BrainstormingDialog, TheThemeShowsOverAClusterCoveringItsPlace) {
     cluster->canvas = canvas;
     cluster->rect = wxRect(0, 0, 900, 300);
     canvas->GetModel().AddCluster(cluster);
-    canvas->clustersBelow = false;
+    canvas->SetClustersBelow(false);
 
     BrainstormingDlg dialog(window.window);
     dialog.canvas = canvas;

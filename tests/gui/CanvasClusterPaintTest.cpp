@@ -107,7 +107,7 @@ protected:
                             m->Draw(dc, gc.get());
                 }
             };
-            if (canvas->clustersBelow) {
+            if (canvas->ClustersBelow()) {
                 clusters();
                 shapes();
             } else {

@@ -202,7 +202,7 @@ TEST_F(CanvasClusterTest, PointyHexagonsTakeTheHoneycombOfTheirCount) {
         const std::vector<Shape*> hexes = Scattered(count, &PlexaraCanvas::AddHexagon);
         SelectInOrder(hexes);
         const wxPoint origin = TopLeft(hexes[0]);
-        const wxRect result = canvas->ArrangeHexagons(canvas->selection);
+        const wxRect result = canvas->ArrangeHexagons(canvas->Selection());
         EXPECT_EQ(TopLeft(hexes[0]), origin);
         ASSERT_EQ(places.size(), hexes.size() - 1);
         wxRect all = hexes[0]->rect;
@@ -224,7 +224,7 @@ TEST_F(CanvasClusterTest, FromNineToThirteenHexagonsARowStepsByEachHexagonsOwnWi
     big->GetBoundingRect();
     SelectInOrder(hexes);
     const wxRect first = hexes[0]->rect;
-    canvas->ArrangeHexagons(canvas->selection);
+    canvas->ArrangeHexagons(canvas->Selection());
     EXPECT_EQ(hexes[1]->rect.x, first.x + hexes[1]->rect.width);
     EXPECT_EQ(hexes[2]->rect.x, hexes[1]->rect.x + big->rect.width);
     EXPECT_EQ(hexes[3]->rect.x, hexes[2]->rect.x + hexes[3]->rect.width);
@@ -252,7 +252,7 @@ TEST_F(CanvasClusterTest, FlatHexagonsFillColumnsAndTheFifteenthKeepsItsPlace) {
     const wxPoint fifteenth = TopLeft(hexes[14]), sixteenth = TopLeft(hexes[15]);
     SelectInOrder(hexes);
     const wxPoint origin = TopLeft(hexes[0]);
-    canvas->ArrangeFlatHexagons(canvas->selection);
+    canvas->ArrangeFlatHexagons(canvas->Selection());
     for (int i = 1; i <= 13; ++i)
         EXPECT_EQ(TopLeft(hexes[i]), origin + places[i - 1]) << "object " << i;
     EXPECT_EQ(TopLeft(hexes[14]), fifteenth);
@@ -265,7 +265,7 @@ TEST_F(CanvasClusterTest, RectanglesFormAGridOfTheFirstOnesSize) {
     block[3]->rect.SetSize(wxSize(60, 90));
     SelectInOrder(block);
     const wxRect first = block[0]->rect;
-    canvas->ArrangeRectangles(canvas->selection);
+    canvas->ArrangeRectangles(canvas->Selection());
     const int W = first.width, h = first.height;
     EXPECT_EQ(block[1]->rect, wxRect(first.x + W, first.y, W, h));
     EXPECT_EQ(block[2]->rect, wxRect(first.x, first.y + h, W, h));
@@ -285,7 +285,7 @@ TEST_F(CanvasClusterTest, RectanglesFormAGridOfTheFirstOnesSize) {
     Arrow* arrow = Join(outside, grid[5]);
     SelectInOrder(grid);
     const wxRect g = grid[0]->rect;
-    canvas->ArrangeRectangles(canvas->selection);
+    canvas->ArrangeRectangles(canvas->Selection());
     const wxPoint expected[] = {{g.x, g.y},
                                 {g.x + g.width, g.y},
                                 {g.x + 2 * g.width, g.y},
@@ -308,7 +308,7 @@ TEST_F(CanvasClusterTest, TwoHexagonsBecomeATitledClusterAtTheFirstFreePlace) {
     Shape* free = canvas->AddCircle(2000, 2000);
     Arrow* arrow = Join(free, b);
     SelectInOrder({a, b});
-    canvas->modified = false;
+    canvas->SetModified(false);
     wxTEST_DIALOG(canvas->CreateCluster(3), AnswerTitle("Ideas"));
 
     ASSERT_EQ(canvas->Clusters().size(), 1u);
@@ -331,9 +331,9 @@ TEST_F(CanvasClusterTest, TwoHexagonsBecomeATitledClusterAtTheFirstFreePlace) {
     EXPECT_EQ(c->rect, wxRect(0, 0, 2 * a->rect.width + 100, a->rect.height + 140));
     EXPECT_EQ(TopLeft(a), wxPoint(50, 90));
     EXPECT_TRUE(wxRect(b->rect).Inflate(1).Contains(arrow->headPt));
-    EXPECT_TRUE(canvas->selection.empty());
-    EXPECT_FALSE(canvas->clustersBelow);
-    EXPECT_TRUE(canvas->modified);
+    EXPECT_TRUE(canvas->Selection().empty());
+    EXPECT_FALSE(canvas->ClustersBelow());
+    EXPECT_TRUE(canvas->IsModified());
 }
 
 TEST_F(CanvasClusterTest, NoTitleLeavesTheFrameBelowTheFreePlace) {
@@ -419,7 +419,7 @@ TEST_F(CanvasClusterTest, EmptyOrMixedSelectionsAreReported) {
                   ExpectMessage("Objects should have the same shape to allow grouping!", "Error"));
     EXPECT_TRUE(canvas->Clusters().empty());
     EXPECT_EQ(hex->rect, before);
-    EXPECT_TRUE(canvas->modified);
+    EXPECT_TRUE(canvas->IsModified());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -443,7 +443,7 @@ TEST_F(CanvasClusterTest, AddingIsIdempotentAndMovesAShapeBetweenClusters) {
 TEST_F(CanvasClusterTest, AMemberDraggedOutIsFreedAndTheClusterShrinks) {
     std::vector<Shape*> hexes = Scattered(3, &PlexaraCanvas::AddHexagon);
     SelectInOrder(hexes);
-    canvas->ArrangeHexagons(canvas->selection);
+    canvas->ArrangeHexagons(canvas->Selection());
     Cluster* c = ClusterAround(hexes);
     const wxRect frame = c->rect;
 
@@ -475,7 +475,7 @@ TEST_F(CanvasClusterTest, ReorganisingFitsTheFrameOrReportsMixedKinds) {
     raised.y -= 20;
     EXPECT_EQ(titled->rect, raised);
     // The selection is left as it was: the members are not slipped into it unmarked.
-    EXPECT_TRUE(canvas->selection.empty());
+    EXPECT_TRUE(canvas->Selection().empty());
     EXPECT_FALSE(a->selected);
 
     // For the selected clusters: no room made for the title.
@@ -515,7 +515,7 @@ TEST_F(CanvasClusterTest, UnclusteringTwoClustersFreesTheirMembersWhereTheyAre) 
     SelectInOrder({first, second});
     canvas->Uncluster();
     EXPECT_TRUE(canvas->Clusters().empty());
-    EXPECT_TRUE(canvas->selection.empty());
+    EXPECT_TRUE(canvas->Selection().empty());
     for (Shape* s : {a, b, c}) {
         EXPECT_TRUE(IsFree(s));
         EXPECT_FALSE(s->IsClustered);
@@ -540,8 +540,8 @@ TEST_F(CanvasClusterTest, DeletingAClusterDeletesItsMembersAndEveryArrowOnThem) 
     EXPECT_TRUE(canvas->Clusters().empty());
     ASSERT_EQ(canvas->Arrows().size(), 1u);
     EXPECT_EQ(free->arrows, canvas->Arrows());
-    EXPECT_TRUE(canvas->selection.empty());
-    EXPECT_TRUE(canvas->modified);
+    EXPECT_TRUE(canvas->Selection().empty());
+    EXPECT_TRUE(canvas->IsModified());
 }
 
 TEST_F(CanvasClusterTest, DeletingAShapeDeletesItsArrows) {
@@ -571,9 +571,9 @@ TEST_F(CanvasClusterTest, CollapseThenExpandRestoresEveryFrameAndReroutes) {
     const wxRect bigFrame = big->rect, thinFrame = thin->rect;
     const wxPoint head = arrow->headPt;
 
-    canvas->modified = false;
+    canvas->SetModified(false);
     canvas->CollapseAll();
-    EXPECT_TRUE(canvas->modified);
+    EXPECT_TRUE(canvas->IsModified());
     EXPECT_EQ(big->rect, wxRect(bigFrame).Inflate(-100, -100));
     EXPECT_EQ(thin->rect.width, 40) << "a narrow frame keeps 40 when collapsed";
     EXPECT_FALSE(big->IsExpanded);

@@ -37,7 +37,7 @@ TEST(CanvasCore, AddGivesNumbersDefaultsAndMarksModified) {
     EXPECT_EQ(a->canvas, c);
     EXPECT_EQ(b->ObjName, "HEX");
     EXPECT_EQ(d->ObjName, "FLATHEX");
-    EXPECT_TRUE(c->modified);
+    EXPECT_TRUE(c->IsModified());
     EXPECT_EQ(c->Shapes().size(), 3u);
 }
 
@@ -45,7 +45,7 @@ TEST(CanvasCore, FindFreeSpotMatchesTheRowScanOnRandomLayouts) {
     CanvasWindow w;
     PlexaraCanvas* c = w.canvas;
     std::mt19937 rng(12345);
-    const wxSize virt = c->freeSpotArea;
+    const wxSize virt = c->FreeSpotArea();
     for (int round = 0; round < 60; ++round) {
         c->GetModel().DeleteAll();
         std::uniform_int_distribution<int> count(0, 40), pos(-50, virt.x - 50), size(1, 400);
@@ -62,7 +62,7 @@ TEST(CanvasCore, FindFreeSpotMatchesTheRowScanOnRandomLayouts) {
 TEST(CanvasCore, FindFreeSpotFirstGapAndFullArea) {
     CanvasWindow w;
     PlexaraCanvas* c = w.canvas;
-    const wxSize virt = c->freeSpotArea;
+    const wxSize virt = c->FreeSpotArea();
     // A row of two boxes with a gap between them at the top-left.
     AddBox(c, wxRect(0, 0, 100, 100));
     Shape* skipped = AddBox(c, wxRect(150, 0, 100, 100));
@@ -87,7 +87,7 @@ TEST(CanvasCore, AddShapesFromTextsPlacesEachAtAFreeSpot) {
     ASSERT_EQ(c->Shapes().size(), 2u);
     EXPECT_EQ(c->Shapes()[0]->text, "first");
     EXPECT_EQ(c->Shapes()[1]->text, "second");
-    EXPECT_EQ(c->selection.size(), 2u);
+    EXPECT_EQ(c->Selection().size(), 2u);
     EXPECT_TRUE(c->Shapes()[1]->selected);
     // Each lands on the free spot found, clear of the one before.
     EXPECT_EQ(c->Shapes()[0]->rect.GetPosition(), wxPoint(0, 0));
@@ -104,11 +104,11 @@ TEST(CanvasCore, FindShapeAtOrderFrontAndCurrent) {
     EXPECT_EQ(c->FindShapeAt(overlap), first);  // earliest in the list, though painted below
     c->BringToFront(first);
     EXPECT_EQ(c->Shapes().back(), first);
-    EXPECT_TRUE(c->clustersBelow);
+    EXPECT_TRUE(c->ClustersBelow());
     EXPECT_EQ(c->FindShapeAt(overlap), second);
-    c->current = second;  // the shape being moved is not found
+    c->SetCurrent(second);  // the shape being moved is not found
     EXPECT_EQ(c->FindShapeAt(overlap), first);
-    c->current = nullptr;
+    c->SetCurrent(nullptr);
     EXPECT_EQ(c->FindShapeAt(wxPoint(5000, 5000)), nullptr);
 }
 
@@ -126,7 +126,7 @@ TEST(CanvasCore, FindShapeAtPrefersClusterMembers) {
     EXPECT_EQ(c->FindShapeAt(wxPoint(300, 300)), member);
     EXPECT_EQ(c->FindShapeAt(wxPoint(20, 20)), cluster);
     c->BringToFront(cluster);
-    EXPECT_FALSE(c->clustersBelow);
+    EXPECT_FALSE(c->ClustersBelow());
 }
 
 TEST(CanvasCore, SelectAndDeselect) {
@@ -136,17 +136,17 @@ TEST(CanvasCore, SelectAndDeselect) {
     Shape* b = c->AddHexagon(400, 400);
     c->Select(b);
     c->Select(b);
-    EXPECT_EQ(c->selection, std::vector<Shape*>{b});
+    EXPECT_EQ(c->Selection(), std::vector<Shape*>{b});
     EXPECT_EQ(b->penWidth, 4u);
     EXPECT_TRUE(b->selected);
     c->Select(nullptr);
-    EXPECT_EQ(c->selection, (std::vector<Shape*>{b, a}));
+    EXPECT_EQ(c->Selection(), (std::vector<Shape*>{b, a}));
     c->Deselect(b);
-    EXPECT_EQ(c->selection, std::vector<Shape*>{a});
+    EXPECT_EQ(c->Selection(), std::vector<Shape*>{a});
     EXPECT_FALSE(b->selected);
     EXPECT_EQ(b->penWidth, 1u);
     c->Deselect(nullptr);
-    EXPECT_TRUE(c->selection.empty());
+    EXPECT_TRUE(c->Selection().empty());
     EXPECT_FALSE(a->selected);
 }
 
@@ -155,23 +155,23 @@ TEST(CanvasCore, ClearModelEmptiesButKeepsFileStateAndNumbers) {
     PlexaraCanvas* c = w.canvas;
     c->AddRectangle(100, 100, 0);
     c->Select(c->Shapes()[0]);
-    c->fileName = "/tmp/x.pxm";
+    c->SetFileName("/tmp/x.pxm");
     c->SetZoom(2.5);
     c->ClearModel();
     EXPECT_TRUE(c->Shapes().empty());
-    EXPECT_TRUE(c->selection.empty());
-    EXPECT_EQ(c->zoom, 1.0);
+    EXPECT_TRUE(c->Selection().empty());
+    EXPECT_EQ(c->Zoom(), 1.0);
     EXPECT_EQ(c->GetScaleX(), 1.0);
-    EXPECT_EQ(c->mode, ID_SELECTION);
-    EXPECT_EQ(c->fileName, "/tmp/x.pxm");
+    EXPECT_EQ(c->Mode(), ID_SELECTION);
+    EXPECT_EQ(c->FileName(), "/tmp/x.pxm");
     EXPECT_EQ(c->GetModel().LastNumber(), 1);
-    EXPECT_TRUE(c->modified);
+    EXPECT_TRUE(c->IsModified());
     EXPECT_EQ(c->GetVirtualSize(), wxSize(2000, 2000));
 }
 
 TEST(CanvasCore, AskToSaveWithoutChangesAsksNothing) {
     CanvasWindow w;
-    w.canvas->modified = false;
+    w.canvas->SetModified(false);
     EXPECT_TRUE(w.canvas->AskToSave());  // an unexpected message box would fail here
 }
 
@@ -180,12 +180,12 @@ TEST(CanvasZoom, ZoomInAndOutSteps) {
     PlexaraCanvas* c = w.canvas;
     for (int i = 0; i < 10; ++i)
         c->ZoomIn();
-    EXPECT_EQ(wxString::Format("%.0f", c->zoom * 100), "619");
-    EXPECT_DOUBLE_EQ(c->GetScaleX(), c->zoom);
-    EXPECT_DOUBLE_EQ(c->GetScaleY(), c->zoom);
+    EXPECT_EQ(wxString::Format("%.0f", c->Zoom() * 100), "619");
+    EXPECT_DOUBLE_EQ(c->GetScaleX(), c->Zoom());
+    EXPECT_DOUBLE_EQ(c->GetScaleY(), c->Zoom());
     for (int i = 0; i < 30; ++i)
         c->ZoomOut();  // no lower limit
-    EXPECT_LT(c->zoom, 0.1);
+    EXPECT_LT(c->Zoom(), 0.1);
 }
 
 TEST(CanvasZoom, WheelRotationZeroZoomsOut) {
@@ -194,10 +194,10 @@ TEST(CanvasZoom, WheelRotationZeroZoomsOut) {
     wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
     wheel.m_wheelRotation = 0;
     c->ProcessWindowEvent(wheel);
-    EXPECT_NEAR(c->zoom, 1 / 1.2, 1e-12);
+    EXPECT_NEAR(c->Zoom(), 1 / 1.2, 1e-12);
     wheel.m_wheelRotation = 120;
     c->ProcessWindowEvent(wheel);
-    EXPECT_NEAR(c->zoom, 1.0, 1e-12);
+    EXPECT_NEAR(c->Zoom(), 1.0, 1e-12);
 }
 
 TEST(CanvasZoom, AnimatedZoomKeepsTheAnchorPointInPlace) {
@@ -216,11 +216,11 @@ TEST(CanvasZoom, AnimatedZoomKeepsTheAnchorPointInPlace) {
         c->DeviceToLogical(now);
         // Scrolling moves in whole steps of 16 pixels: the point stays within half a step,
         // and the error does not add up from step to step.
-        EXPECT_LE(std::abs(now.x - logical.x) * c->zoom, 9.0) << "step " << i;
-        EXPECT_LE(std::abs(now.y - logical.y) * c->zoom, 9.0) << "step " << i;
+        EXPECT_LE(std::abs(now.x - logical.x) * c->Zoom(), 9.0) << "step " << i;
+        EXPECT_LE(std::abs(now.y - logical.y) * c->Zoom(), 9.0) << "step " << i;
     }
     c->ProcessWindowEvent(tick);
-    EXPECT_DOUBLE_EQ(c->zoom, 1.2);
+    EXPECT_DOUBLE_EQ(c->Zoom(), 1.2);
     EXPECT_FALSE(c->IsZoomAnimationRunning());
 }
 
@@ -229,7 +229,7 @@ TEST(CanvasZoom, ZoomToFitFramesTheModelAndIgnoresAnEmptyOne) {
     PlexaraCanvas* c = w.canvas;
     c->ZoomToFit();
     EXPECT_FALSE(c->IsZoomAnimationRunning());
-    EXPECT_EQ(c->zoom, 1.0);
+    EXPECT_EQ(c->Zoom(), 1.0);
     AddBox(c, wxRect(100, 100, 1600, 400));
     c->ZoomToFit();
     ASSERT_TRUE(c->IsZoomAnimationRunning());
@@ -244,7 +244,7 @@ TEST(CanvasZoom, ZoomToFitFramesTheModelAndIgnoresAnEmptyOne) {
     wxTimerEvent tick(*c->zoomTimer);
     for (int i = 0; i <= 20; ++i)
         c->ProcessWindowEvent(tick);
-    EXPECT_DOUBLE_EQ(c->zoom, c->zoomTarget);
+    EXPECT_DOUBLE_EQ(c->Zoom(), c->zoomTarget);
     EXPECT_EQ(c->GetViewStart(), c->animTargetView);
 }
 

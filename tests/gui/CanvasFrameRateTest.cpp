@@ -118,11 +118,11 @@ TEST_F(FrameRateWindow, ShownModelTakesTheKeysAtOnce) {
     RunFor(200);
     ASSERT_EQ(Canvas(), second);
     EXPECT_EQ(wxWindow::FindFocus(), second);
-    const double before = second->zoom;
+    const double before = second->Zoom();
     wxUIActionSimulator keys;
     keys.Char(WXK_NUMPAD_ADD);
-    EXPECT_TRUE(RunUntil([&] { return second->zoom != before; }, 2000));
-    EXPECT_NEAR(second->zoom, before * 1.2, 1e-9);
+    EXPECT_TRUE(RunUntil([&] { return second->Zoom() != before; }, 2000));
+    EXPECT_NEAR(second->Zoom(), before * 1.2, 1e-9);
 
     // Back on the first page by its tab: it takes the keys again.
     frame->notebook->SetSelection(0);
@@ -178,7 +178,7 @@ TEST(FrameRatePaint, FarOutBatchesLookLikeEachShapeDrawnAlone) {
     CanvasWindow w;
     PlexaraCanvas* c = w.canvas;
     FillMixedModel(c, 30, 24, 230);
-    c->showNumbers = true;
+    c->ShowNumbers(true);
     for (double zoom : {0.05, 0.1, 0.25, 0.6}) {
         SCOPED_TRACE(zoom);
         c->SetZoom(zoom);

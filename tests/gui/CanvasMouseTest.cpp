@@ -44,14 +44,14 @@ TEST_F(CanvasWindowTest, ClickInEachShapeToolPlacesItsShapeAtTheCreationPoint) {
         EXPECT_EQ(s->style, c.style);
         EXPECT_EQ(s->rect, c.rect);
         EXPECT_EQ(s->number, number);
-        EXPECT_EQ(canvas->mode, c.mode) << "a shape tool stays in its mode";
-        EXPECT_TRUE(canvas->modified);
+        EXPECT_EQ(canvas->Mode(), c.mode) << "a shape tool stays in its mode";
+        EXPECT_TRUE(canvas->IsModified());
     }
     // A click on a shape in a shape tool selects it and places nothing.
     canvas->SetMode(ID_HEXAGON);
     Click(wxPoint(500, 1000));
     EXPECT_EQ(canvas->Shapes().size(), 5u);
-    ASSERT_EQ(canvas->selection.size(), 1u);
+    ASSERT_EQ(canvas->Selection().size(), 1u);
 }
 
 TEST_F(CanvasWindowTest, PlainClickSelectsOneAltClickAddsAndDragMovesTheSelection) {
@@ -59,14 +59,14 @@ TEST_F(CanvasWindowTest, PlainClickSelectsOneAltClickAddsAndDragMovesTheSelectio
     Shape* b = Place(ID_RECTANGLE, wxPoint(500, 200));
     Shape* c = Place(ID_RECTANGLE, wxPoint(800, 200));
     Click(wxPoint(200, 200));
-    EXPECT_EQ(canvas->selection, std::vector<Shape*>{a});
+    EXPECT_EQ(canvas->Selection(), std::vector<Shape*>{a});
     altHeld = true;
     Click(wxPoint(500, 200));
     altHeld = false;
-    EXPECT_EQ(canvas->selection.size(), 2u);
+    EXPECT_EQ(canvas->Selection().size(), 2u);
     EXPECT_TRUE(a->selected && b->selected && !c->selected);
 
-    canvas->modified = false;
+    canvas->SetModified(false);
     const wxRect ra = a->rect, rb = b->rect, rc = c->rect;
     // Pressing with ALT held keeps the selection, and the drag moves all of it.
     altHeld = true;
@@ -75,14 +75,14 @@ TEST_F(CanvasWindowTest, PlainClickSelectsOneAltClickAddsAndDragMovesTheSelectio
     EXPECT_EQ(a->rect, Shifted(ra, {30, 50}));
     EXPECT_EQ(b->rect, Shifted(rb, {30, 50}));
     EXPECT_EQ(c->rect, rc);
-    EXPECT_TRUE(canvas->modified);
+    EXPECT_TRUE(canvas->IsModified());
     EXPECT_FALSE(canvas->dragging);
-    EXPECT_EQ(canvas->current, nullptr);
+    EXPECT_EQ(canvas->Current(), nullptr);
     EXPECT_FALSE(canvas->HasCapture());
 
     // A press without ALT on one of them keeps only that one.
     Click(wxPoint(530, 250));
-    EXPECT_EQ(canvas->selection, std::vector<Shape*>{b});
+    EXPECT_EQ(canvas->Selection(), std::vector<Shape*>{b});
 }
 
 TEST_F(CanvasWindowTest, DraggingAHexagonMovesItsVerticesAndDroppingOnAnotherDeselects) {
@@ -92,11 +92,11 @@ TEST_F(CanvasWindowTest, DraggingAHexagonMovesItsVerticesAndDroppingOnAnotherDes
     const wxPoint v0 = h->vertices[0];
     Drag(wxPoint(300, 300), wxPoint(340, 310));
     EXPECT_EQ(h->vertices[0], v0 + wxPoint(40, 10));
-    EXPECT_EQ(canvas->selection, std::vector<Shape*>{a})
+    EXPECT_EQ(canvas->Selection(), std::vector<Shape*>{a})
         << "dropped on empty canvas: stays selected";
 
     Drag(wxPoint(340, 310), wxPoint(700, 300));
-    EXPECT_TRUE(canvas->selection.empty()) << "dropped on another shape: all deselected";
+    EXPECT_TRUE(canvas->Selection().empty()) << "dropped on another shape: all deselected";
     EXPECT_FALSE(a->selected);
     EXPECT_FALSE(b->selected);
 }
@@ -121,12 +121,12 @@ TEST_F(CanvasWindowTest, RubberBandSelectsOnlyWhollyEnclosedObjects) {
     EXPECT_FALSE(IsSelected(partly));
     EXPECT_FALSE(IsSelected(other));
     EXPECT_FALSE(IsSelected(arrow));
-    EXPECT_EQ(canvas->selection.size(), 2u);
+    EXPECT_EQ(canvas->Selection().size(), 2u);
     EXPECT_EQ(canvas->Shapes().back(), inside) << "selected shapes come to the front";
 
     // A click on empty canvas is a 1 x 1 band: it selects nothing.
     Click(wxPoint(900, 700));
-    EXPECT_TRUE(canvas->selection.empty());
+    EXPECT_TRUE(canvas->Selection().empty());
 }
 
 TEST_F(CanvasWindowTest, PanningScrollsAgainstTheDragAndStopsAtTheLimits) {
@@ -184,7 +184,7 @@ TEST_F(CanvasWindowTest, ArrowToolJoinsTheShapePressedToTheShapeReleasedOn) {
     Drag(wxPoint(200, 200), wxPoint(900, 700));
     Drag(wxPoint(200, 200), wxPoint(210, 220));
     EXPECT_EQ(canvas->Arrows().size(), 3u);
-    EXPECT_EQ(canvas->current, nullptr);
+    EXPECT_EQ(canvas->Current(), nullptr);
     EXPECT_FALSE(canvas->HasCapture());
 }
 
@@ -205,11 +205,11 @@ TEST_F(CanvasWindowTest, ColourToolsPaintTheClickedShapeAndMarkTheModelChanged) 
     defaults.fill = wxColour(10, 20, 30);
     defaults.text = wxColour(200, 0, 0);
     canvas->GetModel().SetNewObjects(defaults);
-    canvas->modified = false;
+    canvas->SetModified(false);
     canvas->SetMode(ID_SHAPE_COLOUR);
     Click(wxPoint(200, 200));
     EXPECT_EQ(a->fillColor, wxColour(10, 20, 30));
-    EXPECT_TRUE(canvas->modified);
+    EXPECT_TRUE(canvas->IsModified());
     canvas->SetMode(ID_TEXT_COLOUR);
     Click(wxPoint(200, 200));
     EXPECT_EQ(a->textColor, wxColour(200, 0, 0));
@@ -274,7 +274,7 @@ TEST_F(CanvasWindowTest, MagnetLaysEachSideOntoTheFacingSideOfTheNeighbour) {
             EXPECT_EQ(h->vertices[i], q->vertices[(k + 1) % 6]);
             // Already touching: nothing more to do.
             EXPECT_FALSE(style ? canvas->SnapFlatHexagon(h, i, 50) : canvas->SnapHexagon(h, i, 50));
-            canvas->selection.clear();
+            canvas->ClearSelection();
             canvas->DeleteShape(h);
             canvas->DeleteShape(q);
         }
@@ -282,7 +282,7 @@ TEST_F(CanvasWindowTest, MagnetLaysEachSideOntoTheFacingSideOfTheNeighbour) {
 }
 
 TEST_F(CanvasWindowTest, MagnetSnapsWhileDraggingAndKeepsOutOfMixedModels) {
-    canvas->magnet = true;
+    canvas->SetMagnet(true);
     Hex* q = static_cast<Hex*>(Place(ID_HEXAGON, wxPoint(500, 400)));
     // Below right of q, 30 units off; a drag down-right (0 to 60 degrees) tests side 0.
     const wxPoint c = NeighbourCentre(0, wxPoint(500, 400), 0, 30);

@@ -36,9 +36,9 @@ protected:
         canvas = MakeCanvas(window);
         window->Show();
         canvas->SetSize(window->GetClientSize());
-        PlexaraCanvas::KeyState = [this](wxKeyCode key) {
+        PlexaraCanvas::SetKeyState([this](wxKeyCode key) {
             return (key == WXK_ALT && altHeld) || (key == WXK_SHIFT && shiftHeld);
-        };
+        });
     }
 
     void TearDown() override {
@@ -46,7 +46,7 @@ protected:
             canvas->ReleaseMouse();
         window->Destroy();
         wxTheApp->ProcessIdle();
-        PlexaraCanvas::KeyState = [](wxKeyCode key) { return wxGetKeyState(key); };
+        PlexaraCanvas::SetKeyState([](wxKeyCode key) { return wxGetKeyState(key); });
         wxSetDefaultAssertHandler();
     }
 
@@ -123,7 +123,7 @@ protected:
     }
 
     bool IsSelected(const Shape* s) const {
-        return std::find(canvas->selection.begin(), canvas->selection.end(), s) !=
-               canvas->selection.end();
+        return std::find(canvas->Selection().begin(), canvas->Selection().end(), s) !=
+               canvas->Selection().end();
     }
 };

@@ -98,11 +98,11 @@ TEST(CanvasPaint, NumbersAndIconsFollowTheCanvasSwitches) {
     r->URL = "https://example.invalid";
     r->note = "remember";
     const wxImage plain = [&] {
-        c->showIcons = false;
+        c->ShowIcons(false);
         return w.Render();
     }();
-    c->showIcons = true;
-    c->showNumbers = true;
+    c->ShowIcons(true);
+    c->ShowNumbers(true);
     const wxImage decorated = w.Render();
     // The link icon's box and the note icon's box changed; the number sits 40 below the top.
     auto differs = [&](const wxRect& box) {
@@ -134,7 +134,7 @@ TEST(CanvasPaint, SkippingHiddenObjectsChangesNoPixel) {
             s->note = (i % 5 == 0) ? "n" : "";
             s->fileName = (i % 7 == 0) ? "f" : "";
         }
-    c->showNumbers = true;
+    c->ShowNumbers(true);
     for (double zoom : {1.0, 0.35, 2.2}) {
         c->SetZoom(zoom);
         c->Scroll(3, 2);

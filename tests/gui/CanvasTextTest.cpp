@@ -40,8 +40,8 @@ TEST_F(CanvasWindowTest, TypingANewTitleAndEnterPlacesItAtThePress) {
     EXPECT_EQ(title->fontsize, 24);
     EXPECT_EQ(title->rect.GetTopLeft(), wxPoint(300, 200));
     EXPECT_EQ(title->number, 0);
-    EXPECT_EQ(canvas->mode, ID_SELECTION);
-    EXPECT_TRUE(canvas->modified);
+    EXPECT_EQ(canvas->Mode(), ID_SELECTION);
+    EXPECT_TRUE(canvas->IsModified());
 
     // Enter on an empty new title still places one.
     canvas->SetMode(ID_TITLE);
@@ -172,11 +172,11 @@ TEST_F(CanvasWindowTest, CanvasKeysMoveSelectDeleteAndZoom) {
         wxPoint delta;
     } arrows[] = {{WXK_LEFT, {-2, 0}}, {WXK_UP, {0, -2}}, {WXK_RIGHT, {2, 0}}, {WXK_DOWN, {0, 2}}};
     for (const auto& k : arrows) {
-        canvas->modified = false;
+        canvas->SetModified(false);
         const wxRect before = a->rect;
         EXPECT_FALSE(Key(k.key));
         EXPECT_EQ(a->rect, Shifted(before, k.delta));
-        EXPECT_TRUE(canvas->modified);
+        EXPECT_TRUE(canvas->IsModified());
     }
     EXPECT_EQ(b->rect, rb);
     EXPECT_EQ(c->rect, rc);
@@ -184,19 +184,19 @@ TEST_F(CanvasWindowTest, CanvasKeysMoveSelectDeleteAndZoom) {
 
     canvas->Deselect(nullptr);
     EXPECT_FALSE(Key('A', true));
-    EXPECT_EQ(canvas->selection.size(), 3u);
+    EXPECT_EQ(canvas->Selection().size(), 3u);
     canvas->Deselect(b);
     canvas->Deselect(c);
     EXPECT_FALSE(Key(WXK_DELETE));
     ASSERT_EQ(canvas->Shapes().size(), 2u);
     EXPECT_EQ(std::count(canvas->Shapes().begin(), canvas->Shapes().end(), a), 0);
-    EXPECT_TRUE(canvas->selection.empty());
+    EXPECT_TRUE(canvas->Selection().empty());
 
-    const double zoom = canvas->zoom;
+    const double zoom = canvas->Zoom();
     EXPECT_FALSE(Key(WXK_NUMPAD_ADD));
-    EXPECT_NEAR(canvas->zoom, zoom * 1.2, 1e-9);
+    EXPECT_NEAR(canvas->Zoom(), zoom * 1.2, 1e-9);
     EXPECT_FALSE(Key(WXK_SUBTRACT));
-    EXPECT_NEAR(canvas->zoom, zoom, 1e-9);
+    EXPECT_NEAR(canvas->Zoom(), zoom, 1e-9);
 
     // Keys the canvas does not act on go on to the main window.
     EXPECT_TRUE(Key('Z', true));

@@ -105,14 +105,15 @@ struct Trace {
 };
 
 Trace TraceOf(const PlexaraCanvas* c) {
-    return {c->ModelKey(), c->undoQueue.size(), c->redoQueue.size(), c->modified, c->revision};
+    return {c->ModelKey(), c->UndoStates().size(), c->RedoStates().size(), c->IsModified(),
+            c->Revision()};
 }
 
 TEST_F(TransactionTest, ACancelledOrIdleEditLeavesNoTrace) {
     // One step undone, so that a redo state is there to be kept too.
     canvas->Edit([&] { canvas->Shapes()[5]->Move(wxPoint(30, 0)); });
     canvas->Undo();
-    canvas->modified = false;
+    canvas->SetModified(false);
     const Trace before = TraceOf(canvas);
     ASSERT_EQ(before.redo, 1u);
     Shape* kept = canvas->Shapes()[1];
@@ -146,7 +147,7 @@ TEST_F(TransactionTest, TypingThenEscapeLeavesTheModelAsItWas) {
     Cluster* cluster = canvas->GroupSelection(3);
     ASSERT_NE(cluster, nullptr);
     canvas->ClearSelection();
-    canvas->modified = false;
+    canvas->SetModified(false);
     for (Shape* s : {hex, static_cast<Shape*>(cluster)}) {
         canvas->PushUndo();  // the grouping's state recorded: what follows adds none
         const Trace before = TraceOf(canvas);

@@ -60,17 +60,17 @@ Arrow* Join(PlexaraCanvas* c, Shape* tail, Shape* head) {
 
 TEST_F(CanvasWindowTest, UndoAndRedoWalkTenStatesBackAndForth) {
     // A history ten states deep (a person may choose it; the default is deeper).
-    canvas->undoDepth = 10;
+    canvas->SetUndoDepth(10);
     for (int i = 0; i < 11; ++i)
         Place(ID_HEXAGON, wxPoint(150 + 250 * (i % 4), 150 + 250 * (i / 4)));
     ASSERT_EQ(canvas->Shapes().size(), 11u);
-    canvas->modified = false;
+    canvas->SetModified(false);
     for (int undone = 1; undone <= 10; ++undone) {
         canvas->Undo();
         ASSERT_EQ(canvas->Shapes().size(), 11u - undone);
         EXPECT_EQ(canvas->Shapes().back()->number, 11 - undone);
     }
-    EXPECT_TRUE(canvas->modified);
+    EXPECT_TRUE(canvas->IsModified());
     canvas->Undo();  // the state before the first shape is beyond the ten kept
     EXPECT_EQ(canvas->Shapes().size(), 1u);
     for (int redone = 1; redone <= 10; ++redone) {
@@ -79,7 +79,7 @@ TEST_F(CanvasWindowTest, UndoAndRedoWalkTenStatesBackAndForth) {
     }
     canvas->Redo();
     EXPECT_EQ(canvas->Shapes().size(), 11u);
-    EXPECT_TRUE(canvas->selection.empty());
+    EXPECT_TRUE(canvas->Selection().empty());
 }
 
 TEST_F(CanvasWindowTest, TheFirstShapeOnAnEmptyModelCanBeUndone) {
@@ -99,7 +99,7 @@ TEST_F(CanvasWindowTest, OneUndoAfterADozenPlainClicksTakesBackTheLastEdit) {
         Click(wxPoint(200, 200));  // selects a and brings it to the front
         Click(wxPoint(600, 200));
     }
-    ASSERT_FALSE(canvas->selection.empty());
+    ASSERT_FALSE(canvas->Selection().empty());
     canvas->Undo();
     ASSERT_EQ(canvas->Shapes().size(), 1u);
     EXPECT_EQ(canvas->Shapes()[0]->number, a->number);
@@ -132,7 +132,7 @@ TEST_F(CanvasWindowTest, SelectionIsNoChangeAndAnEditIsOne) {
     fresh->AddRectangle(100, 100, 0);
     fresh->Select(nullptr);
     fresh->Redo();
-    EXPECT_TRUE(fresh->selection.empty());
+    EXPECT_TRUE(fresh->Selection().empty());
     EXPECT_FALSE(fresh->Shapes()[0]->selected);
     EXPECT_EQ(fresh->Shapes().size(), 1u);
 }
@@ -235,7 +235,7 @@ TEST_F(CanvasWindowTest, CopyInOneModelPasteInAnotherWithNewNumbersAtFreePlaces)
     source->Destroy();  // the clipboard outlives the model it was copied from
 
     Place(ID_RECTANGLE, wxPoint(500, 400));  // (410, 333, 180, 135)
-    canvas->modified = false;
+    canvas->SetModified(false);
     canvas->SetMode(ID_HEXAGON);
     canvas->Paste();
     ASSERT_EQ(canvas->Shapes().size(), 3u);
@@ -245,12 +245,12 @@ TEST_F(CanvasWindowTest, CopyInOneModelPasteInAnotherWithNewNumbersAtFreePlaces)
     // the selection.
     EXPECT_EQ(canvas->Shapes()[1]->rect, wxRect(0, 0, 173, 201));
     EXPECT_EQ(canvas->Shapes()[2]->rect, wxRect(173, 0, 173, 201));
-    EXPECT_EQ(canvas->selection, (std::vector<Shape*>{canvas->Shapes()[1], canvas->Shapes()[2]}));
+    EXPECT_EQ(canvas->Selection(), (std::vector<Shape*>{canvas->Shapes()[1], canvas->Shapes()[2]}));
     EXPECT_TRUE(canvas->Shapes()[1]->selected);
     EXPECT_FALSE(canvas->Shapes()[0]->selected);
     EXPECT_EQ(canvas->Shapes()[1]->canvas, canvas);
-    EXPECT_TRUE(canvas->modified);
-    EXPECT_EQ(canvas->mode, ID_SELECTION);
+    EXPECT_TRUE(canvas->IsModified());
+    EXPECT_EQ(canvas->Mode(), ID_SELECTION);
 
     canvas->Paste();
     ASSERT_EQ(canvas->Shapes().size(), 5u);
@@ -273,12 +273,12 @@ TEST_F(CanvasWindowTest, DeletingASelectionDeletesEachObjectOnce) {
     Join(canvas, m1, free3);
     // A shape with its own arrow, a cluster with one of its members, and an arrow.
     for (Shape* s : std::vector<Shape*>{fromFree1, free1, m2, k, between})
-        canvas->selection.push_back(s);
+        canvas->Select(s);
     canvas->DeleteShape(nullptr);
     EXPECT_EQ(canvas->Shapes(), (std::vector<Shape*>{free2, free3}));
     EXPECT_TRUE(canvas->Clusters().empty());
     EXPECT_TRUE(canvas->Arrows().empty()) << "the member's arrow went with it";
-    EXPECT_TRUE(canvas->selection.empty());
+    EXPECT_TRUE(canvas->Selection().empty());
     EXPECT_TRUE(free2->arrows.empty());
     EXPECT_TRUE(free3->arrows.empty());
 
@@ -318,14 +318,14 @@ TEST_F(CanvasWindowTest, ACopiedClusterMemberIsPastedAsAFreeShape) {
 // A random walk of edits of every kind over free shapes, clusters, members and arrows; then
 // all the way back and forth again: each step gives back exactly the model it was.
 TEST_F(CanvasWindowTest, UndoAndRedoGiveBackEveryStateOfARandomWalk) {
-    canvas->undoDepth = 60;
+    canvas->SetUndoDepth(60);
     for (int i = 0; i < 12; ++i)
         canvas->AddHexagon(150 + 200 * (i % 4), 150 + 200 * (i / 4));
     Cluster* group =
         GroupByHand(canvas, {canvas->Shapes()[9], canvas->Shapes()[10], canvas->Shapes()[11]});
     Join(canvas, canvas->Shapes()[0], canvas->Shapes()[1]);
     Join(canvas, canvas->Shapes()[2], group->members[1]);
-    canvas->undoQueue.clear();
+    canvas->ForgetHistory();
     canvas->PushUndo();
 
     std::vector<std::string> states{canvas->ModelKey()};
@@ -399,9 +399,9 @@ TEST_F(CanvasWindowTest, AStepBackReplacesOnlyWhatChanged) {
     Shape* moved = canvas->Shapes()[1234];
     const int x = moved->rect.x;
     canvas->Edit([&] { moved->Move(wxPoint(40, 0)); });
-    const auto older = canvas->undoQueue.back();
+    const auto older = canvas->UndoStates().back();
     canvas->PushUndo();
-    const auto newer = canvas->undoQueue.back();
+    const auto newer = canvas->UndoStates().back();
     size_t sharedRuns = 0;
     for (size_t r = 0; r < newer.shapes.size() && r < older.shapes.size(); ++r)
         sharedRuns += newer.shapes[r] == older.shapes[r];

@@ -136,8 +136,8 @@ TEST_F(CanvasWindowTest, ZoomToFitCentresTheModelWithItsMargins) {
         const int mx = static_cast<int>(b.width * 0.1), my = static_cast<int>(b.height * 0.1);
         // The fit leaves half a scroll unit on each side for the centring to round into.
         const int unit = Unit(canvas);
-        EXPECT_DOUBLE_EQ(canvas->zoom, std::min((client.x - unit) / double(b.width + 2 * mx),
-                                                (client.y - unit) / double(b.height + 2 * my)));
+        EXPECT_DOUBLE_EQ(canvas->Zoom(), std::min((client.x - unit) / double(b.width + 2 * mx),
+                                                  (client.y - unit) / double(b.height + 2 * my)));
         // The box with its margins is inside the window ...
         const wxPoint topLeft = Device(canvas, wxPoint(b.x - mx, b.y - my));
         const wxPoint bottomRight = Device(canvas, wxPoint(b.GetRight() + mx, b.GetBottom() + my));
@@ -166,8 +166,8 @@ TEST_F(CanvasWindowTest, ScrollAreaReachesTheWholeModelAtAnyZoom) {
         canvas->SetZoom(z);
         EXPECT_LE(canvas->viewOrigin.x, b.x);
         EXPECT_LE(canvas->viewOrigin.y, b.y);
-        EXPECT_GE(canvas->GetVirtualSize().x, canvas->freeSpotArea.x);
-        EXPECT_GE(canvas->GetVirtualSize().y, canvas->freeSpotArea.y);
+        EXPECT_GE(canvas->GetVirtualSize().x, canvas->FreeSpotArea().x);
+        EXPECT_GE(canvas->GetVirtualSize().y, canvas->FreeSpotArea().y);
         canvas->Scroll(0, 0);
         const wxPoint first = Device(canvas, b.GetTopLeft());
         EXPECT_GE(first.x, 0);
@@ -239,9 +239,9 @@ TEST_F(CanvasWindowTest, ZoomKeepsThePointUnderTheMouseOnAnyArea) {
         ASSERT_TRUE(MoveMouseTo(canvas, k.mouse));
         const wxRealPoint before = Logical(canvas, k.mouse);
         k.in ? canvas->ZoomIn() : canvas->ZoomOut();
-        EXPECT_NE(canvas->zoom, k.zoom);
+        EXPECT_NE(canvas->Zoom(), k.zoom);
         const wxRealPoint after = Logical(canvas, k.mouse);
-        const double slack = (Unit(canvas) / 2.0 + 1) / canvas->zoom + 1;
+        const double slack = (Unit(canvas) / 2.0 + 1) / canvas->Zoom() + 1;
         EXPECT_NEAR(after.x, before.x, slack);
         EXPECT_NEAR(after.y, before.y, slack);
     }
@@ -254,11 +254,11 @@ TEST_F(CanvasWindowTest, ZoomKeepsThePointUnderTheMouseOnAnyArea) {
     canvas->StartAnimatedZoom(1.2 * 1.2, anchor);
     RunAnimation(canvas, [&](int step) {
         const wxRealPoint now = Logical(canvas, anchor);
-        const double slack = (Unit(canvas) / 2.0 + 1) / canvas->zoom + 1;
+        const double slack = (Unit(canvas) / 2.0 + 1) / canvas->Zoom() + 1;
         EXPECT_NEAR(now.x, logical.x, slack) << "step " << step;
         EXPECT_NEAR(now.y, logical.y, slack) << "step " << step;
     });
-    EXPECT_DOUBLE_EQ(canvas->zoom, 1.44);
+    EXPECT_DOUBLE_EQ(canvas->Zoom(), 1.44);
 }
 
 TEST_F(CanvasWindowTest, ScrollIntoViewScrollsTheLeastNeeded) {
@@ -335,7 +335,7 @@ TEST_F(CanvasWindowTest, ZoomStaysWithinItsBounds) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.bound);
         wheel(k.rotation, 90);
-        EXPECT_DOUBLE_EQ(canvas->zoom, k.bound);
+        EXPECT_DOUBLE_EQ(canvas->Zoom(), k.bound);
         EXPECT_DOUBLE_EQ(canvas->GetScaleX(), k.bound);
         const wxPoint view = ViewStart(canvas);
         EXPECT_GE(view.x, 0);
@@ -344,13 +344,13 @@ TEST_F(CanvasWindowTest, ZoomStaysWithinItsBounds) {
         EXPECT_LE(view.y * Unit(canvas), canvas->GetVirtualSize().y);
         // At the bound, one more step changes nothing.
         k.rotation > 0 ? canvas->ZoomIn() : canvas->ZoomOut();
-        EXPECT_DOUBLE_EQ(canvas->zoom, k.bound);
+        EXPECT_DOUBLE_EQ(canvas->Zoom(), k.bound);
         EXPECT_EQ(ViewStart(canvas), view);
     }
     canvas->SetZoom(1e9);
-    EXPECT_DOUBLE_EQ(canvas->zoom, 100.0);
+    EXPECT_DOUBLE_EQ(canvas->Zoom(), 100.0);
     canvas->SetZoom(0);
-    EXPECT_DOUBLE_EQ(canvas->zoom, 0.01);
+    EXPECT_DOUBLE_EQ(canvas->Zoom(), 0.01);
 }
 
 TEST_F(CanvasWindowTest, FreeSpotMeasuresLinesByTheirEnds) {
@@ -371,8 +371,8 @@ TEST_F(CanvasWindowTest, FreeSpotMeasuresLinesByTheirEnds) {
     }
     // The area searched stays put while the scrollable area grows with the zoom.
     canvas->ClearModel();
-    AddBox(canvas, wxRect(wxPoint(0, 0), canvas->freeSpotArea));
+    AddBox(canvas, wxRect(wxPoint(0, 0), canvas->FreeSpotArea()));
     canvas->SetZoom(4.0);
-    ASSERT_GT(canvas->GetVirtualSize().x, canvas->freeSpotArea.x);
+    ASSERT_GT(canvas->GetVirtualSize().x, canvas->FreeSpotArea().x);
     EXPECT_EQ(canvas->FindFreeSpot(wxRect(0, 0, 10, 10), nullptr), wxPoint(-1, -1));
 }

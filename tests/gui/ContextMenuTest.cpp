@@ -57,7 +57,7 @@ protected:
         FailOnToolkitAsserts();
         FrameTest::SetUp();
         frame->Show();
-        Canvas()->popupMenu = [this](wxMenu& menu, const wxPoint&) {
+        Canvas()->SetPopupMenu([this](wxMenu& menu, const wxPoint&) {
             labels.clear();
             for (const wxMenuItem* item : menu.GetMenuItems())
                 labels.push_back(item->IsSeparator() ? wxString("-") : item->GetItemLabelText());
@@ -67,7 +67,7 @@ protected:
                 chosen.SetEventObject(Canvas());
                 Canvas()->ProcessWindowEvent(chosen);
             }
-        };
+        });
     }
     void RightClick(wxPoint logical) {
         Canvas()->LogicalToDevice(logical);
@@ -106,7 +106,7 @@ TEST_F(ContextMenuTest, TheMenuActsOnTheShapeRightClickedAfterTheTypingIsKept) {
     EXPECT_EQ(labels,
               (std::vector<wxString>{"Copy", "Cut", "Delete", "-", "Add a link", "Break a link",
                                      "Add a note", "Erase a note", "-", "Edit properties..."}));
-    EXPECT_EQ(canvas->mode, ID_SELECTION);
+    EXPECT_EQ(canvas->Mode(), ID_SELECTION);
 
     // On empty canvas: only Paste, which pastes what the clipboard holds (maybe nothing).
     choose = wxID_PASTE;
@@ -139,7 +139,7 @@ TEST_F(ContextMenuTest, PropertiesAreOneStepAndCancelChangesNothing) {
     Shape* title = canvas->AddTitle("Theme", wxPoint(200, 600));
     const int titleSize = title->fontsize;
     const std::string before = canvas->ModelKey();
-    canvas->modified = false;
+    canvas->SetModified(false);
 
     canvas->SelectLast(s);
     wxTEST_DIALOG(frame->RunCommand(ID_PROPERTIES), Properties(
@@ -149,7 +149,7 @@ TEST_F(ContextMenuTest, PropertiesAreOneStepAndCancelChangesNothing) {
                                                         },
                                                         wxID_CANCEL));
     EXPECT_EQ(canvas->ModelKey(), before);
-    EXPECT_FALSE(canvas->modified);
+    EXPECT_FALSE(canvas->IsModified());
 
     canvas->SelectLast(s);
     wxTEST_DIALOG(frame->RunCommand(ID_PROPERTIES), Properties([](PropertyDlg* d) {
@@ -161,7 +161,7 @@ TEST_F(ContextMenuTest, PropertiesAreOneStepAndCancelChangesNothing) {
                       d->applyFontCheck->SetValue(true);
                       d->noteCtrl->SetValue("why");
                   }));
-    EXPECT_TRUE(canvas->modified);
+    EXPECT_TRUE(canvas->IsModified());
     EXPECT_EQ(s->fileName, "");
     EXPECT_EQ(s->URL, "https://example.org");
     EXPECT_EQ(s->note, "why");
@@ -236,7 +236,7 @@ TEST_F(ContextMenuTest, TheSavedPictureIsTheViewAsShown) {
     ASSERT_TRUE(wxRect(canvas->GetClientSize()).Contains(centre));
 
     // The typed name has no extension: the chosen kind's is added.
-    frame->pictureType = wxBITMAP_TYPE_PNG;
+    frame->SetPictureType(wxBITMAP_TYPE_PNG);
     wxTEST_DIALOG(frame->RunCommand(ID_SAVE_PICTURE), ExpectFile(folder.File("view")));
     wxImage picture(folder.File("view.png"));
     ASSERT_TRUE(picture.IsOk());
@@ -334,17 +334,17 @@ TEST_F(ContextMenuTest, ThePickersRecolourTheSelectionAsOneStep) {
     Shape* a = canvas->AddRectangle(100, 100, 0);
     Shape* b = canvas->AddHexagon(400, 100);
     const wxColour fill = a->fillColor, text = b->textColor;
-    canvas->modified = false;
+    canvas->SetModified(false);
     // Nothing selected: only the colour for new shapes changes.
     frame->PickShapeColour(wxColour(1, 2, 3));
-    EXPECT_FALSE(canvas->modified);
+    EXPECT_FALSE(canvas->IsModified());
     EXPECT_EQ(canvas->DefaultFillColour(), wxColour(1, 2, 3));
 
     canvas->Select(a);
     canvas->Select(b);
     frame->PickShapeColour(wxColour(10, 20, 30));
     frame->PickTextColour(wxColour(200, 0, 0));
-    EXPECT_TRUE(canvas->modified);
+    EXPECT_TRUE(canvas->IsModified());
     EXPECT_EQ(b->fillColor, wxColour(10, 20, 30));
     EXPECT_EQ(a->textColor, wxColour(200, 0, 0));
     canvas->Undo();

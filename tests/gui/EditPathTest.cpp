@@ -47,7 +47,7 @@ TEST_F(EditPathTest, EveryStateAPersonSawIsOneStepBack) {
     for (int tool : {ID_STRAIGHT_ARROW, ID_LINE}) {
         SCOPED_TRACE(tool);
         canvas->ClearModel();
-        canvas->undoQueue.clear();
+        canvas->ForgetHistory();
         Shape* a = Place(ID_HEXAGON, wxPoint(200, 200));
         Place(ID_HEXAGON, wxPoint(600, 200));
         const wxRect placed = a->rect;
@@ -76,15 +76,15 @@ TEST_F(EditPathTest, EveryStateAPersonSawIsOneStepBack) {
 
     // A run of arrow-key moves is one step, and it is a change.
     canvas->ClearModel();
-    canvas->undoQueue.clear();
+    canvas->ForgetHistory();
     Shape* s = Place(ID_RECTANGLE, wxPoint(300, 300));
     const wxRect before = s->rect;
     Click(Centre(s));
-    canvas->modified = false;
+    canvas->SetModified(false);
     for (int i = 0; i < 5; ++i)
         Key(WXK_RIGHT);
     EXPECT_NE(canvas->Shapes()[0]->rect, before);
-    EXPECT_TRUE(canvas->modified);
+    EXPECT_TRUE(canvas->IsModified());
     canvas->Undo();
     ExpectSoundModel();
     EXPECT_EQ(canvas->Shapes()[0]->rect, before);
@@ -92,8 +92,8 @@ TEST_F(EditPathTest, EveryStateAPersonSawIsOneStepBack) {
 
 TEST_F(EditPathTest, GesturesThatMakeNothingLeaveNoTrace) {
     Shape* a = Place(ID_RECTANGLE, wxPoint(200, 200));
-    const size_t steps = canvas->undoQueue.size();
-    canvas->modified = false;
+    const size_t steps = canvas->UndoStates().size();
+    canvas->SetModified(false);
     struct Case {
         const char* name;
         int tool;
@@ -109,16 +109,16 @@ TEST_F(EditPathTest, GesturesThatMakeNothingLeaveNoTrace) {
         Drag(k.from, k.to, k.from == k.to ? 0 : 4);
         EXPECT_EQ(canvas->Shapes().size(), 1u);
         EXPECT_TRUE(canvas->Arrows().empty());
-        EXPECT_EQ(canvas->undoQueue.size(), steps);
-        EXPECT_FALSE(canvas->modified);
+        EXPECT_EQ(canvas->UndoStates().size(), steps);
+        EXPECT_FALSE(canvas->IsModified());
     }
     // Escape puts the tool down; Delete with nothing selected deletes nothing.
     EXPECT_FALSE(Key(WXK_ESCAPE));
-    EXPECT_EQ(canvas->mode, ID_SELECTION);
+    EXPECT_EQ(canvas->Mode(), ID_SELECTION);
     canvas->ClearSelection();
     Key(WXK_DELETE);
     EXPECT_EQ(canvas->Shapes().size(), 1u);
-    EXPECT_FALSE(canvas->modified);
+    EXPECT_FALSE(canvas->IsModified());
 }
 
 TEST_F(EditPathTest, ClustersKeepTheirOtherMembersThroughDeleteAndReorganise) {
@@ -129,11 +129,11 @@ TEST_F(EditPathTest, ClustersKeepTheirOtherMembersThroughDeleteAndReorganise) {
     // Reorganise: a change, and the cluster stays the only thing selected.
     canvas->ClearSelection();
     canvas->Select(k);
-    canvas->modified = false;
+    canvas->SetModified(false);
     canvas->ReorganiseCluster(nullptr);
     ExpectSoundModel();
-    EXPECT_TRUE(canvas->modified);
-    EXPECT_EQ(canvas->selection, std::vector<Shape*>{k});
+    EXPECT_TRUE(canvas->IsModified());
+    EXPECT_EQ(canvas->Selection(), std::vector<Shape*>{k});
 
     // The Delete tool on one member, then the Delete key: the other members stay.
     canvas->ClearSelection();
@@ -155,7 +155,7 @@ TEST_F(EditPathTest, PastedCopiesAreTheSelectionAndLandOnTheFreeSpot) {
     ASSERT_EQ(canvas->Shapes().size(), 2u);
     Shape* copy = canvas->Shapes().back();
     EXPECT_EQ(copy->rect.GetPosition(), spot);
-    EXPECT_EQ(canvas->selection, std::vector<Shape*>{copy});
+    EXPECT_EQ(canvas->Selection(), std::vector<Shape*>{copy});
     EXPECT_FALSE(original->selected);
     Key(WXK_DELETE);
     EXPECT_EQ(canvas->Shapes(), std::vector<Shape*>{original});
@@ -173,7 +173,7 @@ TEST_F(EditPathTest, AClickedArrowIsDeselectedByAClickElsewhere) {
     ASSERT_TRUE(arrow->selected);
     Click(wxPoint(400, 600));
     EXPECT_FALSE(arrow->selected);
-    EXPECT_TRUE(canvas->selection.empty());
+    EXPECT_TRUE(canvas->Selection().empty());
 }
 
 TEST_F(EditPathTest, AMemberDroppedOnAnotherClusterJoinsIt) {

@@ -81,7 +81,7 @@ TEST(Find, MatchesEveryKindOfTextAndNoteInReadingOrder) {
     line->text = "cafeteria";
     canvas->GetModel().AddShape(line);
 
-    const unsigned long revision = canvas->revision;
+    const unsigned long revision = canvas->Revision();
     const std::vector<Shape*> expected = {title, shape, noted, cluster, arrow, line};
     EXPECT_EQ(canvas->FindMatches(U("café")), expected);
     EXPECT_EQ(canvas->FindMatches("CAFE"), expected);
@@ -91,7 +91,7 @@ TEST(Find, MatchesEveryKindOfTextAndNoteInReadingOrder) {
     EXPECT_TRUE(canvas->FindMatches("").empty());
     EXPECT_TRUE(canvas->FindMatches("nowhere").empty());
     // Finding changes nothing a file keeps.
-    EXPECT_EQ(canvas->revision, revision);
+    EXPECT_EQ(canvas->Revision(), revision);
     EXPECT_EQ(canvas->ModelFault(), "");
 }
 
@@ -105,21 +105,21 @@ TEST(Find, StepsForwardAndBackWithWrapAround) {
     }
     Shape* other = canvas->AddRectangle(100, 600, 0);
     other->text = "something else";
-    const unsigned long revision = canvas->revision;
+    const unsigned long revision = canvas->Revision();
 
     // Nothing selected: forward starts at the first, backward at the last.
     EXPECT_EQ(canvas->FindNext("IDEA", true), 1u);
-    EXPECT_EQ(canvas->selection, std::vector<Shape*>{ideas[0]});
+    EXPECT_EQ(canvas->Selection(), std::vector<Shape*>{ideas[0]});
     canvas->ClearSelection();
     EXPECT_EQ(canvas->FindNext("idea", false), 3u);
-    EXPECT_EQ(canvas->selection, std::vector<Shape*>{ideas[2]});
+    EXPECT_EQ(canvas->Selection(), std::vector<Shape*>{ideas[2]});
 
     // From there, forward wraps to the first; backward wraps to the last.
     const size_t forward[] = {1, 2, 3, 1};
     for (size_t expected : forward) {
         EXPECT_EQ(canvas->FindNext("idea", true), expected);
-        ASSERT_EQ(canvas->selection.size(), 1u);
-        EXPECT_EQ(canvas->selection[0], ideas[expected - 1]);
+        ASSERT_EQ(canvas->Selection().size(), 1u);
+        EXPECT_EQ(canvas->Selection()[0], ideas[expected - 1]);
         EXPECT_EQ(canvas->MatchPosition(canvas->FindMatches("idea")), expected);
     }
     EXPECT_EQ(canvas->FindNext("idea", false), 3u);
@@ -131,12 +131,12 @@ TEST(Find, StepsForwardAndBackWithWrapAround) {
     canvas->Select(other);
     EXPECT_EQ(canvas->MatchPosition(canvas->FindMatches("idea")), 0u);
     EXPECT_EQ(canvas->FindNext("idea", true), 1u);
-    EXPECT_EQ(canvas->selection, std::vector<Shape*>{ideas[0]});
+    EXPECT_EQ(canvas->Selection(), std::vector<Shape*>{ideas[0]});
     EXPECT_FALSE(other->selected);
 
     EXPECT_EQ(canvas->FindNext("nothing like it", true), 0u);
-    EXPECT_EQ(canvas->selection, std::vector<Shape*>{ideas[0]});
-    EXPECT_EQ(canvas->revision, revision) << "selecting is no change to the model";
+    EXPECT_EQ(canvas->Selection(), std::vector<Shape*>{ideas[0]});
+    EXPECT_EQ(canvas->Revision(), revision) << "selecting is no change to the model";
     EXPECT_EQ(canvas->ModelFault(), "");
 }
 
@@ -152,18 +152,18 @@ TEST(Find, AMatchInACollapsedClusterOpensItSelectsTheMemberAndScrollsToIt) {
     canvas->UpdateScrollArea();
     canvas->CollapseAll();
     canvas->Scroll(0, 0);
-    const unsigned long revision = canvas->revision;
-    canvas->modified = false;
+    const unsigned long revision = canvas->Revision();
+    canvas->SetModified(false);
 
     ASSERT_FALSE(cluster->IsExpanded);
     ASSERT_FALSE(hidden->IsVisible);
     EXPECT_EQ(canvas->FindNext("IDEA", true), 1u);
     EXPECT_TRUE(cluster->IsExpanded);
     EXPECT_TRUE(hidden->IsVisible);
-    EXPECT_EQ(canvas->selection, std::vector<Shape*>{hidden});
+    EXPECT_EQ(canvas->Selection(), std::vector<Shape*>{hidden});
     // Opening the cluster is a change the file keeps: one step back closes it again.
-    EXPECT_TRUE(canvas->modified);
-    EXPECT_GT(canvas->revision, revision);
+    EXPECT_TRUE(canvas->IsModified());
+    EXPECT_GT(canvas->Revision(), revision);
     EXPECT_EQ(canvas->ModelFault(), "");
 
     // The member is in the window now.
@@ -175,10 +175,10 @@ TEST(Find, AMatchInACollapsedClusterOpensItSelectsTheMemberAndScrollsToIt) {
         << topLeft.x << "," << topLeft.y << " " << bottomRight.x << "," << bottomRight.y;
 
     // Finding again in an open cluster changes nothing.
-    const unsigned long opened = canvas->revision;
+    const unsigned long opened = canvas->Revision();
     canvas->ClearSelection();
     EXPECT_EQ(canvas->FindNext("idea", true), 1u);
-    EXPECT_EQ(canvas->revision, opened);
+    EXPECT_EQ(canvas->Revision(), opened);
 
     canvas->Undo();
     ASSERT_EQ(canvas->Clusters().size(), 1u);
@@ -200,7 +200,7 @@ TEST(Find, AnArrowHiddenByACollapsedClusterOpensIt) {
     EXPECT_EQ(canvas->FindNext("BECAUSE", true), 1u);
     EXPECT_TRUE(cluster->IsExpanded);
     EXPECT_TRUE(arrow->IsShown());
-    EXPECT_EQ(canvas->selection, std::vector<Shape*>{static_cast<Shape*>(arrow)});
+    EXPECT_EQ(canvas->Selection(), std::vector<Shape*>{static_cast<Shape*>(arrow)});
     EXPECT_EQ(canvas->ModelFault(), "");
 }
 
@@ -248,20 +248,20 @@ TEST_F(FindBarTest, OpensUnderTheModelsAndCountsAsOneTypes) {
     EXPECT_EQ(Count(), "1 match");
     bar->field->SetValue("zzz");
     EXPECT_EQ(Count(), "No match");
-    EXPECT_TRUE(Canvas()->selection.empty()) << "typing selects nothing";
+    EXPECT_TRUE(Canvas()->Selection().empty()) << "typing selects nothing";
 }
 
 TEST_F(FindBarTest, EnterAndShiftEnterStepThroughTheMatchesAndEscapeCloses) {
     bar->field->SetValue("idee");
     Press(WXK_RETURN);
-    EXPECT_EQ(Canvas()->selection, std::vector<Shape*>{ideas[0]});
+    EXPECT_EQ(Canvas()->Selection(), std::vector<Shape*>{ideas[0]});
     EXPECT_EQ(Count(), "1 of 3");
     Press(WXK_NUMPAD_ENTER);
     EXPECT_EQ(Count(), "2 of 3");
     Press(WXK_RETURN, true);
     Press(WXK_RETURN, true);
     EXPECT_EQ(Count(), "3 of 3");
-    EXPECT_EQ(Canvas()->selection, std::vector<Shape*>{ideas[2]});
+    EXPECT_EQ(Canvas()->Selection(), std::vector<Shape*>{ideas[2]});
     // The buttons do the same.
     wxCommandEvent click(wxEVT_BUTTON, bar->nextButton->GetId());
     click.SetEventObject(bar->nextButton);
@@ -296,5 +296,5 @@ TEST_F(FindBarTest, FindingEndsTheTypingOfATextFirst) {
     EXPECT_EQ(ideas[1]->text, "renamed");
     EXPECT_EQ(Count(), "1 of 2");
     Press(WXK_RETURN);
-    EXPECT_EQ(canvas->selection, std::vector<Shape*>{ideas[2]});
+    EXPECT_EQ(canvas->Selection(), std::vector<Shape*>{ideas[2]});
 }

@@ -51,8 +51,8 @@ TEST_F(FrameTest, EveryCommandReachesItsAction) {
     ASSERT_NE(canvas, nullptr);
     using Check = std::function<void(int id)>;
     auto modeIs = [this](int id) {
-        EXPECT_EQ(Canvas()->mode, id);
-        EXPECT_EQ(frame->currentMode, id);
+        EXPECT_EQ(Canvas()->Mode(), id);
+        EXPECT_EQ(frame->CurrentMode(), id);
     };
     auto tool = [&](int id) {
         frame->RunCommand(id);
@@ -65,7 +65,7 @@ TEST_F(FrameTest, EveryCommandReachesItsAction) {
     auto picture = [&](int id, int type) {
         AddShape(canvas, 700, 500);
         wxTEST_DIALOG(frame->RunCommand(id), ExpectFile(""));
-        EXPECT_EQ(frame->pictureType, type);
+        EXPECT_EQ(frame->PictureType(), type);
     };
     // The outline is kept for the next cluster, and a cluster is asked for at once: with
     // nothing selected the model says so.
@@ -73,13 +73,13 @@ TEST_F(FrameTest, EveryCommandReachesItsAction) {
         Canvas()->Deselect(nullptr);
         wxTEST_DIALOG(frame->RunCommand(id),
                       ExpectMessage("No shapes selected !", "Information", wxOK));
-        EXPECT_EQ(frame->clusterShape, style);
+        EXPECT_EQ(frame->Preferences().clusterShape, style);
     };
     auto width = [&](int id, int px) {
         frame->RunCommand(ID_SELECTION);
         frame->RunCommand(id);
-        EXPECT_EQ(frame->lineWidth, px);
-        EXPECT_EQ(Canvas()->mode, ID_LINE);
+        EXPECT_EQ(frame->Preferences().lineWidth, px);
+        EXPECT_EQ(Canvas()->Mode(), ID_LINE);
     };
     auto align = [&](int id) {
         Shape* a = AddShape(canvas, 100, 100);
@@ -105,10 +105,10 @@ TEST_F(FrameTest, EveryCommandReachesItsAction) {
     std::map<int, Check> checks = {
         {wxID_EXIT,
          [&](int id) {
-             canvas->modified = true;
+             canvas->SetModified(true);
              wxTEST_DIALOG(frame->RunCommand(id), Question(wxCANCEL));
              EXPECT_FALSE(Closing());
-             canvas->modified = false;
+             canvas->SetModified(false);
          }},
         {wxID_PRINT,
          [&](int id) {
@@ -178,7 +178,7 @@ TEST_F(FrameTest, EveryCommandReachesItsAction) {
          }},
         {ID_SAVE,
          [&](int id) {
-             canvas->fileName.clear();
+             canvas->SetFileName(wxString());
              wxTEST_DIALOG(frame->RunCommand(id), ExpectFile(""));
          }},
         {ID_SAVE_AS, [&](int id) { wxTEST_DIALOG(frame->RunCommand(id), ExpectFile("")); }},
@@ -224,17 +224,17 @@ TEST_F(FrameTest, EveryCommandReachesItsAction) {
          }},
         {ID_SHOW_ICONS,
          [&](int id) {
-             const bool before = canvas->showIcons;
+             const bool before = canvas->ShowsIcons();
              frame->RunCommand(id);
-             EXPECT_NE(canvas->showIcons, before);
-             EXPECT_EQ(frame->iconsBar->IsButtonPressed(id), canvas->showIcons);
+             EXPECT_NE(canvas->ShowsIcons(), before);
+             EXPECT_EQ(frame->iconsBar->IsButtonPressed(id), canvas->ShowsIcons());
          }},
         {ID_SHOW_NUMBERS,
          [&](int id) {
-             const bool before = canvas->showNumbers;
+             const bool before = canvas->ShowsNumbers();
              frame->RunCommand(id);
-             EXPECT_NE(canvas->showNumbers, before);
-             EXPECT_EQ(frame->iconsBar->IsButtonPressed(id), canvas->showNumbers);
+             EXPECT_NE(canvas->ShowsNumbers(), before);
+             EXPECT_EQ(frame->iconsBar->IsButtonPressed(id), canvas->ShowsNumbers());
          }},
         {ID_STAIRS_ARROW,
          [&](int id) {
@@ -260,7 +260,7 @@ TEST_F(FrameTest, EveryCommandReachesItsAction) {
          [&](int id) {
              for (bool on : {true, false}) {
                  frame->RunCommand(id);
-                 EXPECT_EQ(canvas->magnet, on);
+                 EXPECT_EQ(canvas->Magnet(), on);
                  EXPECT_EQ(frame->magnetBar->IsButtonPressed(id), on);
              }
          }},
@@ -290,7 +290,7 @@ TEST_F(FrameTest, EveryCommandReachesItsAction) {
             canvas->SetMode(ID_HEXAGON);
             const size_t pages = PageCount();
             frame->RunCommand(id);
-            EXPECT_EQ(Canvas()->mode, ID_HEXAGON);
+            EXPECT_EQ(Canvas()->Mode(), ID_HEXAGON);
             EXPECT_EQ(PageCount(), pages);
         };
 
@@ -321,7 +321,7 @@ TEST_F(FrameTest, EveryCommandReachesItsAction) {
     checks[ID_BRAINSTORMING] = [&](int id) {
         canvas->SetMode(ID_HEXAGON);
         wxTEST_DIALOG(frame->RunCommand(id), wxExpectAny(wxID_CANCEL));
-        EXPECT_EQ(Canvas()->mode, ID_SELECTION);
+        EXPECT_EQ(Canvas()->Mode(), ID_SELECTION);
         EXPECT_TRUE(Canvas()->Shapes().empty());
         frame->notebook->SetSelection(0);
     };
@@ -436,18 +436,18 @@ TEST_F(FrameTest, EveryCommandReachesItsAction) {
 TEST_F(FrameTest, MenuAndRibbonEventsReachTheDispatcher) {
     wxCommandEvent menu(wxEVT_MENU, ID_CIRCLE);
     frame->ProcessWindowEvent(menu);
-    EXPECT_EQ(Canvas()->mode, ID_CIRCLE);
+    EXPECT_EQ(Canvas()->Mode(), ID_CIRCLE);
 
     wxRibbonButtonBarEvent click(wxEVT_RIBBONBUTTONBAR_CLICKED, ID_HEXAGON);
     click.SetEventObject(frame->shapesBar);
     frame->shapesBar->ProcessWindowEvent(click);
-    EXPECT_EQ(Canvas()->mode, ID_HEXAGON);
+    EXPECT_EQ(Canvas()->Mode(), ID_HEXAGON);
 
     // The icon toggle's ribbon click goes to its own handler only, once.
     wxRibbonButtonBarEvent icons(wxEVT_RIBBONBUTTONBAR_CLICKED, ID_SHOW_ICONS);
     icons.SetEventObject(frame->iconsBar);
     frame->iconsBar->ProcessWindowEvent(icons);
-    EXPECT_FALSE(Canvas()->showIcons);
+    EXPECT_FALSE(Canvas()->ShowsIcons());
 
     // The Connection panel's buttons choose the arrow tools.
     for (int id : {ID_STRAIGHT_ARROW, ID_STAIRS_ARROW, ID_CURVED_ARROW}) {
@@ -456,16 +456,16 @@ TEST_F(FrameTest, MenuAndRibbonEventsReachTheDispatcher) {
         wxCommandEvent pressed(wxEVT_TOGGLEBUTTON, id);
         pressed.SetEventObject(button);
         button->ProcessWindowEvent(pressed);
-        EXPECT_EQ(Canvas()->mode, id);
+        EXPECT_EQ(Canvas()->Mode(), id);
     }
 }
 
 TEST_F(FrameTest, ChoosingTheCurrentToolAgainChangesNothing) {
-    ASSERT_EQ(frame->currentMode, ID_SELECTION);
+    ASSERT_EQ(frame->CurrentMode(), ID_SELECTION);
     // The model's own mode is left alone, not even reset.
-    Canvas()->mode = ID_HEXAGON;
+    Canvas()->SetModeQuietly(ID_HEXAGON);
     frame->RunCommand(ID_SELECTION);
-    EXPECT_EQ(Canvas()->mode, ID_HEXAGON);
+    EXPECT_EQ(Canvas()->Mode(), ID_HEXAGON);
     // A click on the pressed button releases it in the bar; it comes back.
     frame->actionsBar->ToggleButton(ID_SELECTION, false);
     frame->RunCommand(ID_SELECTION);
@@ -476,7 +476,7 @@ TEST_F(FrameTest, ChoosingTheCurrentToolAgainChangesNothing) {
     frame->RunCommand(ID_CIRCLE);
     EXPECT_TRUE(frame->shapesBar->IsButtonPressed(ID_CIRCLE));
     EXPECT_FALSE(frame->actionsBar->IsButtonPressed(ID_SELECTION));
-    EXPECT_EQ(frame->currentMode, ID_SELECTION);
+    EXPECT_EQ(frame->CurrentMode(), ID_SELECTION);
 }
 
 TEST_F(FrameTest, ZoomCommandsStopAtTheLimitsAndDuringAnAnimation) {
@@ -515,7 +515,7 @@ Answer Update(PlexaraFrame* frame, int id) {
 
 TEST_F(FrameTest, UpdateRulesFollowTheSelectedModel) {
     PlexaraCanvas* canvas = Canvas();
-    canvas->modified = false;
+    canvas->SetModified(false);
 
     // An empty, unchanged model.
     Answer a = Update(frame, ID_SAVE);
@@ -559,7 +559,7 @@ TEST_F(FrameTest, UpdateRulesFollowTheSelectedModel) {
     Shape* s = AddShape(canvas, 100, 100);
     canvas->GetModel().AddCluster(new Cluster(wxPoint(400, 400), 2));
     canvas->Select(s);
-    canvas->modified = true;
+    canvas->SetModified(true);
     for (const Rule& r : empty) {
         SCOPED_TRACE(r.id);
         a = Update(frame, r.id);
@@ -586,7 +586,7 @@ TEST_F(FrameTest, UpdateRulesFollowTheSelectedModel) {
     EXPECT_FALSE(frame->actionsBar->IsButtonEnabled(wxID_COPY));
 
     // Snap shows the model's magnet.
-    canvas->magnet = true;
+    canvas->SetMagnet(true);
     Update(frame, ID_SNAP);
     EXPECT_TRUE(frame->magnetBar->IsButtonPressed(ID_SNAP));
 }
@@ -770,7 +770,7 @@ TEST_F(FrameTest, AlignmentMovesEverySelectedObjectOntoTheFirst) {
     Shape* first = AddShape(canvas, 100, 100);
     Shape* second = AddShape(canvas, 400, 250);
     Shape* third = AddShape(canvas, 50, 500);
-    canvas->modified = false;
+    canvas->SetModified(false);
 
     // One selected object: nothing moves.
     canvas->Select(second);
@@ -789,21 +789,21 @@ TEST_F(FrameTest, AlignmentMovesEverySelectedObjectOntoTheFirst) {
         EXPECT_EQ(s->rect.x, reference.x);
         EXPECT_EQ(s->rect.GetBottom(), reference.GetBottom());
     }
-    EXPECT_TRUE(canvas->modified) << "an alignment is a change to save";
+    EXPECT_TRUE(canvas->IsModified()) << "an alignment is a change to save";
 }
 
 // ---------------------------------------------------------------------------------------------
 // Colours, fill style, icons
 
 TEST_F(FrameTest, PickedColoursChangeOnlyTheSelectedModel) {
-    const wxColour frameFill = frame->shapeFillColour;
-    const wxColour frameText = frame->textColour;
+    const wxColour frameFill = frame->Preferences().shapeFill;
+    const wxColour frameText = frame->Preferences().text;
     frame->PickShapeColour(*wxRED);
     frame->PickTextColour(*wxBLUE);
     EXPECT_EQ(Canvas()->DefaultFillColour(), *wxRED);
     EXPECT_EQ(Canvas()->DefaultTextColour(), *wxBLUE);
-    EXPECT_EQ(frame->shapeFillColour, frameFill);
-    EXPECT_EQ(frame->textColour, frameText);
+    EXPECT_EQ(frame->Preferences().shapeFill, frameFill);
+    EXPECT_EQ(frame->Preferences().text, frameText);
 
     frame->RunCommand(ID_NEW);
     EXPECT_EQ(Canvas()->DefaultFillColour(), frameFill);
@@ -850,7 +850,7 @@ TEST_F(FrameTest, IconToggleReachesFreeShapesAndClusterMembers) {
     canvas->GetModel().AddCluster(cluster);
 
     frame->ToggleIcons();
-    EXPECT_FALSE(canvas->showIcons);
+    EXPECT_FALSE(canvas->ShowsIcons());
     EXPECT_FALSE(free->IconsShown());
     EXPECT_FALSE(member->IconsShown());
     EXPECT_FALSE(frame->iconsBar->IsButtonPressed(ID_SHOW_ICONS));

@@ -133,8 +133,8 @@ TEST_F(FrameEditTest, ClosingATabWhileTypingAsksAboutTheTypedText) {
     TempFolder folder;
     PlexaraCanvas* canvas = Canvas();
     Shape* s = canvas->AddHexagon(300, 300);
-    canvas->fileName = folder.File("typed.pxm");
-    canvas->modified = false;
+    canvas->SetFileName(folder.File("typed.pxm"));
+    canvas->SetModified(false);
     DoubleClick(canvas, wxPoint(300, 300));
     ASSERT_TRUE(canvas->editingText);
     canvas->textCtrl->ChangeValue("Kept idea");
@@ -145,7 +145,7 @@ TEST_F(FrameEditTest, ClosingATabWhileTypingAsksAboutTheTypedText) {
     EXPECT_FALSE(allowed);
     EXPECT_FALSE(canvas->editingText);
     EXPECT_EQ(s->text, "Kept idea");
-    EXPECT_TRUE(canvas->modified);
+    EXPECT_TRUE(canvas->IsModified());
 
     // Typing again, then Yes: the file holds what was typed.
     DoubleClick(canvas, wxPoint(300, 300));
@@ -153,8 +153,8 @@ TEST_F(FrameEditTest, ClosingATabWhileTypingAsksAboutTheTypedText) {
     canvas->textCtrl->ChangeValue("Saved idea");
     wxTEST_DIALOG(allowed = CloseTab(0), Question(wxYES));
     EXPECT_TRUE(allowed);
-    EXPECT_TRUE(Contents(canvas->fileName).Contains("Saved idea"));
-    EXPECT_FALSE(canvas->modified);
+    EXPECT_TRUE(Contents(canvas->FileName()).Contains("Saved idea"));
+    EXPECT_FALSE(canvas->IsModified());
 }
 
 TEST_F(FrameEditTest, RibbonEditsAreChangesThatUndoTakesBack) {
@@ -194,11 +194,11 @@ TEST_F(FrameEditTest, RibbonEditsAreChangesThatUndoTakesBack) {
         frame->RunCommand(ID_NEW);
         PlexaraCanvas* canvas = Canvas();
         k.prepare(canvas);
-        canvas->modified = false;
+        canvas->SetModified(false);
         const std::string before = k.state(canvas);
         k.act(canvas);
         EXPECT_EQ(canvas->ModelFault().utf8_string(), "");
-        EXPECT_TRUE(canvas->modified);
+        EXPECT_TRUE(canvas->IsModified());
         EXPECT_NE(k.state(canvas), before);
         canvas->Undo();
         EXPECT_EQ(k.state(canvas), before);
@@ -208,13 +208,13 @@ TEST_F(FrameEditTest, RibbonEditsAreChangesThatUndoTakesBack) {
 TEST_F(FrameEditTest, SaveAsAddsTheExtensionAndAsksBeforeReplacing) {
     TempFolder folder;
     Canvas()->AddHexagon(200, 200);
-    Canvas()->modified = true;
+    Canvas()->SetModified(true);
     bool saved = false;
     wxTEST_DIALOG(saved = frame->OnSaveAs(), ExpectFile(folder.File("plan")));
     EXPECT_TRUE(saved);
     EXPECT_TRUE(wxFileExists(folder.File("plan.pxm")));
     EXPECT_FALSE(wxFileExists(folder.File("plan")));
-    EXPECT_EQ(Canvas()->fileName, folder.File("plan.pxm"));
+    EXPECT_EQ(Canvas()->FileName(), folder.File("plan.pxm"));
 
     // The final name is taken: No asks again, and a cancel then writes nothing.
     Canvas()->AddHexagon(600, 200);
@@ -247,7 +247,7 @@ TEST_F(FrameEditTest, TheWindowShowsTheSelectedModel) {
 
     // The view toggles follow the page shown.
     frame->RunCommand(ID_SHOW_NUMBERS);
-    EXPECT_TRUE(Page(1)->showNumbers);
+    EXPECT_TRUE(Page(1)->ShowsNumbers());
     frame->notebook->SetSelection(0);
     EXPECT_FALSE(frame->iconsBar->IsButtonPressed(ID_SHOW_NUMBERS));
     frame->notebook->SetSelection(1);
@@ -270,7 +270,7 @@ TEST_F(FrameEditTest, TheWindowShowsTheSelectedModel) {
     escape.m_keyCode = WXK_ESCAPE;
     escape.SetEventObject(frame->ribbon);
     frame->ProcessWindowEvent(escape);
-    EXPECT_EQ(Canvas()->mode, ID_SELECTION);
+    EXPECT_EQ(Canvas()->Mode(), ID_SELECTION);
     for (wxBitmapToggleButton* button : frame->arrowTools)
         EXPECT_FALSE(button->GetValue());
     EXPECT_FALSE(frame->shapesBar->IsButtonPressed(ID_LINE) ||

@@ -56,7 +56,7 @@ bool Readable(wxWindow* parent, const wxString& path) {
 // A model with one shape and unsaved changes.
 void Modify(PlexaraCanvas* canvas) {
     canvas->AddRectangle(100, 100, 0);
-    canvas->modified = true;
+    canvas->SetModified(true);
 }
 
 // A path that can never be written: its folder does not exist.
@@ -78,8 +78,8 @@ TEST_F(FrameTest, NewModelsAreNumberedAndOnlyTheFirstHasATooltip) {
     ASSERT_EQ(PageCount(), 2u);
     EXPECT_EQ(Caption(1), "Plexara Model  2");
     EXPECT_EQ(frame->notebook->GetSelection(), 1);
-    EXPECT_EQ(Canvas()->mode, ID_SELECTION);
-    EXPECT_EQ(Canvas()->frame, frame);
+    EXPECT_EQ(Canvas()->Mode(), ID_SELECTION);
+    EXPECT_EQ(Canvas()->Host(), frame);
     EXPECT_TRUE(frame->notebook->GetPageToolTip(1).empty());
 
     // Opening a file takes no number.
@@ -106,7 +106,7 @@ TEST_F(FrameTest, OpenAsksForAModelAndNamesThePageAfterTheFile) {
     EXPECT_EQ(frame->notebook->GetSelection(), 1);
     EXPECT_EQ(Caption(1), "ideas");
     // The page keeps the file's name exactly when the file could be read.
-    EXPECT_EQ(Page(1)->fileName, Readable(frame->notebook, path) ? path : wxString());
+    EXPECT_EQ(Page(1)->FileName(), Readable(frame->notebook, path) ? path : wxString());
     EXPECT_EQ(frame->modelCounter, 2);
 
     // Cancel opens nothing.
@@ -130,13 +130,13 @@ TEST_F(FrameTest, AnUnreadableFileOpensAsANamelessModelThatSaveAsksAbout) {
     wxTEST_DIALOG(frame->OpenFile(path), wxExpectModal<wxMessageDialog>(wxID_OK).Optional());
     ASSERT_EQ(PageCount(), 2u);
     EXPECT_EQ(Caption(1), "broken");
-    EXPECT_TRUE(Canvas()->fileName.empty());
+    EXPECT_TRUE(Canvas()->FileName().empty());
 
     // Save must not replace the unreadable file: it asks for a name.
     Modify(Canvas());
     auto check = [](wxFileDialog* d) { EXPECT_EQ(d->GetMessage(), "Save the current model"); };
     wxTEST_DIALOG(frame->RunCommand(ID_SAVE), ExpectFile("", check));
-    EXPECT_TRUE(Canvas()->modified);
+    EXPECT_TRUE(Canvas()->IsModified());
     wxFFile in(path);
     wxString text;
     in.ReadAll(&text);
@@ -155,23 +155,23 @@ TEST_F(FrameTest, TemplatesOpenWithoutAFileName) {
                   wxExpectModal<wxMessageDialog>(wxID_OK).Optional());
     ASSERT_EQ(PageCount(), 2u);
     EXPECT_EQ(Caption(1), "meeting");
-    EXPECT_TRUE(Canvas()->fileName.empty());
+    EXPECT_TRUE(Canvas()->FileName().empty());
 
     // Save asks for a new name instead of writing over the template.
     Modify(Canvas());
     wxTEST_DIALOG(frame->RunCommand(ID_SAVE), ExpectFile(""));
-    EXPECT_TRUE(Canvas()->modified);
+    EXPECT_TRUE(Canvas()->IsModified());
 }
 
 TEST_F(FrameTest, SaveWritesToTheModelsFileWithoutAsking) {
     Modify(Canvas());
-    Canvas()->fileName = unwritable;
+    Canvas()->SetFileName(unwritable);
     // No file dialog; the write fails and the model keeps its changes and its name.
     bool saved = true;
     wxTEST_DIALOG(saved = frame->OnSave(), SaveErrorBox());
     EXPECT_FALSE(saved);
-    EXPECT_TRUE(Canvas()->modified);
-    EXPECT_EQ(Canvas()->fileName, unwritable);
+    EXPECT_TRUE(Canvas()->IsModified());
+    EXPECT_EQ(Canvas()->FileName(), unwritable);
     EXPECT_EQ(Caption(0), "Plexara Model  1");
 }
 
@@ -189,18 +189,18 @@ TEST_F(FrameTest, SaveAsRenamesTheTabAndMovesTheNameOnlyWhenWritten) {
     bool saved = false;
     wxTEST_DIALOG(saved = frame->OnSaveAs(), ExpectFile(path, check), SaveErrorBox());
     EXPECT_EQ(saved, wxFileExists(path));
-    EXPECT_EQ(Canvas()->fileName, saved ? path : wxString());
-    EXPECT_EQ(Canvas()->modified, !saved);
+    EXPECT_EQ(Canvas()->FileName(), saved ? path : wxString());
+    EXPECT_EQ(Canvas()->IsModified(), !saved);
     EXPECT_EQ(Caption(0), saved ? "plan" : "Plexara Model  1");
 
     // A failed write leaves everything as it was.
-    Canvas()->fileName = path;
+    Canvas()->SetFileName(path);
     Modify(Canvas());
     wxTEST_DIALOG(saved = frame->OnSaveAs(), ExpectFile(folder.Blocked("taken.pxm")),
                   SaveErrorBox());
     EXPECT_FALSE(saved);
-    EXPECT_TRUE(Canvas()->modified);
-    EXPECT_EQ(Canvas()->fileName, path);
+    EXPECT_TRUE(Canvas()->IsModified());
+    EXPECT_EQ(Canvas()->FileName(), path);
 }
 
 TEST_F(FrameTest, SaveAsWithoutAModelShowsTheDialogAndWritesNothing) {
@@ -234,8 +234,8 @@ TEST_F(FrameTest, QuitAsksAboutEveryModifiedModelAndCancelStops) {
 
     wxTEST_DIALOG(frame->RunCommand(wxID_EXIT), Question(wxNO), Question(wxCANCEL));
     EXPECT_FALSE(Closing());
-    EXPECT_TRUE(Page(0)->modified);
-    EXPECT_TRUE(Page(2)->modified);
+    EXPECT_TRUE(Page(0)->IsModified());
+    EXPECT_TRUE(Page(2)->IsModified());
     // The model asked about last is the one shown.
     EXPECT_EQ(frame->notebook->GetSelection(), 2);
 
@@ -245,13 +245,13 @@ TEST_F(FrameTest, QuitAsksAboutEveryModifiedModelAndCancelStops) {
 
 TEST_F(FrameTest, QuitStopsWhenTheSaveFails) {
     Modify(Canvas());
-    Canvas()->fileName = unwritable;
+    Canvas()->SetFileName(unwritable);
     wxTEST_DIALOG(frame->RunCommand(wxID_EXIT), Question(wxYES), SaveErrorBox());
     EXPECT_FALSE(Closing());
-    EXPECT_TRUE(Canvas()->modified);
+    EXPECT_TRUE(Canvas()->IsModified());
 
     // Yes on a model never saved, then Cancel in the file dialog, stops too.
-    Canvas()->fileName.clear();
+    Canvas()->SetFileName(wxString());
     wxTEST_DIALOG(frame->RunCommand(wxID_EXIT), Question(wxYES), ExpectFile(""));
     EXPECT_FALSE(Closing());
 }

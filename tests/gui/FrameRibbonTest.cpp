@@ -220,8 +220,8 @@ TEST_F(FrameTest, CustomPanelsHoldTheirControls) {
     EXPECT_EQ(frame->fillColourToggle->GetId(), ID_SHAPE_COLOUR);
     EXPECT_EQ(frame->textColourToggle->GetId(), ID_TEXT_COLOUR);
     EXPECT_EQ(frame->fillColourToggle->GetName(), "check");
-    EXPECT_EQ(frame->shapeColourPicker->GetColour(), frame->shapeFillColour);
-    EXPECT_EQ(frame->textColourPicker->GetColour(), frame->textColour);
+    EXPECT_EQ(frame->shapeColourPicker->GetColour(), frame->Preferences().shapeFill);
+    EXPECT_EQ(frame->textColourPicker->GetColour(), frame->Preferences().text);
     EXPECT_EQ(frame->shapeColourPicker->GetPickerCtrl()->GetToolTipText(),
               "Change default shape colour");
     EXPECT_EQ(frame->textColourPicker->GetPickerCtrl()->GetToolTipText(), "Change text colour");
@@ -271,8 +271,8 @@ TEST_F(FrameTest, CustomPanelsHoldTheirControls) {
 }
 
 TEST_F(FrameTest, StartsInSelectionWithIconsShown) {
-    EXPECT_EQ(frame->currentMode, ID_SELECTION);
-    EXPECT_EQ(Canvas()->mode, ID_SELECTION);
+    EXPECT_EQ(frame->CurrentMode(), ID_SELECTION);
+    EXPECT_EQ(Canvas()->Mode(), ID_SELECTION);
     EXPECT_TRUE(frame->actionsBar->IsButtonPressed(ID_SELECTION));
     EXPECT_TRUE(frame->iconsBar->IsButtonPressed(ID_SHOW_ICONS));
     EXPECT_FALSE(frame->iconsBar->IsButtonPressed(ID_SHOW_NUMBERS));

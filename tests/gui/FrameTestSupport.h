@@ -188,17 +188,17 @@ protected:
     void SetUp() override {
         hook.Register();
         frame = new PlexaraFrame();
-        frame->openUrl = [this](const wxString& url) {
+        frame->SetOpenUrl([this](const wxString& url) {
             openedUrls.push_back(url);
             return true;
-        };
+        });
     }
     void TearDown() override {
         if (frame && !Closing()) {
             // Nothing may ask anything while the window goes.
             for (size_t i = 0; i < frame->notebook->GetPageCount(); ++i)
                 if (auto* c = dynamic_cast<PlexaraCanvas*>(frame->notebook->GetPage(i)))
-                    c->modified = false;
+                    c->SetModified(false);
             delete frame;
         }
         wxTheApp->ProcessIdle();

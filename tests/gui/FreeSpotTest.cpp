@@ -35,8 +35,8 @@ std::vector<wxRect> Scatter(PlexaraCanvas* c, std::mt19937& rng, int n, const wx
 TEST(FreeSpot, MatchesTheRowScanOnCrowdedLayouts) {
     CanvasWindow w;
     PlexaraCanvas* c = w.canvas;
-    c->freeSpotArea = wxSize(400, 300);
-    const wxSize area = c->freeSpotArea;
+    c->SetFreeSpotArea(wxSize(400, 300));
+    const wxSize area = c->FreeSpotArea();
     std::mt19937 rng(777);
     for (int round = 0; round < 40; ++round) {
         ClearModel(c);
@@ -64,8 +64,8 @@ TEST(FreeSpot, MatchesTheRowScanOnCrowdedLayouts) {
 TEST(FreeSpot, IdeasAddedToACrowdedModelTakeTheRowScansPlaces) {
     CanvasWindow w;
     PlexaraCanvas* c = w.canvas;
-    c->freeSpotArea = wxSize(1000, 700);
-    const wxSize area = c->freeSpotArea;
+    c->SetFreeSpotArea(wxSize(1000, 700));
+    const wxSize area = c->FreeSpotArea();
     std::mt19937 rng(99);
     std::vector<wxRect> rects = Scatter(c, rng, 60, area);
     const size_t before = c->Shapes().size();

@@ -208,7 +208,7 @@ TEST_F(KeyTableTest, CanvasKeysCutZoomAndTypeIntoTheShapeJustPlaced) {
         SCOPED_TRACE(c.code);
         canvas->SetZoom(1.5);
         Key(c.code, c.modifiers);
-        EXPECT_NEAR(canvas->zoom, c.factor ? 1.5 * c.factor : 1.0, 1e-9);
+        EXPECT_NEAR(canvas->Zoom(), c.factor ? 1.5 * c.factor : 1.0, 1e-9);
     }
 
     // The wheel zooms, or with the preference scrolls and zooms only with Ctrl.
@@ -221,16 +221,16 @@ TEST_F(KeyTableTest, CanvasKeysCutZoomAndTypeIntoTheShapeJustPlaced) {
         e.SetEventObject(canvas);
         canvas->ProcessWindowEvent(e);
     };
-    EXPECT_FALSE(frame->wheelScrolls) << "off by default";
+    EXPECT_FALSE(frame->WheelScrolls()) << "off by default";
     canvas->SetZoom(1.0);
     wheel(false);
-    EXPECT_NEAR(canvas->zoom, 1.2, 1e-9);
-    frame->wheelScrolls = true;
+    EXPECT_NEAR(canvas->Zoom(), 1.2, 1e-9);
+    frame->SetWheelScrolls(true);
     wheel(false);
-    EXPECT_NEAR(canvas->zoom, 1.2, 1e-9) << "the wheel scrolls";
+    EXPECT_NEAR(canvas->Zoom(), 1.2, 1e-9) << "the wheel scrolls";
     wheel(true);
-    EXPECT_NEAR(canvas->zoom, 1.44, 1e-9) << "Ctrl+wheel zooms";
-    frame->wheelScrolls = false;
+    EXPECT_NEAR(canvas->Zoom(), 1.44, 1e-9) << "Ctrl+wheel zooms";
+    frame->SetWheelScrolls(false);
 
     // A shape tool says how to write; a shape placed takes what is typed next.
     frame->RunCommand(ID_HEXAGON);

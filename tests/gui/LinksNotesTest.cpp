@@ -126,8 +126,8 @@ TEST_F(LinksNotesTest, BothLinksAreKeptAndBreakingRemovesBoth) {
     wxTEST_DIALOG(UseTool(ID_LINK, shape), FileLink("/tmp/plan.txt"));
     EXPECT_EQ(shape->URL, "https://example.org/plan");
     EXPECT_EQ(shape->fileName, "/tmp/plan.txt");
-    EXPECT_TRUE(canvas->modified);
-    EXPECT_TRUE(canvas->selection.empty());
+    EXPECT_TRUE(canvas->IsModified());
+    EXPECT_TRUE(canvas->Selection().empty());
 
     // Each link was one step back.
     canvas->Undo();
@@ -141,20 +141,20 @@ TEST_F(LinksNotesTest, BothLinksAreKeptAndBreakingRemovesBoth) {
     EXPECT_TRUE(shape->HasLink());
     wxTEST_DIALOG(UseTool(ID_BREAK_LINK, shape), AskBreak("/tmp/plan.txt", wxYES));
     EXPECT_FALSE(shape->HasLink());
-    EXPECT_TRUE(canvas->selection.empty());
+    EXPECT_TRUE(canvas->Selection().empty());
     // Nothing to break: no question.
     UseTool(ID_BREAK_LINK, shape);
 }
 
 TEST_F(LinksNotesTest, CancelChangesNothingAndTitlesAndClustersTakeNoLink) {
-    canvas->modified = false;
-    const size_t steps = canvas->undoQueue.size();
+    canvas->SetModified(false);
+    const size_t steps = canvas->UndoStates().size();
     wxTEST_DIALOG(UseTool(ID_LINK, shape), Fill<LinkDlg>(nullptr, wxID_CANCEL));
     wxTEST_DIALOG(UseTool(ID_ADD_NOTE, shape), Note("never", wxID_CANCEL));
     EXPECT_FALSE(shape->HasLink());
     EXPECT_TRUE(shape->note.empty());
-    EXPECT_FALSE(canvas->modified);
-    EXPECT_EQ(canvas->undoQueue.size(), steps);
+    EXPECT_FALSE(canvas->IsModified());
+    EXPECT_EQ(canvas->UndoStates().size(), steps);
 
     // A title: neither dialog. A cluster: a note, but no link.
     Shape* title = canvas->AddTitle("Theme", wxPoint(600, 100));
@@ -376,7 +376,7 @@ TEST_F(LinksNotesTest, ADocumentLinkIsJudgedByTheFileItReaches) {
     const wxString dash = folder.Write("-dash.txt", "notes");
     const wxString notes = folder.Write("notes.txt", "notes");
     ASSERT_EQ(symlink("notes.txt", (folder.path + "/alias.txt").fn_str()), 0);
-    canvas->fileName = folder.path + "/model.pxm";
+    canvas->SetFileName(folder.path + "/model.pxm");
     struct Case {
         wxString link;
         wxString opened;  // "" when refused
@@ -403,7 +403,7 @@ TEST_F(LinksNotesTest, ADocumentLinkIsJudgedByTheFileItReaches) {
         }
     }
     // A model never saved has no folder for a relative name: never the program's own.
-    canvas->fileName.clear();
+    canvas->SetFileName(wxString());
     const wxString cwd = wxGetCwd();
     ASSERT_EQ(wxSetWorkingDirectory(folder.path), true);
     Launches launches;
@@ -430,13 +430,13 @@ TEST_F(FrameTest, ALinkedModelOpensInANewTabWhateverTheCaseOfItsExtension) {
     const wxString linked = folder.path + "/Linked.PXM";
     ASSERT_TRUE(source->SaveModel(linked));
     // The file is another model than the one shown (a model open already only comes forward).
-    source->fileName.clear();
+    source->SetFileName(wxString());
     Shape* s = source->Shapes()[0];
     s->fileName = linked;
     source->OpenLink(s);
     ASSERT_EQ(PageCount(), 2u);
     EXPECT_EQ(Caption(1), "Linked");
-    EXPECT_EQ(Canvas()->fileName, linked);
+    EXPECT_EQ(Canvas()->FileName(), linked);
     EXPECT_EQ(Canvas()->Shapes().size(), 1u);
 
     // Nowhere to be found: the box, and no page.

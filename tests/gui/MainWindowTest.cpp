@@ -31,17 +31,17 @@ TEST(MainWindow, StartsWithOneNewModelPage) {
     EXPECT_EQ(f->notebook->GetPageToolTip(0), "New Plexara Model");
     PlexaraCanvas* canvas = f->SelectedCanvas();
     ASSERT_NE(canvas, nullptr);
-    EXPECT_EQ(canvas->frame, f);
+    EXPECT_EQ(canvas->Host(), f);
     EXPECT_EQ(canvas->GetName(), "panel");
-    EXPECT_EQ(f->currentMode, 6008);
+    EXPECT_EQ(f->CurrentMode(), 6008);
     EXPECT_EQ(f->NextModelCaption(), "Plexara Model  2");
 }
 
 TEST(MainWindow, CanvasTakesTheFramesDefaults) {
     MainWindow w;
     PlexaraFrame* f = w.frame;
-    f->shapeFillColour = wxColour(10, 20, 30);
-    f->titleFontSize = 33;
+    f->SetShapeFillColour(wxColour(10, 20, 30));
+    f->SetTitleFontSize(33);
     PlexaraCanvas* canvas = f->CreateCanvas();
     ASSERT_NE(canvas, nullptr);
     EXPECT_EQ(canvas->DefaultFillColour(), wxColour(10, 20, 30));

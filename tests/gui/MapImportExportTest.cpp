@@ -135,7 +135,7 @@ TEST_F(MapImport, EachFormatLandsAsOneStepBesideWhatIsThere) {
         SCOPED_TRACE(c.file);
         PlexaraCanvas* model = NewCanvas();
         model->AddHexagon(60, 60)->text = "existing";
-        model->modified = false;
+        model->SetModified(false);
         const std::string before = model->ModelKey();
 
         DialogRecorder dialogs;
@@ -145,7 +145,7 @@ TEST_F(MapImport, EachFormatLandsAsOneStepBesideWhatIsThere) {
         EXPECT_EQ(IdeasOf(*model), c.expected);
         EXPECT_EQ(ArrowsOf(*model), c.arrows);
         EXPECT_EQ(model->ModelFault(), wxString());
-        EXPECT_TRUE(model->modified);
+        EXPECT_TRUE(model->IsModified());
         ExpectNoOverlaps(*model);
         // Links are only kept: nothing was opened.
         for (const Cluster* cl : model->Clusters())
@@ -176,9 +176,9 @@ TEST_F(MapImport, ARefusedFileChangesNothing) {
         {Path("missing.mm"), "cannot be opened"},
     };
     canvas->AddHexagon(60, 60);
-    canvas->modified = false;
+    canvas->SetModified(false);
     const std::string before = canvas->ModelKey();
-    const size_t steps = canvas->undoQueue.size();
+    const size_t steps = canvas->UndoStates().size();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.utf8_string());
         wxString error;
@@ -186,8 +186,8 @@ TEST_F(MapImport, ARefusedFileChangesNothing) {
         EXPECT_NE(error.find(c.error), wxString::npos) << error;
     }
     EXPECT_EQ(canvas->ModelKey(), before);
-    EXPECT_FALSE(canvas->modified);
-    EXPECT_EQ(canvas->undoQueue.size(), steps);
+    EXPECT_FALSE(canvas->IsModified());
+    EXPECT_EQ(canvas->UndoStates().size(), steps);
 }
 
 // A model holding each kind of thing a map carries: a cluster of members with notes and links,
@@ -264,7 +264,7 @@ TEST_F(MapImport, ExportThenImportGivesBackTheSameIdeasInEachFormat) {
     const std::string mm = ReadBytes(Path("out.mm"));
     EXPECT_NE(mm.find("<arrowlink DESTINATION="), std::string::npos) << mm;
     // The export is a copy: the model keeps its name and unsaved mark.
-    EXPECT_TRUE(canvas->fileName.empty());
+    EXPECT_TRUE(canvas->FileName().empty());
 }
 
 TEST_F(MapImport, ExportOfAnUnknownTypeOrIntoAMissingFolderWritesNothing) {
@@ -290,7 +290,7 @@ TEST_F(MapCommands, ImportIntoANewModelThenExportAndSaveAsTemplate) {
     PlexaraCanvas* imported = Canvas();
     ASSERT_EQ(imported->Clusters().size(), 1u);
     EXPECT_EQ(imported->Shapes().size(), 2u);
-    EXPECT_TRUE(imported->fileName.empty());
+    EXPECT_TRUE(imported->FileName().empty());
 
     char folder[] = "/tmp/plexara-maps-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
@@ -301,8 +301,8 @@ TEST_F(MapCommands, ImportIntoANewModelThenExportAndSaveAsTemplate) {
     const wxString pxt = wxString(folder) + "/garden";
     wxTEST_DIALOG(frame->RunCommand(ID_SAVE_TEMPLATE), ExpectFile(pxt));
     EXPECT_NE(ReadBytes(pxt + ".pxt").find("<PlexaraModel"), std::string::npos);
-    EXPECT_TRUE(imported->modified);
-    EXPECT_TRUE(imported->fileName.empty());
+    EXPECT_TRUE(imported->IsModified());
+    EXPECT_TRUE(imported->FileName().empty());
 
     // A file that is not a map: said once, and nothing changes.
     wxTEST_DIALOG(frame->RunCommand(ID_IMPORT_MAP), ExpectFile(MapFixture("doctype.opml")),

@@ -49,7 +49,7 @@ TEST_F(ModelFileLimitsTest, AModelTheReaderWouldRefuseIsNotSavedAndStaysModified
         SCOPED_TRACE(c.what);
         ModelLimits() = c.limits;
         const wxString path = Path(c.what) + wxString(".pxm");
-        canvas->modified = true;
+        canvas->SetModified(true);
         DialogRecorder dialogs;
         const bool saved = canvas->SaveModel(path);
         if (*c.message) {
@@ -57,7 +57,7 @@ TEST_F(ModelFileLimitsTest, AModelTheReaderWouldRefuseIsNotSavedAndStaysModified
             ASSERT_EQ(dialogs.boxes.size(), 1u);
             EXPECT_EQ(dialogs.boxes[0].message, c.message);
             EXPECT_EQ(dialogs.boxes[0].caption, "Error");
-            EXPECT_TRUE(canvas->modified);
+            EXPECT_TRUE(canvas->IsModified());
             EXPECT_FALSE(wxFileName::FileExists(path));
             EXPECT_TRUE(FilesInDir().empty());
             continue;
@@ -65,7 +65,7 @@ TEST_F(ModelFileLimitsTest, AModelTheReaderWouldRefuseIsNotSavedAndStaysModified
         // What the writer makes at the limits, the reader reads.
         EXPECT_TRUE(saved);
         EXPECT_TRUE(dialogs.boxes.empty());
-        EXPECT_FALSE(canvas->modified);
+        EXPECT_FALSE(canvas->IsModified());
         PlexaraCanvas* back = NewCanvas();
         EXPECT_TRUE(back->LoadModel(path, true));
         EXPECT_EQ(back->ModelKey(), canvas->ModelKey());

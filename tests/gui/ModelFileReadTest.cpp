@@ -119,9 +119,9 @@ TEST_F(ModelFileRead, RoundTripKeepsEveryStoredValue) {
     bool ok = false;
     EXPECT_TRUE(Load(other, path, &ok).empty());
     ASSERT_TRUE(ok);
-    EXPECT_EQ(other->fileName, path);
-    EXPECT_FALSE(other->modified);
-    EXPECT_DOUBLE_EQ(other->zoom, 2.0);
+    EXPECT_EQ(other->FileName(), path);
+    EXPECT_FALSE(other->IsModified());
+    EXPECT_DOUBLE_EQ(other->Zoom(), 2.0);
     EXPECT_DOUBLE_EQ(other->GetScaleX(), 2.0);
     EXPECT_DOUBLE_EQ(other->GetScaleY(), 2.0);
     int vx = -1, vy = -1;
@@ -158,7 +158,7 @@ TEST_F(ModelFileRead, MissingAttributesTakeTheTableDefaults) {
     bool ok = false;
     EXPECT_TRUE(Load(canvas, Fixture("defaults.pxm"), &ok).empty());
     ASSERT_TRUE(ok);
-    EXPECT_DOUBLE_EQ(canvas->zoom, 1.0);
+    EXPECT_DOUBLE_EQ(canvas->Zoom(), 1.0);
     EXPECT_EQ(canvas->GetModel().LastNumber(), 0);
     EXPECT_FALSE(canvas->SolidFill());
     ASSERT_EQ(canvas->Shapes().size(), 2u);
@@ -252,7 +252,7 @@ TEST_F(ModelFileRead, ZoomThatIsMissingUnparsableOrNotPositiveReadsAsOne) {
         bool ok = false;
         EXPECT_TRUE(Load(fresh, path, &ok).empty());
         EXPECT_TRUE(ok);
-        EXPECT_DOUBLE_EQ(fresh->zoom, c.zoom);
+        EXPECT_DOUBLE_EQ(fresh->Zoom(), c.zoom);
         EXPECT_DOUBLE_EQ(fresh->GetScaleX(), c.zoom);
         EXPECT_DOUBLE_EQ(fresh->GetScaleY(), c.zoom);
     }
@@ -268,7 +268,7 @@ TEST_F(ModelFileRead, DefaultClusterShapeOutsideTwoToFourGivesTwo) {
     } cases[] = {{"0", 2}, {"7", 2}, {"-1", 2}, {"x", 2}, {"1", 2}, {"2", 2}, {"3", 3}, {"4", 4}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.value);
-        frame->clusterShape = 99;
+        frame->SetClusterShape(99);
         const wxString path = Path("shape.pxm");
         WriteBytes(path,
                    (Header(wxString(" solidColor=\"1\" defaultClusterShape=\"") + k.value + "\"") +
@@ -278,7 +278,8 @@ TEST_F(ModelFileRead, DefaultClusterShapeOutsideTwoToFourGivesTwo) {
         EXPECT_TRUE(Load(c, path, &ok).empty());
         EXPECT_TRUE(ok);
         EXPECT_EQ(c->GetModel().NewObjects().clusterShape, k.shape);
-        EXPECT_EQ(frame->clusterShape, 99) << "the model's default is not the preference";
+        EXPECT_EQ(frame->Preferences().clusterShape, 99)
+            << "the model's default is not the preference";
         EXPECT_TRUE(frame->solidColor);  // the frame's fill style follows the model
     }
     // A missing value gives 2 as well; the model file written carries the model's value.
@@ -419,9 +420,9 @@ TEST_F(ModelFileRead, LoadingReplacesTheWholeModel) {
     ASSERT_TRUE(ok);
     EXPECT_EQ(canvas->Shapes().size(), 3u);
     EXPECT_EQ(canvas->Shapes()[0]->text, "A");
-    EXPECT_TRUE(canvas->selection.empty());
+    EXPECT_TRUE(canvas->Selection().empty());
     EXPECT_EQ(canvas->GetModel().LastNumber(), 4);
-    EXPECT_EQ(canvas->fileName, Fixture("arrows.pxm"));
+    EXPECT_EQ(canvas->FileName(), Fixture("arrows.pxm"));
 }
 
 // A file that cannot be read as a model leaves the open model, its name and its state exactly as
@@ -483,7 +484,7 @@ TEST_F(ModelFileRead, UnreadableFilesAreRefusedAndTheOpenModelStays) {
 
     canvas->AddRectangle(100, 100, 0);
     Shape* before = canvas->Shapes()[0];
-    canvas->fileName = "/somewhere/current.pxm";
+    canvas->SetFileName("/somewhere/current.pxm");
     canvas->SetZoom(1.44);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -498,9 +499,9 @@ TEST_F(ModelFileRead, UnreadableFilesAreRefusedAndTheOpenModelStays) {
         EXPECT_TRUE(boxes[0].style & wxICON_ERROR);
         ASSERT_EQ(canvas->Shapes().size(), 1u);
         EXPECT_EQ(canvas->Shapes()[0], before);
-        EXPECT_EQ(canvas->fileName, "/somewhere/current.pxm");
-        EXPECT_TRUE(canvas->modified);
-        EXPECT_DOUBLE_EQ(canvas->zoom, 1.44);
+        EXPECT_EQ(canvas->FileName(), "/somewhere/current.pxm");
+        EXPECT_TRUE(canvas->IsModified());
+        EXPECT_DOUBLE_EQ(canvas->Zoom(), 1.44);
     }
     ModelLimits() = defaults;
 
@@ -510,7 +511,7 @@ TEST_F(ModelFileRead, UnreadableFilesAreRefusedAndTheOpenModelStays) {
     bool ok = true;
     Load(fresh, Fixture("truncated.pxm"), &ok);
     EXPECT_FALSE(ok);
-    EXPECT_TRUE(fresh->fileName.empty());
+    EXPECT_TRUE(fresh->FileName().empty());
     EXPECT_TRUE(fresh->Shapes().empty());
 }
 
@@ -538,7 +539,7 @@ TEST_F(ModelFileRead, AbsurdNumbersAreKeptInRange) {
     bool ok = false;
     EXPECT_TRUE(Load(canvas, Fixture("absurd-numbers.pxm"), &ok).empty());
     ASSERT_TRUE(ok);
-    EXPECT_DOUBLE_EQ(canvas->zoom, 100.0);
+    EXPECT_DOUBLE_EQ(canvas->Zoom(), 100.0);
     EXPECT_EQ(canvas->GetModel().LastNumber(), 1000000000);
     int vx = -1, vy = -1;
     canvas->GetViewStart(&vx, &vy);

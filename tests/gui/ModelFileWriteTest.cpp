@@ -179,16 +179,16 @@ TEST_F(ModelFileWrite, CharactersXmlCannotCarryAreLeftOutSoTheFileStaysReadable)
 
 TEST_F(ModelFileWrite, SuccessSetsTheFileNameAndClearsModified) {
     canvas->AddRectangle(100, 100, 0);
-    ASSERT_TRUE(canvas->modified);
+    ASSERT_TRUE(canvas->IsModified());
     const wxString path = Path("saved.pxm");
     ASSERT_TRUE(canvas->SaveModel(path));
-    EXPECT_FALSE(canvas->modified);
-    EXPECT_EQ(canvas->fileName, path);
+    EXPECT_FALSE(canvas->IsModified());
+    EXPECT_EQ(canvas->FileName(), path);
 
     // An empty path saves to the current file name.
     canvas->AddRectangle(300, 100, 0);
     ASSERT_TRUE(canvas->SaveModel(wxString()));
-    EXPECT_FALSE(canvas->modified);
+    EXPECT_FALSE(canvas->IsModified());
     EXPECT_NE(ReadBytes(path).find("number=\"2\""), std::string::npos);
 }
 
@@ -210,11 +210,11 @@ TEST_F(ModelFileWrite, FailureKeepsModelStateAndFileAndSaysSo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         canvas->AddRectangle(100, 100, 0);
-        canvas->fileName = existing;
+        canvas->SetFileName(existing);
         DialogRecorder dialogs;
         EXPECT_FALSE(canvas->SaveModel(c.target));
-        EXPECT_TRUE(canvas->modified);
-        EXPECT_EQ(canvas->fileName, existing);
+        EXPECT_TRUE(canvas->IsModified());
+        EXPECT_EQ(canvas->FileName(), existing);
         EXPECT_EQ(ReadBytes(existing), "old content");
         ASSERT_EQ(dialogs.boxes.size(), 1u);
         EXPECT_EQ(dialogs.boxes[0].caption, "Error");
@@ -226,11 +226,11 @@ TEST_F(ModelFileWrite, FailureKeepsModelStateAndFileAndSaysSo) {
 
     // Never saved and no name given.
     PlexaraCanvas* fresh = NewCanvas();
-    fresh->modified = true;
+    fresh->SetModified(true);
     DialogRecorder dialogs;
     EXPECT_FALSE(fresh->SaveModel(wxString()));
-    EXPECT_TRUE(fresh->modified);
-    EXPECT_TRUE(fresh->fileName.empty());
+    EXPECT_TRUE(fresh->IsModified());
+    EXPECT_TRUE(fresh->FileName().empty());
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].caption, "Error");
 }
@@ -242,7 +242,7 @@ TEST_F(ModelFileWrite, WriteFailingHalfWayLeavesTheOldFileWhole) {
     WriteBytes(path, "old content");
     for (int i = 0; i < 200; ++i)
         canvas->AddRectangle(100 + i, 100, 0);
-    canvas->fileName = path;
+    canvas->SetFileName(path);
 
     struct rlimit saved;
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -256,7 +256,7 @@ TEST_F(ModelFileWrite, WriteFailingHalfWayLeavesTheOldFileWhole) {
     std::signal(SIGXFSZ, previous);
 
     EXPECT_FALSE(saved_ok);
-    EXPECT_TRUE(canvas->modified);
+    EXPECT_TRUE(canvas->IsModified());
     EXPECT_EQ(ReadBytes(path), "old content");
     EXPECT_EQ(FilesInDir(), std::vector<wxString>{"big.pxm"});
     ASSERT_EQ(dialogs.boxes.size(), 1u);

@@ -75,7 +75,7 @@ TEST_F(FrameTest, AModelOpenAlreadyIsShownWhateverPathLeadsToIt) {
     ASSERT_EQ(PageCount(), 2u);
     // Unsaved edits in the open tab are what the person keeps working on.
     opened->Shapes().front()->text = "edited";
-    opened->modified = true;
+    opened->SetModified(true);
 
     const wxString ways[] = {plan, folder.File("link.pxm"), folder.File("sub/../plan.pxm"),
                              folder.File("./plan.pxm"), folder.File("hard.pxm")};
@@ -113,7 +113,7 @@ TEST_F(FrameTest, SaveAsOntoAFileOpenInAnotherTabIsRefused) {
                                 "name, or close that tab first.",
                                 "Save", wxOK));
     EXPECT_FALSE(saved);
-    EXPECT_TRUE(Canvas()->fileName.empty());
+    EXPECT_TRUE(Canvas()->FileName().empty());
     EXPECT_TRUE(Text(plan).Contains("theirs"));
 }
 
@@ -122,7 +122,7 @@ TEST_F(FrameTest, SavingOverAFileChangedOnDiskAsksFirst) {
     const wxString plan = folder.Model("plan.pxm", "first");
     PlexaraCanvas* canvas = frame->OpenFile(plan);
     canvas->Shapes().front()->text = "mine";
-    canvas->modified = true;
+    canvas->SetModified(true);
 
     // Unchanged on disk: saved without a word (an unexpected dialog fails the test).
     ASSERT_TRUE(frame->OnSave());
@@ -130,25 +130,25 @@ TEST_F(FrameTest, SavingOverAFileChangedOnDiskAsksFirst) {
 
     // Another program writes the file: cancelling leaves its version and our edits alone.
     canvas->Shapes().front()->text = "mine again";
-    canvas->modified = true;
+    canvas->SetModified(true);
     folder.Model("plan.pxm", "theirs");
     bool saved = true;
     wxTEST_DIALOG(saved = frame->OnSave(), Changed("plan.pxm", wxCANCEL));
     EXPECT_FALSE(saved);
-    EXPECT_TRUE(canvas->modified);
+    EXPECT_TRUE(canvas->IsModified());
     EXPECT_TRUE(Text(plan).Contains("theirs"));
 
     // "Save as..." keeps their file and puts ours elsewhere.
     const wxString other = folder.File("mine.pxm");
     wxTEST_DIALOG(saved = frame->OnSave(), Changed("plan.pxm", wxNO), ExpectFile(other));
     EXPECT_TRUE(saved);
-    EXPECT_EQ(canvas->fileName, other);
+    EXPECT_EQ(canvas->FileName(), other);
     EXPECT_TRUE(Text(plan).Contains("theirs"));
     EXPECT_TRUE(Text(other).Contains("mine again"));
 
     // "Overwrite" replaces it, knowingly; the question also stands when closing asks to save.
     folder.Model("mine.pxm", "theirs again");
-    canvas->modified = true;
+    canvas->SetModified(true);
     wxTEST_DIALOG(
         saved = canvas->AskToSave(),
         ExpectMessage("Do you want to save your modifications ?", "Model has changed", wxYES),
@@ -156,7 +156,7 @@ TEST_F(FrameTest, SavingOverAFileChangedOnDiskAsksFirst) {
     EXPECT_TRUE(saved);
     EXPECT_TRUE(Text(other).Contains("mine again"));
     // What was written is now what the model knows: the next save asks nothing.
-    canvas->modified = true;
+    canvas->SetModified(true);
     EXPECT_TRUE(frame->OnSave());
 }
 
@@ -172,7 +172,7 @@ TEST_F(FrameTest, AnUnmodifiedModelWhoseFileChangedIsOfferedForReload) {
     wxTEST_DIALOG(reloaded = frame->OfferReload(canvas), Reload("plan.pxm", wxYES));
     EXPECT_TRUE(reloaded);
     EXPECT_EQ(Texts(canvas), std::vector<wxString>{"second"});
-    EXPECT_FALSE(canvas->modified);
+    EXPECT_FALSE(canvas->IsModified());
 
     // Declined once for a version of the file, not asked again for it.
     folder.Model("plan.pxm", "third");
@@ -194,7 +194,7 @@ TEST_F(FrameTest, AnUnmodifiedModelWhoseFileChangedIsOfferedForReload) {
 
     // Unsaved edits are never swapped for the file: saving asks about it instead.
     folder.Model("plan.pxm", "fifth");
-    canvas->modified = true;
+    canvas->SetModified(true);
     EXPECT_FALSE(frame->OfferReload(canvas));
 }
 

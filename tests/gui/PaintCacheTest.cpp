@@ -104,7 +104,7 @@ TEST_F(PaintCacheTest, PictureFollowsEveryChangeOfTheModel) {
     canvas->Deselect(nullptr);
     Paint(true);
     Shape* dragged = canvas->Shapes()[20];  // undo may have put copies in place of the originals
-    const unsigned long revision = canvas->revision;
+    const unsigned long revision = canvas->Revision();
     const wxPoint from = dragged->GetCenter(), to = from + wxPoint(700, 350);
     Press(from);
     for (int i = 1; i <= 4; ++i) {
@@ -112,7 +112,7 @@ TEST_F(PaintCacheTest, PictureFollowsEveryChangeOfTheModel) {
         SCOPED_TRACE(i);
         const wxImage painted = Paint(true);
         EXPECT_EQ(DifferentPixels(painted, Paint(false)), 0);
-        EXPECT_EQ(canvas->revision, revision);
+        EXPECT_EQ(canvas->Revision(), revision);
     }
     const wxImage during = Paint(true);
     const wxPoint was = Device(from), is = Device(dragged->GetCenter());

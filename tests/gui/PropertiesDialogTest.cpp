@@ -180,8 +180,8 @@ TEST_F(PropertiesDialogTest, OkGivesBackWhatWasTypedAndKeepsWhatWasNot) {
         s->fillColor = wxColour(10, 20, 30, 128);  // a picker gives back no opacity
     });
     const std::string before = canvas->ModelKey();
-    canvas->modified = false;
-    const unsigned long revision = canvas->revision;
+    canvas->SetModified(false);
+    const unsigned long revision = canvas->Revision();
 
     // OK on what was left as it was: the model is as it was, and not marked modified.
     canvas->SelectLast(s);
@@ -191,8 +191,8 @@ TEST_F(PropertiesDialogTest, OkGivesBackWhatWasTypedAndKeepsWhatWasNot) {
                       EXPECT_GE(d->fontSpin->GetMax(), 1000);
                   }));
     EXPECT_EQ(canvas->ModelKey(), before);
-    EXPECT_FALSE(canvas->modified);
-    EXPECT_EQ(canvas->revision, revision);
+    EXPECT_FALSE(canvas->IsModified());
+    EXPECT_EQ(canvas->Revision(), revision);
     EXPECT_EQ(s->fontsize, 400);
     EXPECT_EQ(s->fillColor.Alpha(), 128);
 
@@ -246,7 +246,7 @@ TEST_F(PropertiesDialogTest, AnArrowsPropertiesAreSavedReadBackAndUndoneAsOneSte
                       d->ideaCtrl->SetValue("leads to");
                   }));
     EXPECT_EQ(arrow->note, "why these two belong together");
-    EXPECT_TRUE(canvas->modified);
+    EXPECT_TRUE(canvas->IsModified());
 
     // Saved and read back.
     const wxString path = wxFileName::CreateTempFileName("plexara-arrow") + ".pxm";

@@ -34,8 +34,8 @@ protected:
         char templ[] = "/tmp/plexara-recovery-XXXXXX";
         ASSERT_NE(mkdtemp(templ), nullptr);
         folder = templ;
-        frame->recovery = std::make_unique<RecoveryStore>(folder);
-        ASSERT_TRUE(frame->recovery->Ok());
+        frame->SetRecoveryStore(std::make_unique<RecoveryStore>(folder));
+        ASSERT_TRUE(frame->Recovery()->Ok());
     }
     void TearDown() override {
         FrameTest::TearDown();
@@ -66,10 +66,10 @@ protected:
     // file that nobody holds any more.
     void LeaveDeadCopy(PlexaraCanvas* canvas, const std::string& name, const wxString& caption) {
         const std::string text = canvas->FileText(
-            {{RecoveryStore::kFileAttribute, canvas->fileName},
-                      {RecoveryStore::kCaptionAttribute, caption},
-                      {RecoveryStore::kTimeAttribute,
-                       wxString::Format("%lld", static_cast<long long>(time(nullptr)))}});
+            {{RecoveryStore::kFileAttribute, canvas->FileName()},
+             {RecoveryStore::kCaptionAttribute, caption},
+             {RecoveryStore::kTimeAttribute,
+              wxString::Format("%lld", static_cast<long long>(time(nullptr)))}});
         std::ofstream(std::string(Path(name).fn_str()), std::ios::binary) << text;
         std::ofstream(std::string(Path("4242-0badcafe.lock").fn_str()));
     }
@@ -106,18 +106,18 @@ auto SaveQuestion(int answer) {
 }  // namespace
 
 TEST_F(RecoveryTest, CopyIsWrittenOnceTheModelRestsAndGoesWithASave) {
-    frame->recoveryDelayMs = 150;
+    frame->SetRecoveryDelay(150);
     PlexaraCanvas* canvas = Canvas();
     canvas->AddRectangle(100, 100, 0);
     canvas->AddHexagon(400, 300);
-    ASSERT_TRUE(canvas->modified);
+    ASSERT_TRUE(canvas->IsModified());
     frame->UpdateRecovery();
-    frame->recovery->Flush();
+    frame->Recovery()->Flush();
     EXPECT_TRUE(Copies().empty()) << "no copy before the model has rested";
 
     // The window's own timer writes it.
     ASSERT_TRUE(WaitFor([&] {
-        frame->recovery->Flush();
+        frame->Recovery()->Flush();
         return Copies().size() == 1;
     }));
     const RecoveryStore::Copy copy = RecoveryStore::ReadCopy(Path(Copies()[0]));
@@ -135,19 +135,19 @@ TEST_F(RecoveryTest, CopyIsWrittenOnceTheModelRestsAndGoesWithASave) {
 
     // Saving removes it; the next change brings it back, with the model's file recorded.
     TempDir dir;
-    canvas->fileName = dir.path + "/plan.pxm";
+    canvas->SetFileName(dir.path + "/plan.pxm");
     ASSERT_TRUE(frame->OnSave());
-    frame->recovery->Flush();
+    frame->Recovery()->Flush();
     EXPECT_TRUE(Copies().empty());
     canvas->AddCircle(800, 300);
     frame->UpdateRecovery(true);
-    frame->recovery->Flush();
+    frame->Recovery()->Flush();
     ASSERT_EQ(Copies().size(), 1u);
     EXPECT_EQ(RecoveryStore::ReadCopy(Path(Copies()[0])).fileName, dir.path + "/plan.pxm");
     // A save by any other way (here the closing question's) is seen at the next look.
     canvas->SaveModel(wxString());
     frame->UpdateRecovery();
-    frame->recovery->Flush();
+    frame->Recovery()->Flush();
     EXPECT_TRUE(Copies().empty());
 }
 
@@ -160,12 +160,12 @@ TEST_F(RecoveryTest, NoCopyIsTakenWhileAShapeIsTyped) {
     canvas->EditShapeText(s);
     ASSERT_TRUE(canvas->editingText);
     frame->UpdateRecovery(true);
-    frame->recovery->Flush();
+    frame->Recovery()->Flush();
     EXPECT_TRUE(Copies().empty());
 
     canvas->EndTextEdit();
     frame->UpdateRecovery(true);
-    frame->recovery->Flush();
+    frame->Recovery()->Flush();
     ASSERT_EQ(Copies().size(), 1u);
     PlexaraCanvas* probe = frame->CreateCanvas();
     ASSERT_TRUE(probe->LoadModel(RecoveryStore::ReadCopy(Path(Copies()[0])).path, false));
@@ -179,7 +179,7 @@ TEST_F(RecoveryTest, ClosingWithoutSavingAndQuittingLeaveNoCopy) {
     Page(0)->AddRectangle(100, 100, 0);
     Page(1)->AddRectangle(100, 100, 0);
     frame->UpdateRecovery(true);
-    frame->recovery->Flush();
+    frame->Recovery()->Flush();
     ASSERT_EQ(Copies().size(), 2u);
 
     // The tab closed with "No".
@@ -189,7 +189,7 @@ TEST_F(RecoveryTest, ClosingWithoutSavingAndQuittingLeaveNoCopy) {
     wxTEST_DIALOG(frame->notebook->ProcessWindowEvent(event), SaveQuestion(wxNO));
     ASSERT_TRUE(event.IsAllowed());
     frame->notebook->DeletePage(1);
-    frame->recovery->Flush();
+    frame->Recovery()->Flush();
     EXPECT_EQ(Copies().size(), 1u);
 
     // Quitting normally: nothing left, the lock file neither.
@@ -213,7 +213,7 @@ TEST_F(RecoveryTest, CopiesOfADeadProgramReopenAsModifiedTabsUnderTheirNames) {
     LeaveDeadCopy(source, "4242-0badcafe-1.pxm", "plan");
     const std::string planKey = source->ModelKey();
     source->ClearModel();
-    source->fileName.clear();
+    source->SetFileName(wxString());
     source->AddCircle(300, 300);
     LeaveDeadCopy(source, "4242-0badcafe-2.pxm", "Plexara Model  7");
     std::string broken = source->FileText({{RecoveryStore::kCaptionAttribute, "Broken"}});
@@ -245,12 +245,12 @@ TEST_F(RecoveryTest, CopiesOfADeadProgramReopenAsModifiedTabsUnderTheirNames) {
     // The untouched first model and the unchanged file made room for them.
     ASSERT_EQ(PageCount(), 2u);
     EXPECT_EQ(Caption(0), "*plan");
-    EXPECT_EQ(Page(0)->fileName, dir.path + "/plan.pxm");
-    EXPECT_TRUE(Page(0)->modified);
+    EXPECT_EQ(Page(0)->FileName(), dir.path + "/plan.pxm");
+    EXPECT_TRUE(Page(0)->IsModified());
     EXPECT_EQ(Page(0)->ModelKey(), planKey);
     EXPECT_EQ(Caption(1), "*Plexara Model  7");
-    EXPECT_TRUE(Page(1)->fileName.empty());
-    EXPECT_TRUE(Page(1)->modified);
+    EXPECT_TRUE(Page(1)->FileName().empty());
+    EXPECT_TRUE(Page(1)->IsModified());
     EXPECT_EQ(Page(1)->Shapes().size(), 1u);
     frame->notebook->SetSelection(0);
     wxIdleEvent idle;
@@ -259,7 +259,7 @@ TEST_F(RecoveryTest, CopiesOfADeadProgramReopenAsModifiedTabsUnderTheirNames) {
 
     // The dead program's files are gone, replaced by this window's own copies of the two models;
     // the running program's copy and lock are untouched.
-    frame->recovery->Flush();
+    frame->Recovery()->Flush();
     const std::set<std::string> left = Entries();
     EXPECT_EQ(left.count("4242-0badcafe.lock"), 0u);
     for (const char* gone : {"4242-0badcafe-1.pxm", "4242-0badcafe-2.pxm", "4242-0badcafe-3.pxm"})
@@ -286,7 +286,7 @@ TEST_F(RecoveryTest, LaterKeepsEveryCopyAndRecoverDiscardsTheUncheckedOnes) {
                   }));
     ASSERT_EQ(PageCount(), 1u);
     EXPECT_EQ(Caption(0), "*first");
-    frame->recovery->Flush();
+    frame->Recovery()->Flush();
     // This window's copy of "first" only.
     ASSERT_EQ(Copies().size(), 1u);
     EXPECT_EQ(RecoveryStore::ReadCopy(Path(Copies()[0])).caption, "first");
@@ -311,11 +311,11 @@ TEST_F(RecoveryTest, ACopyThatFailsToLoadIsKeptAndOfferedAgain) {
                                 "Recover models", wxOK));
     ModelLimits().maxObjects = before;
     EXPECT_EQ(PageCount(), 1u);
-    frame->recovery->Flush();
+    frame->Recovery()->Flush();
     EXPECT_EQ(Entries().count("4242-0badcafe-1.pxm"), 1u);
 
     // The next start offers it again, and now it opens.
-    frame->recovery = std::make_unique<RecoveryStore>(folder);
+    frame->SetRecoveryStore(std::make_unique<RecoveryStore>(folder));
     wxTEST_DIALOG(frame->OfferRecovery(),
                   Confirm<RecoveryDlg>([](RecoveryDlg* d) { ASSERT_EQ(d->list->GetCount(), 1u); }));
     ASSERT_EQ(PageCount(), 1u);
@@ -357,7 +357,7 @@ TEST_F(RecoveryTest, TheStoredFileNameIsTrustedOnlyWhenSafe) {
         EXPECT_EQ(RecoveryStore::CanKeepFileName(c.name), c.kept) << c.name;
 
     // A copy naming the stand-in for a system file reopens unnamed, and Save asks for a name.
-    source->fileName = dir.path + "/passwd";
+    source->SetFileName(dir.path + "/passwd");
     LeaveDeadCopy(source, "4242-0badcafe-1.pxm", "passwd");
     source->Destroy();
     wxTEST_DIALOG(frame->OfferRecovery(), Confirm<RecoveryDlg>(nullptr),
@@ -366,8 +366,8 @@ TEST_F(RecoveryTest, TheStoredFileNameIsTrustedOnlyWhenSafe) {
                                     dir.path + "/passwd",
                                 "Recover models", wxOK));
     ASSERT_EQ(PageCount(), 1u);
-    EXPECT_TRUE(Page(0)->fileName.empty());
-    EXPECT_TRUE(Page(0)->modified);
+    EXPECT_TRUE(Page(0)->FileName().empty());
+    EXPECT_TRUE(Page(0)->IsModified());
     std::ifstream in(std::string((dir.path + "/passwd").fn_str()));
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
               "root:x:0:0:root:/root:/bin/sh\n");
@@ -392,7 +392,7 @@ TEST_F(RecoveryTest, RecoveringAModelWhoseFileChangedSinceSaysSo) {
                                     file,
                                 "Recover models", wxOK));
     ASSERT_EQ(PageCount(), 1u);
-    EXPECT_EQ(Page(0)->fileName, file);
+    EXPECT_EQ(Page(0)->FileName(), file);
 }
 
 // Copies are the person's alone: the folder is made private even when it was not, a folder of
@@ -480,11 +480,11 @@ TEST_F(RecoveryTest, ACopyLeftUnderItsTemporaryNameIsOfferedAndBrokenOnesGo) {
 // A recovery folder that stops taking copies is told once in a message box (not at every try),
 // and once more when copies are written again.
 TEST_F(RecoveryTest, AFolderThatRefusesCopiesIsToldOnceAndAgainWhenItRecovers) {
-    frame->recoveryDelayMs = 40;
+    frame->SetRecoveryDelay(40);
     PlexaraCanvas* canvas = Canvas();
     canvas->AddRectangle(100, 100, 0);
     // The first copy of this window cannot be written: a folder stands where it would go.
-    const wxString blocked = frame->recovery->CopyPath(1);
+    const wxString blocked = frame->Recovery()->CopyPath(1);
     ASSERT_TRUE(wxMkdir(blocked));
     // The window's own timer writes, fails, and tells; two seconds of it tell only once.
     wxTEST_DIALOG(WaitFor([] { return false; }),
@@ -498,6 +498,6 @@ TEST_F(RecoveryTest, AFolderThatRefusesCopiesIsToldOnceAndAgainWhenItRecovers) {
     canvas->AddCircle(400, 300);
     wxTEST_DIALOG(WaitFor([] { return false; }),
                   ExpectMessage("Recovery copies are written again.", "Recovery copies", wxOK));
-    frame->recovery->Flush();
+    frame->Recovery()->Flush();
     EXPECT_EQ(Copies().size(), 1u);
 }

@@ -48,7 +48,7 @@ TEST_F(SafeSaveTest, ReadOnlyModelIsReplacedOnlyWhenThePersonAgrees) {
     ASSERT_EQ(chmod(path.fn_str(), 0444), 0);
     PlexaraCanvas* canvas = Canvas();
     canvas->AddRectangle(100, 100, 0);
-    canvas->fileName = path;
+    canvas->SetFileName(path);
     const auto question = [](int answer) {
         return ExpectMessage("locked.pxm is read-only. Replace it?", "Read-only file", answer);
     };
@@ -56,12 +56,12 @@ TEST_F(SafeSaveTest, ReadOnlyModelIsReplacedOnlyWhenThePersonAgrees) {
     bool saved = true;
     wxTEST_DIALOG(saved = frame->OnSave(), question(wxNO));
     EXPECT_FALSE(saved);
-    EXPECT_TRUE(canvas->modified);
+    EXPECT_TRUE(canvas->IsModified());
     EXPECT_EQ(Read(path), "old");
 
     wxTEST_DIALOG(saved = frame->OnSave(), question(wxYES));
     EXPECT_TRUE(saved);
-    EXPECT_FALSE(canvas->modified);
+    EXPECT_FALSE(canvas->IsModified());
     EXPECT_NE(Read(path).find("RECTANGLE"), std::string::npos);
     EXPECT_EQ(Mode(path), 0444u);
 
@@ -105,6 +105,6 @@ TEST_F(SafeSaveTest, ShapesAtTheCoordinateLimitReadBackAsSaved) {
         ASSERT_EQ(reread->Shapes().size(), 2u);
         EXPECT_EQ(reread->Shapes()[0]->rect.height, height);
         reread->Destroy();
-        canvas->modified = false;
+        canvas->SetModified(false);
     }
 }

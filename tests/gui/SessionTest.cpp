@@ -93,7 +93,7 @@ protected:
         FrameTest::TearDown();
     }
     void UseSettings(PlexaraFrame* f) {
-        f->settings = place.Settings();
+        f->SetSettings(place.Settings());
         f->LoadSettings();
     }
     // Another main window, as the next start builds it, on the same settings file.
@@ -107,7 +107,7 @@ protected:
             return;
         for (size_t i = 0; i < f->notebook->GetPageCount(); ++i)
             if (auto* c = dynamic_cast<PlexaraCanvas*>(f->notebook->GetPage(i)))
-                c->modified = false;
+                c->SetModified(false);
         delete f;
         f = nullptr;
     }
@@ -135,7 +135,7 @@ TEST_F(SessionTest, RecentFilesAreOpenedAndSavedOnesNewestFirstAndSurviveARestar
     ASSERT_TRUE(wxFileExists(c));
     // Saving a model again puts it back on top.
     frame->notebook->SetSelection(frame->notebook->GetPageIndex(Page(1)));
-    ASSERT_EQ(Canvas()->fileName, a);
+    ASSERT_EQ(Canvas()->FileName(), a);
     Canvas()->AddRectangle(600, 600, 0);
     frame->RunCommand(ID_SAVE);
     // A file that cannot be read is no recent model.
@@ -165,7 +165,7 @@ TEST_F(SessionTest, RecentFilesAreOpenedAndSavedOnesNewestFirstAndSurviveARestar
     wxCommandEvent choose(wxEVT_MENU, ID_RECENT_FIRST + 2);
     next->ProcessWindowEvent(choose);
     ASSERT_EQ(next->notebook->GetPageCount(), pages + 1);
-    EXPECT_EQ(next->SelectedCanvas()->fileName, b);
+    EXPECT_EQ(next->SelectedCanvas()->FileName(), b);
     EXPECT_EQ(next->SelectedCanvas()->Shapes().front()->text, "b");
     EXPECT_EQ(next->fileHistory->GetHistoryFile(0), b);
 }
@@ -236,7 +236,7 @@ TEST_F(SessionTest, TheLastSessionComesBackOnlyWhenAskedAndWithoutGoneFiles) {
     }
     // The start's empty model gives way; the gone file is skipped; the first one shows.
     EXPECT_EQ(CaptionsOf(next), (std::vector<wxString>{"alpha", "gamma"}));
-    EXPECT_EQ(next->SelectedCanvas()->fileName, a);
+    EXPECT_EQ(next->SelectedCanvas()->FileName(), a);
     EXPECT_EQ(next->SelectedCanvas()->Shapes().front()->text, "a");
 }
 
@@ -259,7 +259,7 @@ TEST_F(SessionTest, UndoDepthIsASettingForEveryModel) {
         place.WriteSettings(c.file);
         UseSettings(frame);
         EXPECT_EQ(frame->undoDepth, c.depth);
-        EXPECT_EQ(Canvas()->undoDepth, static_cast<size_t>(c.depth));
+        EXPECT_EQ(Canvas()->UndoDepth(), static_cast<size_t>(c.depth));
     }
 
     frame->RunCommand(ID_NEW);
@@ -272,12 +272,12 @@ TEST_F(SessionTest, UndoDepthIsASettingForEveryModel) {
     EXPECT_EQ(frame->undoDepth, 40);
     // Every open model, and every new one.
     for (size_t i = 0; i < PageCount(); ++i)
-        EXPECT_EQ(Page(i)->undoDepth, 40u) << i;
+        EXPECT_EQ(Page(i)->UndoDepth(), 40u) << i;
     frame->RunCommand(ID_NEW);
-    EXPECT_EQ(Canvas()->undoDepth, 40u);
+    EXPECT_EQ(Canvas()->UndoDepth(), 40u);
     EXPECT_TRUE(place.SettingsText().Contains("undodepth=40"));
     EXPECT_EQ(NextStart()->undoDepth, 40);
-    EXPECT_EQ(second->SelectedCanvas()->undoDepth, 40u) << "the first model of a start too";
+    EXPECT_EQ(second->SelectedCanvas()->UndoDepth(), 40u) << "the first model of a start too";
 
     // The depth is what undo reaches back to.
     PlexaraCanvas* canvas = Canvas();

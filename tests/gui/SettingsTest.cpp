@@ -76,23 +76,23 @@ protected:
     void TearDown() override {
         // The window saves at its end: into this test's own file and stand-in store.
         if (frame)
-            frame->settings = file.Manager(secrets);
+            frame->SetSettings(file.Manager(secrets));
         FrameTest::TearDown();
         SecureKeyStore::ResetAvailability();
     }
     void UseFile() {
-        frame->settings = file.Manager(secrets);
+        frame->SetSettings(file.Manager(secrets));
         frame->LoadSettings();
     }
 };
 
 TEST_F(SettingsTest, AFirstStartTakesTheDefaultsAndTheFirstSaveWritesThem) {
     UseFile();
-    EXPECT_EQ(frame->shapeFillColour, wxColour(0, 255, 255));
-    EXPECT_EQ(frame->clusterFillColour, wxColour(147, 112, 219));
-    EXPECT_EQ(frame->textColour, *wxBLACK);
-    EXPECT_EQ(frame->clusterShape, 2);
-    EXPECT_EQ(frame->lineWidth, 2);
+    EXPECT_EQ(frame->Preferences().shapeFill, wxColour(0, 255, 255));
+    EXPECT_EQ(frame->Preferences().clusterFill, wxColour(147, 112, 219));
+    EXPECT_EQ(frame->Preferences().text, *wxBLACK);
+    EXPECT_EQ(frame->Preferences().clusterShape, 2);
+    EXPECT_EQ(frame->Preferences().lineWidth, 2);
     frame->SaveSettings();
     const wxString text = file.Read();
     for (const char* line : {"shapefillcolor=cyan", "clusterfillcolor=medium orchid",
@@ -111,15 +111,15 @@ TEST_F(SettingsTest, HandEditedValuesOutsideTheirRangeReadAsDefaults) {
         "clustershape=9\nshapefontsize=-5\nclusterfontsize=100000\ntitlefontsize=0\n"
         "numberfontsize=abc\nlinewidth=0\n");
     UseFile();
-    EXPECT_EQ(frame->shapeFillColour, wxColour(10, 20, 30));
-    EXPECT_EQ(frame->clusterFillColour, wxColour(10, 20, 30));
-    EXPECT_EQ(frame->textColour, *wxBLACK);
-    EXPECT_EQ(frame->clusterShape, 2);
-    EXPECT_EQ(frame->shapeFontSize, 12);
-    EXPECT_EQ(frame->clusterFontSize, 16);
-    EXPECT_EQ(frame->titleFontSize, 0) << "0 is what the controls allow";
-    EXPECT_EQ(frame->numberFontSize, 12);
-    EXPECT_EQ(frame->lineWidth, 2);
+    EXPECT_EQ(frame->Preferences().shapeFill, wxColour(10, 20, 30));
+    EXPECT_EQ(frame->Preferences().clusterFill, wxColour(10, 20, 30));
+    EXPECT_EQ(frame->Preferences().text, *wxBLACK);
+    EXPECT_EQ(frame->Preferences().clusterShape, 2);
+    EXPECT_EQ(frame->Preferences().shapeFontSize, 12);
+    EXPECT_EQ(frame->Preferences().clusterFontSize, 16);
+    EXPECT_EQ(frame->Preferences().titleFontSize, 0) << "0 is what the controls allow";
+    EXPECT_EQ(frame->Preferences().numberFontSize, 12);
+    EXPECT_EQ(frame->Preferences().lineWidth, 2);
     frame->SaveSettings();
     EXPECT_TRUE(file.Read().Contains("clusterfillcolor=rgb(10, 20, 30)"));
 }
@@ -128,8 +128,8 @@ TEST_F(SettingsTest, KeysComeFromTheSecretStoreOrAnOlderInstallationsEntry) {
     file.Write("[API]\nclaudeapikey=legacy-claude\ngptapikey=legacy-gpt\n");
     secrets->stored["PlexaraPro:gptapikey"] = "stored-gpt";
     UseFile();
-    EXPECT_EQ(frame->gptApiKey, "stored-gpt");
-    EXPECT_EQ(frame->claudeApiKey, "legacy-claude");
+    EXPECT_EQ(frame->ApiKey(0), "stored-gpt");
+    EXPECT_EQ(frame->ApiKey(1), "legacy-claude");
     frame->SaveSettings();
     EXPECT_EQ(secrets->stored["PlexaraPro:claudeapikey"], "legacy-claude");
     // The old entry stays as it was; nothing new is written beside it.
@@ -144,8 +144,8 @@ TEST_F(SettingsTest, AStoreThatDoesNotAnswerCostsAFewSecondsOnceAndIsSaidOnce) {
     SecureKeyStore::timeout = std::chrono::milliseconds(300);
     wxStopWatch watch;
     UseFile();
-    EXPECT_TRUE(frame->gptApiKey.empty());
-    frame->gptApiKey = "sk-secret-value";
+    EXPECT_TRUE(frame->ApiKey(0).empty());
+    frame->SetApiKey(0, "sk-secret-value");
     LogCapture log;
     frame->SaveSettings();
     frame->SaveSettings();
@@ -160,7 +160,7 @@ TEST_F(SettingsTest, AStoreThatDoesNotAnswerCostsAFewSecondsOnceAndIsSaidOnce) {
     EXPECT_EQ(told, 1);
     EXPECT_FALSE(file.Read().Contains("sk-secret-value"));
     SecureKeyStore::timeout = saved;
-    frame->gptApiKey.clear();
+    frame->SetApiKey(0, wxString());
 }
 
 TEST(SecretService, AKeyStoredInTheSessionKeyringLoadsBack) {
@@ -187,7 +187,7 @@ TEST_F(SettingsTest, PreferencesChangeTheDefaultsOnlyOnOk) {
     const wxString before = file.Read();
     wxTEST_DIALOG(frame->RunCommand(ID_PARAMETERS),
                   Preferences([](ParamDlg* d) { d->shapeSpin->SetValue(40); }, wxID_CANCEL));
-    EXPECT_EQ(frame->shapeFontSize, 12);
+    EXPECT_EQ(frame->Preferences().shapeFontSize, 12);
     EXPECT_EQ(file.Read(), before) << "Cancel writes nothing";
 
     wxTEST_DIALOG(frame->RunCommand(wxID_PREFERENCES), Preferences([](ParamDlg* d) {
@@ -202,9 +202,9 @@ TEST_F(SettingsTest, PreferencesChangeTheDefaultsOnlyOnOk) {
                       d->shapeSpin->SetValue(0);
                       d->titleSpin->SetValue(30);
                   }));
-    EXPECT_EQ(frame->shapeFillColour, wxColour(250, 240, 10));
-    EXPECT_EQ(frame->clusterShape, 4);
-    EXPECT_EQ(frame->shapeFontSize, 0);
+    EXPECT_EQ(frame->Preferences().shapeFill, wxColour(250, 240, 10));
+    EXPECT_EQ(frame->Preferences().clusterShape, 4);
+    EXPECT_EQ(frame->Preferences().shapeFontSize, 0);
     EXPECT_TRUE(file.Read().Contains("clustershape=4"));
     // The model shown takes the sizes; a new one takes everything.
     EXPECT_EQ(Canvas()->DefaultTitleFontSize(), 30);
@@ -220,18 +220,19 @@ TEST_F(SettingsTest, EveryDefaultComesBackAsItWasChosenOrLeftAlone) {
     UseFile();
     frame->SaveSettings();
     EXPECT_TRUE(file.Read().Contains("clusterfillcolor=medium orchid"));
-    frame->clusterFillColour = *wxBLACK;
+    frame->SetClusterFillColour(*wxBLACK);
     UseFile();
-    EXPECT_EQ(frame->clusterFillColour, wxColour(147, 112, 219));
+    EXPECT_EQ(frame->Preferences().clusterFill, wxColour(147, 112, 219));
     Cluster loose(wxPoint(0, 0), 2);
     loose.SetDefaults();
-    EXPECT_EQ(loose.fillColor, frame->clusterFillColour) << "a cluster without a canvas too";
+    EXPECT_EQ(loose.fillColor, frame->Preferences().clusterFill)
+        << "a cluster without a canvas too";
 
     // OK on the preferences without touching anything changes nothing.
     const wxString before = file.Read();
     wxTEST_DIALOG(frame->RunCommand(wxID_PREFERENCES), Preferences(nullptr));
-    EXPECT_EQ(frame->clusterFillColour, wxColour(147, 112, 219));
-    EXPECT_EQ(frame->lineColour, *wxBLACK);
+    EXPECT_EQ(frame->Preferences().clusterFill, wxColour(147, 112, 219));
+    EXPECT_EQ(frame->Preferences().line, *wxBLACK);
     frame->RunCommand(ID_NEW);
     EXPECT_EQ(Canvas()->DefaultClusterColour(), wxColour(147, 112, 219));
 
@@ -243,31 +244,31 @@ TEST_F(SettingsTest, EveryDefaultComesBackAsItWasChosenOrLeftAlone) {
                       EXPECT_FALSE(d->wheelCheck->GetValue());
                       d->wheelCheck->SetValue(true);
                   }));
-    EXPECT_EQ(frame->lineColour, wxColour(10, 200, 30));
-    frame->lineColour = *wxBLACK;
-    frame->wheelScrolls = false;
+    EXPECT_EQ(frame->Preferences().line, wxColour(10, 200, 30));
+    frame->SetLineColour(*wxBLACK);
+    frame->SetWheelScrolls(false);
     UseFile();
-    EXPECT_EQ(frame->lineColour, wxColour(10, 200, 30));
-    EXPECT_TRUE(frame->wheelScrolls);
+    EXPECT_EQ(frame->Preferences().line, wxColour(10, 200, 30));
+    EXPECT_TRUE(frame->WheelScrolls());
     EXPECT_EQ(frame->undoDepth, 100) << "the built-in undo depth";
 }
 
 TEST_F(SettingsTest, AModelsClusterShapeIsThatModelsOnly) {
     UseFile();
-    ASSERT_EQ(frame->clusterShape, 2);
+    ASSERT_EQ(frame->Preferences().clusterShape, 2);
     // A model whose clusters are ellipses.
     PlexaraCanvas* maker = Canvas();
     maker->GetModel().SetClusterShape(4);
     maker->AddHexagon(200, 200);
     const wxString path = wxFileName::CreateTempFileName("plexara-shape") + ".pxm";
     ASSERT_TRUE(maker->SaveModel(path));
-    maker->modified = false;
+    maker->SetModified(false);
 
     PlexaraCanvas* opened = frame->OpenFile(path);
     wxRemoveFile(path);
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->GetModel().NewObjects().clusterShape, 4);
-    EXPECT_EQ(frame->clusterShape, 2) << "the preference is not the model's";
+    EXPECT_EQ(frame->Preferences().clusterShape, 2) << "the preference is not the model's";
     frame->SaveSettings();
     EXPECT_TRUE(file.Read().Contains("clustershape=2"));
     frame->RunCommand(ID_NEW);

@@ -141,7 +141,7 @@ TEST_F(FrameTest, NewWithShapesFillsANewNumberedModelInBands) {
     EXPECT_EQ(frame->notebook->GetSelection(), 1);
     EXPECT_EQ(Caption(1), "Plexara Model  2");
     PlexaraCanvas* canvas = Canvas();
-    EXPECT_EQ(canvas->mode, ID_SELECTION);
+    EXPECT_EQ(canvas->Mode(), ID_SELECTION);
     std::vector<wxString> kinds;
     for (const Shape* s : canvas->Shapes())
         kinds.push_back(s->ObjName + wxString::Format("%d", s->style));
@@ -158,7 +158,7 @@ TEST_F(FrameTest, NewWithShapesFillsANewNumberedModelInBands) {
     EXPECT_EQ(canvas->Shapes()[10]->origin, wxPoint(d100 + 90, top + 160));
     for (size_t i = 1; i < canvas->Shapes().size(); ++i)
         EXPECT_EQ(canvas->Shapes()[i]->number, canvas->Shapes()[i - 1]->number + 1);
-    EXPECT_TRUE(canvas->modified);
+    EXPECT_TRUE(canvas->IsModified());
     EXPECT_EQ(canvas->ModelFault(), "");
     // The whole filling is one step back.
     canvas->Undo();
@@ -169,7 +169,7 @@ TEST_F(FrameTest, NewWithShapesFillsANewNumberedModelInBands) {
     ASSERT_EQ(PageCount(), 3u);
     EXPECT_EQ(Caption(2), "Plexara Model  3");
     EXPECT_TRUE(Canvas()->Shapes().empty());
-    EXPECT_FALSE(Canvas()->modified);
+    EXPECT_FALSE(Canvas()->IsModified());
 }
 
 TEST_F(FrameTest, ImportTextMakesOneShapePerNonEmptyLine) {
@@ -226,8 +226,8 @@ TEST_F(FrameTest, ImportTextMakesOneShapePerNonEmptyLine) {
             EXPECT_FALSE(s->selected);
         }
         // A new model: Save asks where to.
-        EXPECT_TRUE(canvas->fileName.empty());
-        EXPECT_TRUE(canvas->modified);
+        EXPECT_TRUE(canvas->FileName().empty());
+        EXPECT_TRUE(canvas->IsModified());
         EXPECT_EQ(canvas->ModelFault(), "");
     }
     // Cancelled: nothing happens.
@@ -246,7 +246,7 @@ TEST_F(FrameTest, ImportTextOfAFileThatCannotBeReadLeavesAnEmptyPage) {
     ASSERT_EQ(PageCount(), 2u);
     EXPECT_EQ(Caption(1), "gone");
     EXPECT_TRUE(Canvas()->Shapes().empty());
-    EXPECT_FALSE(Canvas()->modified);
+    EXPECT_FALSE(Canvas()->IsModified());
 }
 
 // What cannot be imported is refused with a message, before any page is made.
@@ -366,8 +366,8 @@ TEST_F(FrameTest, SaveAsTextWritesClustersMembersThenFreeShapesWithTabs) {
     shape("free");
     canvas->AddTitle("Theme", wxPoint(10, 10));
     shape("");
-    canvas->modified = false;
-    canvas->fileName = folder.File("model.pxm");
+    canvas->SetModified(false);
+    canvas->SetFileName(folder.File("model.pxm"));
 
     auto check = [](wxFileDialog* dialog) {
         EXPECT_EQ(dialog->GetMessage(), "Save the current model as a text file");
@@ -382,8 +382,8 @@ TEST_F(FrameTest, SaveAsTextWritesClustersMembersThenFreeShapesWithTabs) {
               "\tfree\n\tTheme\n\t\n");
     EXPECT_FALSE(wxFileExists(folder.File("outline")));
     // Writing a copy changes nothing about the model itself.
-    EXPECT_FALSE(canvas->modified);
-    EXPECT_EQ(canvas->fileName, folder.File("model.pxm"));
+    EXPECT_FALSE(canvas->IsModified());
+    EXPECT_EQ(canvas->FileName(), folder.File("model.pxm"));
 }
 
 TEST_F(FrameTest, FailedTextExportLeavesTheOldFileAsItWas) {
