@@ -1,40 +1,23 @@
 // Runs the benchmarks inside a toolkit application without a main window, as the tests do, so
-// that fonts, colours and windows work as in the program.
+// that fonts, colours and windows work as in the program. A toolkit assertion or a dialog stops
+// the program: a benchmark never waits on a person, and its figures would mean nothing.
+
+#include "support/DialogGuard.h"
+#include "support/ToolkitStart.h"
 
 #include <benchmark/benchmark.h>
-#include <wx/app.h>
-#include <wx/image.h>
-#include <wx/init.h>
-#include <wx/log.h>
-
-#include <cstdio>
-
-namespace {
-
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    wxApp::SetInstance(new BenchApp());
-    int wxArgc = 1;
-    if (!wxEntryStart(wxArgc, argv)) {
-        std::fprintf(stderr, "cannot start the toolkit (is DISPLAY set?)\n");
+    if (!StartToolkit(argv))
         return 2;
+    {
+        const DialogGuard dialogs;
+        benchmark::RunSpecifiedBenchmarks();
     }
-    wxTheApp->SetVendorName("PlexaraSoft");
-    wxTheApp->SetAppName("PlexaraPro");
-    wxTheApp->CallOnInit();
-    wxInitAllImageHandlers();
-    wxLog::SetActiveTarget(new wxLogStderr());
-    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    wxEntryCleanup();
+    StopToolkit();
     return 0;
 }

@@ -1,10 +1,10 @@
 // Painting a large model and finding free places in it.
 
-#include "BenchSupport.h"
 #include "canvas/PlexaraCanvas.h"
 #include "commands/CommandIds.h"
 #include "model/Hex.h"
 #include "model/Shape.h"
+#include "support/RecordingCanvas.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>

@@ -2,13 +2,13 @@
 // repaint it asks for), and the undo snapshot taken at every release of the button.
 
 #include "BenchModel.h"
-#include "BenchSupport.h"
 #include "canvas/PlexaraCanvas.h"
 #include "commands/CommandIds.h"
 #include "model/Arrow.h"
 #include "model/Cluster.h"
 #include "model/Hex.h"
 #include "model/Shape.h"
+#include "support/RecordingCanvas.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>

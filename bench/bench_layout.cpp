@@ -2,7 +2,6 @@
 // ideas added to a large model.
 
 #include "BenchModel.h"
-#include "BenchSupport.h"
 #include "canvas/PlexaraCanvas.h"
 #include "model/Arrow.h"
 #include "model/Cluster.h"
@@ -30,7 +29,6 @@ void Take(PlexaraCanvas* canvas, Shape* s) {
 // 10,000 (and as large for other counts as covers the same share of the area): room is left
 // here and there only.
 void BM_FindFreeSpotCrowded(benchmark::State& state) {
-    AnswerDialogs dialogs;
     wxFrame* window = new wxFrame(nullptr, wxID_ANY, "bench");
     PlexaraCanvas* canvas = new PlexaraCanvas(window);
     canvas->ApplyDefaults();
@@ -72,7 +70,6 @@ struct CrowdedModel {
 };
 
 void BM_AddShapesFromTexts(benchmark::State& state) {
-    AnswerDialogs dialogs;
     const int count = static_cast<int>(state.range(0));
     wxArrayString texts;
     for (int i = 0; i < 100; ++i)

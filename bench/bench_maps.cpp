@@ -4,11 +4,11 @@
 // model, as File › Import does it after its dialogs: read, parse, make the shapes and clusters,
 // arrange and place them, as one edit.
 
-#include "BenchSupport.h"
 #include "canvas/MapFiles.h"
 #include "canvas/PlexaraCanvas.h"
 #include "services/BoundedRead.h"
 #include "services/SafeFile.h"
+#include "support/ScratchFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/frame.h>
@@ -20,20 +20,8 @@
 namespace {
 
 std::string ScratchDir() {
-    struct Scratch {
-        std::string path;
-        Scratch() {
-            char templ[] = "/tmp/plexara-bench-maps-XXXXXX";
-            if (mkdtemp(templ))
-                path = templ;
-        }
-        ~Scratch() {
-            if (!path.empty())
-                std::filesystem::remove_all(path);
-        }
-    };
-    static Scratch scratch;
-    return scratch.path;
+    static const ScratchFolder scratch("bench-maps");
+    return std::string(scratch.path.fn_str());
 }
 
 wxFrame* Window() {
@@ -107,7 +95,6 @@ void BM_ReadMap(benchmark::State& state) {
 }
 
 void BM_ImportMap(benchmark::State& state) {
-    AnswerDialogs dialogs;
     const MapFormat format = static_cast<MapFormat>(state.range(0));
     const std::string& path = MapFile(format);
     size_t objects = 0;

@@ -3,13 +3,13 @@
 // with many arrows, whose ends are found among the objects read.
 
 #include "BenchModel.h"
-#include "BenchSupport.h"
 #include "canvas/PlexaraCanvas.h"
 #include "services/SafeFile.h"
 #include "model/Arrow.h"
 #include "model/Cluster.h"
 #include "model/Hex.h"
 #include "model/Shape.h"
+#include "support/ScratchFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/filename.h>
@@ -30,20 +30,8 @@ namespace {
 
 // A folder of its own for the files written, removed when the program ends.
 wxString ScratchDir() {
-    struct Scratch {
-        std::string path;
-        Scratch() {
-            char templ[] = "/tmp/plexara-bench-XXXXXX";
-            if (mkdtemp(templ))
-                path = templ;
-        }
-        ~Scratch() {
-            if (!path.empty())
-                std::filesystem::remove_all(path);
-        }
-    };
-    static Scratch scratch;
-    return wxString(scratch.path);
+    static const ScratchFolder scratch("bench");
+    return scratch.path;
 }
 
 void Fill(PlexaraCanvas* canvas) {
@@ -106,7 +94,6 @@ Model& TheModel() {
 }
 
 void BM_SaveModel(benchmark::State& state) {
-    AnswerDialogs dialogs;
     Model& m = TheModel();
     for (auto _ : state)
         if (!m.canvas->SaveModel(m.path))
@@ -130,7 +117,6 @@ void BM_SafeFileWrite(benchmark::State& state) {
 BENCHMARK(BM_SafeFileWrite)->Unit(benchmark::kMillisecond);
 
 void BM_LoadModel(benchmark::State& state) {
-    AnswerDialogs dialogs;
     Model& m = TheModel();
     for (auto _ : state) {
         state.PauseTiming();
@@ -219,7 +205,6 @@ ArrowModel& ArrowModelOf(int n, bool nowhere) {
 }
 
 void LoadArrows(benchmark::State& state, bool nowhere) {
-    AnswerDialogs dialogs;
     const int n = static_cast<int>(state.range(0));
     ArrowModel& m = ArrowModelOf(n, nowhere);
     wxFrame* window = new wxFrame(nullptr, wxID_ANY, "bench");
@@ -286,7 +271,6 @@ BigModel& TheBigModel(int megabytes) {
 }
 
 void BM_SaveBigModel(benchmark::State& state) {
-    AnswerDialogs dialogs;
     BigModel& m = TheBigModel(static_cast<int>(state.range(0)));
     for (auto _ : state)
         if (!m.canvas->SaveModel(m.path))
@@ -296,7 +280,6 @@ void BM_SaveBigModel(benchmark::State& state) {
 BENCHMARK(BM_SaveBigModel)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 
 void BM_LoadBigModel(benchmark::State& state) {
-    AnswerDialogs dialogs;
     BigModel& m = TheBigModel(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();

@@ -1,7 +1,6 @@
 // Far out, the first paint after a zoom step shows the last picture scaled while the new one is
 // drawn at the paint after it: what that first paint costs, every hexagon in view.
 
-#include "BenchSupport.h"
 #include "canvas/PaintCache.h"
 #include "canvas/PlexaraCanvas.h"
 #include "model/Hex.h"

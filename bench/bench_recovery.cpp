@@ -2,12 +2,12 @@
 // the model into the text of a model file) and the part done on the store's own thread (the
 // atomic write of that text, synced to disk), and both together through the store.
 
-#include "BenchSupport.h"
 #include "model/ModelFile.h"
 #include "canvas/PlexaraCanvas.h"
 #include "services/RecoveryStore.h"
 #include "services/SafeFile.h"
 #include "model/Shape.h"
+#include "support/ScratchFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/frame.h>
@@ -17,19 +17,6 @@
 #include <string>
 
 namespace {
-
-struct Scratch {
-    std::string path;
-    Scratch() {
-        char templ[] = "/tmp/plexara-bench-recovery-XXXXXX";
-        if (mkdtemp(templ))
-            path = templ;
-    }
-    ~Scratch() {
-        if (!path.empty())
-            std::filesystem::remove_all(path);
-    }
-};
 
 // 10,000 shapes of the four kinds, each with a sentence.
 PlexaraCanvas* LargeModel() {
@@ -59,7 +46,6 @@ const std::vector<std::pair<wxString, wxString>> kHeader = {
     {RecoveryStore::kTimeAttribute, "1765000000"}};
 
 void BM_RecoveryText10k(benchmark::State& state) {
-    AnswerDialogs dialogs;
     PlexaraCanvas* canvas = LargeModel();
     size_t bytes = 0;
     for (auto _ : state) {
@@ -72,10 +58,9 @@ void BM_RecoveryText10k(benchmark::State& state) {
 BENCHMARK(BM_RecoveryText10k)->Unit(benchmark::kMillisecond);
 
 void BM_RecoveryFileWrite10k(benchmark::State& state) {
-    AnswerDialogs dialogs;
-    Scratch scratch;
+    const ScratchFolder scratch("bench-recovery");
     const std::string text = LargeModel()->FileText(kHeader);
-    const wxString path = wxString(scratch.path) + "/copy.pxm";
+    const wxString path = scratch.File("copy.pxm");
     for (auto _ : state)
         if (!SafeFile::Write(path, text.data(), text.size()))
             state.SkipWithError("write failed");
@@ -84,10 +69,9 @@ BENCHMARK(BM_RecoveryFileWrite10k)->Unit(benchmark::kMillisecond);
 
 // The whole copy through the store: text made here, written on its thread, waited for.
 void BM_RecoveryCopyThroughStore10k(benchmark::State& state) {
-    AnswerDialogs dialogs;
-    Scratch scratch;
+    const ScratchFolder scratch("bench-recovery");
     PlexaraCanvas* canvas = LargeModel();
-    RecoveryStore store(wxString(scratch.path));
+    RecoveryStore store(scratch.path);
     for (auto _ : state) {
         store.Write(1, canvas->FileText(kHeader));
         store.Flush();

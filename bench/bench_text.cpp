@@ -2,12 +2,12 @@
 // 10,000 shapes (9,000 free, ten clusters of 100) written as an outline. Each is the command's
 // work without its dialogs: read, decode, split and place; outline, encode and replace the file.
 
-#include "BenchSupport.h"
 #include "canvas/PlexaraCanvas.h"
 #include "model/TextFiles.h"
 #include "services/SafeFile.h"
 #include "model/Cluster.h"
 #include "model/Shape.h"
+#include "support/ScratchFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/frame.h>
@@ -24,20 +24,8 @@ namespace {
 
 // A folder of its own for the files, removed when the program ends.
 std::string ScratchDir() {
-    struct Scratch {
-        std::string path;
-        Scratch() {
-            char templ[] = "/tmp/plexara-bench-text-XXXXXX";
-            if (mkdtemp(templ))
-                path = templ;
-        }
-        ~Scratch() {
-            if (!path.empty())
-                std::filesystem::remove_all(path);
-        }
-    };
-    static Scratch scratch;
-    return scratch.path;
+    static const ScratchFolder scratch("bench-text");
+    return std::string(scratch.path.fn_str());
 }
 
 wxFrame* Window() {
@@ -61,7 +49,6 @@ const std::string& IdeasFile() {
 }
 
 void BM_ImportText(benchmark::State& state) {
-    AnswerDialogs dialogs;
     const std::string& path = IdeasFile();
     size_t shapes = 0;
     for (auto _ : state) {
@@ -121,7 +108,6 @@ struct LargeModel {
 };
 
 void BM_ExportText(benchmark::State& state) {
-    AnswerDialogs dialogs;
     static LargeModel model;
     const wxString target = ScratchDir() + "/outline.txt";
     size_t size = 0;

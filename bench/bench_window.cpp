@@ -5,7 +5,6 @@
 // bars animate for a while after a scroll), how many of them drew the model, and the CPU time of
 // the whole step.
 
-#include "BenchSupport.h"
 #include "canvas/PaintCache.h"
 #include "canvas/PlexaraCanvas.h"
 #include "commands/CommandIds.h"

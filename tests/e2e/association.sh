@@ -5,30 +5,12 @@
 # silent. A start with a model file writes no association and asks no site.
 # Screenshots go to $PLEXARA_SHOTS when it is set.
 set -u
-: "${PLEXARA_BIN:?}" "${PLEXARA_SOURCE:?}"
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; wait "$p" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "$*"; exit 1; }
-# Waits up to $1 tenths of a second for the command that follows to succeed.
-wait_for() {
-  local tries=$1; shift
-  for _ in $(seq 1 "$tries"); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  return 1
-}
-window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
-has_window() { [ -n "$(window "$1")" ]; }
-shot() { [ -n "${PLEXARA_SHOTS:-}" ] && mkdir -p "$PLEXARA_SHOTS" && import -window root "$PLEXARA_SHOTS/$1.png" 2>/dev/null; true; }
-
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
-export XDG_CACHE_HOME="$work/cache" XDG_DATA_DIRS=/usr/share
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e.sh"
+e2e_need PLEXARA_BIN PLEXARA_SOURCE
+e2e_sandbox
+export XDG_DATA_DIRS=/usr/share
 export no_proxy=127.0.0.1,localhost NO_PROXY=127.0.0.1,localhost
 unset XDG_CURRENT_DESKTOP
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
 program=$(readlink -f "$PLEXARA_BIN")
 
 # The update site; it stops when its input closes with this script.

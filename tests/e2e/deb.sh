@@ -4,15 +4,16 @@
 # the package opens its own help pages. scripts/test.sh builds the package before the suite; run
 # by hand, build it with scripts/deb.sh first.
 set -u
-: "${PLEXARA_SOURCE:?}"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e.sh"
+e2e_need PLEXARA_SOURCE
 deb=${PLEXARA_DEB:-$(ls -t "$PLEXARA_SOURCE"/build-deb/plexarapro_*.deb 2>/dev/null | head -n 1)}
 if [ -z "$deb" ] || [ ! -f "$deb" ]; then
   echo "no package built: scripts/test.sh builds one (or bash scripts/deb.sh)"
   exit 1
 fi
 source "$PLEXARA_SOURCE/tests/e2e/install_layout.sh"
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
+e2e_work
+root="$work"
 dpkg-deb -x "$deb" "$root" || exit 1
 bad=0
 check_layout "$root/usr" || bad=1

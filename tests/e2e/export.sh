@@ -5,16 +5,13 @@
 # on standard error, end non-zero and leave no OUT behind; --help lists the options; nothing is
 # written to the settings, recovery or desktop folders.
 set -u
-: "${PLEXARA_BIN:?}" "${PLEXARA_FIXTURE:?}"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e.sh"
+e2e_need PLEXARA_BIN PLEXARA_FIXTURE
+# The state folders the program would touch on a normal start, empty and watched.
+e2e_sandbox
+# Here a failure is counted and the checks go on; the end says how many.
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-# The state folders the program would touch on a normal start, empty and watched.
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
-export XDG_STATE_HOME="$work/state" XDG_CACHE_HOME="$work/cache"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" "$XDG_CACHE_HOME"
 out="$work/out"
 mkdir -p "$out"
 

@@ -9,30 +9,12 @@
 # copies cannot be written.
 # The screenshots go to $PLEXARA_SHOTS when it is set.
 set -u
-: "${PLEXARA_BIN:?}"
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "$*"; exit 1; }
-# Waits up to $1 tenths of a second for the command that follows to succeed.
-wait_for() {
-  local tries=$1; shift
-  for _ in $(seq 1 "$tries"); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  return 1
-}
-window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
-has_window() { [ -n "$(window "$1")" ]; }
-shot() { [ -n "${PLEXARA_SHOTS:-}" ] && mkdir -p "$PLEXARA_SHOTS" && import -window root "$PLEXARA_SHOTS/$1.png" 2>/dev/null; true; }
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e.sh"
+e2e_need PLEXARA_BIN
+e2e_sandbox
 copies() { find "$XDG_STATE_HOME/PlexaraPro/recovery" -name '*.pxm' 2>/dev/null; }
 one_copy_with_hexagon() { [ "$(copies | wc -l)" -eq 1 ] && grep -q 'ObjName="HEX"' $(copies); }
 
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
-export XDG_CACHE_HOME="$work/cache" XDG_STATE_HOME="$work/state"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME"
 printf 'recoverydelay=1\n' > "$HOME/.PlexaraPro"
 
 # 1. Edit, wait for the copy, kill.

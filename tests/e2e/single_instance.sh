@@ -5,29 +5,13 @@
 # the last session. The channel is a user-only Unix socket, never a TCP port.
 # A screenshot goes to $PLEXARA_SHOTS when it is set.
 set -u
-: "${PLEXARA_BIN:?}" "${PLEXARA_SOURCE:?}"
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "$*"; exit 1; }
-wait_for() {
-  local tries=$1; shift
-  for _ in $(seq 1 "$tries"); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  return 1
-}
-window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
-has_window() { [ -n "$(window "$1")" ]; }
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e.sh"
+e2e_need PLEXARA_BIN PLEXARA_SOURCE
+e2e_sandbox
 main_windows() { xdotool search --onlyvisible --name ' - PlexaraPro$' 2>/dev/null | wc -l; }
-shot() { [ -n "${PLEXARA_SHOTS:-}" ] && mkdir -p "$PLEXARA_SHOTS" && import -window root "$PLEXARA_SHOTS/$1.png" 2>/dev/null; true; }
 
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
-export XDG_CACHE_HOME="$work/cache" XDG_STATE_HOME="$work/state" XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME" \
-         "$XDG_RUNTIME_DIR" "$work/models/sub"
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$XDG_RUNTIME_DIR" "$work/models/sub"
 chmod 700 "$XDG_RUNTIME_DIR"
 cp "$PLEXARA_SOURCE/tests/fixtures/defaults.pxm" "$work/models/one.pxm"
 cp "$PLEXARA_SOURCE/tests/fixtures/arrows.pxm" "$work/models/two.pxm"

@@ -2,9 +2,9 @@
 # Configures a parent project that takes PlexaraPro in with add_subdirectory, and checks that the
 # library's sources, headers and resources are found in PlexaraPro's own folder.
 set -eu
-: "${PLEXARA_SOURCE:?}"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e.sh"
+e2e_need PLEXARA_SOURCE
+e2e_work
 mkdir -p "$work/parent"
 cat > "$work/parent/CMakeLists.txt" <<CMAKE
 cmake_minimum_required(VERSION 3.16)

@@ -2,13 +2,14 @@
 // fake_ai.py): the dialog, the requests as sent, "Working...", the ideas as hexagons, and every
 // way an answer can go wrong.
 
-#include "FrameTestSupport.h"
+#include "support/FrameFixture.h"
 
 #include "dialogs/AIDlg.h"
 #include "commands/CommandIds.h"
 #include "ideas/AIRequest.h"
 #include "services/SettingsManager.h"
 #include "model/Shape.h"
+#include "support/ScratchFolder.h"
 
 #include <wx/animate.h>  // before the generic control, which builds on it
 #include <wx/button.h>
@@ -41,9 +42,6 @@ using Json = nlohmann::json;
 class FakeProvider {
 public:
     FakeProvider() {
-        dir = wxFileName::CreateTempFileName("plexara-ai");
-        wxRemoveFile(dir);
-        wxMkdir(dir);
         const std::string script = PLEXARA_FIXTURES "/../tools/fake_ai.py";
         const std::string folder = dir.utf8_string();
         char* argv[] = {const_cast<char*>("python3"), const_cast<char*>(script.c_str()),
@@ -68,7 +66,6 @@ public:
             kill(pid, SIGTERM);
             waitpid(pid, nullptr, 0);
         }
-        wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
     }
     bool Running() const { return port > 0; }
     wxString Base() const { return wxString::Format("http://127.0.0.1:%d", port); }
@@ -88,7 +85,8 @@ public:
     }
 
 private:
-    wxString dir;
+    const ScratchFolder scratch{"ai"};
+    const wxString dir = scratch.path;
     pid_t pid = 0;
     int port = 0;
 };
@@ -189,7 +187,6 @@ protected:
     }
 
     void SetUp() override {
-        FailOnToolkitAsserts();
         FrameTest::SetUp();
         ASSERT_TRUE(provider->Running()) << "the loopback provider did not start";
         settingsPath = wxFileName::CreateTempFileName("plexara-ai-settings");
@@ -339,7 +336,7 @@ TEST_F(AskAITest, ChatGPTIsAskedExactlyAndItsIdeasBecomeHexagons) {
     LogCapture log;
     Choice choice;
     choice.key = "  " + kGptKey.Left(30) + "\r\n" + kGptKey.Mid(30) + " ";  // pasted over two lines
-    wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice));
+    wxTEST_DIALOG(RunCommand(ID_ASK_AI), AskDialog(choice));
 
     // The command has returned; the answer is still to come.
     ASSERT_TRUE(Working(canvas));
@@ -397,7 +394,7 @@ TEST_F(AskAITest, ClaudeIsAskedWithTheDatedModelAndBothTextBlocksCount) {
     choice.model = "claude-3-5-haiku";
     choice.format = "A single word";
     choice.count = "5";
-    wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice));
+    wxTEST_DIALOG(RunCommand(ID_ASK_AI), AskDialog(choice));
     ASSERT_TRUE(WaitForAnswers());
     EXPECT_EQ(Texts(Canvas()), (std::vector<wxString>{"Sun", "Sea", "Sand"}));
     const std::vector<Json> requests = NewRequests();
@@ -419,7 +416,7 @@ TEST_F(AskAITest, GeminiAndMistralKeysOfTheirRealLengthAreKeptAndAnswered) {
     gemini.agent = "Gemini";
     gemini.key = kGeminiKey;
     gemini.model = "Gemini 2.5 Flash";
-    wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(gemini));
+    wxTEST_DIALOG(RunCommand(ID_ASK_AI), AskDialog(gemini));
     EXPECT_TRUE(Working(Canvas()));
     ASSERT_TRUE(WaitForAnswers());
     EXPECT_EQ(frame->ApiKey(2), kGeminiKey);
@@ -432,7 +429,7 @@ TEST_F(AskAITest, GeminiAndMistralKeysOfTheirRealLengthAreKeptAndAnswered) {
     Choice mistral;
     mistral.agent = "Mistral";
     mistral.key = kMistralKey;
-    wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(mistral));
+    wxTEST_DIALOG(RunCommand(ID_ASK_AI), AskDialog(mistral));
     ASSERT_TRUE(WaitForAnswers());
     EXPECT_EQ(frame->ApiKey(3), kMistralKey);
     EXPECT_FALSE(Working(Canvas()));
@@ -485,7 +482,7 @@ TEST_F(AskAITest, EveryFailureStopsWorkingAndSaysWhatWentWrongOnce) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         provider->Script(c.script);
-        wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice));
+        wxTEST_DIALOG(RunCommand(ID_ASK_AI), AskDialog(choice));
         EXPECT_TRUE(Working(canvas));
         wxString seen;
         wxTEST_DIALOG(EXPECT_TRUE(WaitForAnswers()), ExpectError(c.expected, &seen));
@@ -500,7 +497,7 @@ TEST_F(AskAITest, ACancelledRequestStopsWorkingAndSaysSo) {
     provider->Script({{"delay", 3}, {"body", OpenAIAnswer("too late")}});
     Choice choice;
     choice.key = kGptKey;
-    wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice));
+    wxTEST_DIALOG(RunCommand(ID_ASK_AI), AskDialog(choice));
     ASSERT_EQ(frame->aiRequests.size(), 1u);
     const int id = frame->aiRequests.begin()->first;
     frame->aiRequests.begin()->second.request.Cancel();
@@ -538,7 +535,7 @@ TEST_F(AskAITest, EveryAnswerEndsInIdeasOrOneMessageInPlainWords) {
         SCOPED_TRACE(c.body);
         provider->Script({{"body", c.body}});
         LogCapture log;
-        wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice));
+        wxTEST_DIALOG(RunCommand(ID_ASK_AI), AskDialog(choice));
         wxString seen;
         wxTEST_DIALOG(ASSERT_TRUE(WaitForAnswers()), ExpectError(c.message, &seen));
         EXPECT_EQ(seen, c.message) << "the whole message, under the caption of every other error";
@@ -571,7 +568,7 @@ TEST_F(AskAITest, AccentsAndBulletsComeThroughUnderTheCLocale) {
     Choice choice;
     choice.key = kGptKey;
     choice.question = wxString::FromUTF8(theme);
-    wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice));
+    wxTEST_DIALOG(RunCommand(ID_ASK_AI), AskDialog(choice));
     ASSERT_TRUE(WaitForAnswers());
     std::setlocale(LC_ALL, previous.c_str());
     EXPECT_EQ(Texts(Canvas()), (std::vector<wxString>{wxString::FromUTF8("Id\xC3\xA9"
@@ -589,11 +586,11 @@ TEST_F(AskAITest, IdeasLandInTheModelThatAskedWhicheverTabIsShown) {
     provider->Script({{"delay", 0.5}, {"body", OpenAIAnswer("Idea A\nIdea B")}});
     Choice choice;
     choice.key = kGptKey;
-    wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice));
+    wxTEST_DIALOG(RunCommand(ID_ASK_AI), AskDialog(choice));
     EXPECT_TRUE(Working(first));
     first->SetModified(false);
     // Another tab is shown before the answer comes.
-    frame->RunCommand(ID_NEW);
+    RunCommand(ID_NEW);
     PlexaraCanvas* second = Canvas();
     ASSERT_NE(second, first);
     EXPECT_FALSE(Working(second));
@@ -610,7 +607,7 @@ TEST_F(AskAITest, IdeasLandInTheModelThatAskedWhicheverTabIsShown) {
     // The asking tab is closed before the answer: nothing lands anywhere, and the person is
     // told once.
     frame->notebook->SetSelection(frame->notebook->GetPageIndex(first));
-    wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice));
+    wxTEST_DIALOG(RunCommand(ID_ASK_AI), AskDialog(choice));
     EXPECT_TRUE(Working(first));
     first->SetModified(false);
     frame->ForgetCanvas(first);
@@ -627,13 +624,13 @@ TEST_F(AskAITest, TwoRequestsInFlightEachBringTheirIdeasOnce) {
     provider->Script({{"delay", 0.3}, {"body", OpenAIAnswer("One\nTwo\nThree")}});
     Choice choice;
     choice.key = kGptKey;
-    wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice));
-    wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice));
+    wxTEST_DIALOG(RunCommand(ID_ASK_AI), AskDialog(choice));
+    wxTEST_DIALOG(RunCommand(ID_ASK_AI), AskDialog(choice));
     EXPECT_EQ(frame->aiRequests.size(), 2u);
     ASSERT_TRUE(WaitForAnswers());
     EXPECT_EQ(Canvas()->Shapes().size(), 6u);
     EXPECT_FALSE(Working(Canvas()));
-    wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice));
+    wxTEST_DIALOG(RunCommand(ID_ASK_AI), AskDialog(choice));
     ASSERT_TRUE(WaitForAnswers());
     EXPECT_EQ(Canvas()->Shapes().size(), 9u) << "one answer, handled once";
 }
@@ -644,7 +641,7 @@ TEST_F(AskAITest, WithNoModelOpenTheIdeasComeInAMessageBox) {
     provider->Script({{"body", OpenAIAnswer("1. Beach trip\n2. Mountain hike")}});
     Choice choice;
     choice.key = kGptKey;
-    wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice));
+    wxTEST_DIALOG(RunCommand(ID_ASK_AI), AskDialog(choice));
     wxTEST_DIALOG(EXPECT_TRUE(WaitForAnswers()),
                   ExpectMessage("Beach trip\nMountain hike",
                                 wxString::FromUTF8("Id\xC3\xA9"
@@ -654,7 +651,7 @@ TEST_F(AskAITest, WithNoModelOpenTheIdeasComeInAMessageBox) {
 
     // No ideas: said once, as with a model open.
     provider->Script({{"body", OpenAIAnswer("")}});
-    wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice));
+    wxTEST_DIALOG(RunCommand(ID_ASK_AI), AskDialog(choice));
     wxTEST_DIALOG(EXPECT_TRUE(WaitForAnswers()),
                   ExpectError("ChatGPT answered, but with no ideas."));
     EXPECT_EQ(NewRequests().size(), 2u);
@@ -664,7 +661,7 @@ TEST_F(AskAITest, WithNoModelOpenTheIdeasComeInAMessageBox) {
     for (int i = 0; i < 10000; ++i)
         many += "Idea " + std::to_string(i) + "\n";
     provider->Script({{"body", OpenAIAnswer(many)}});
-    wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice));
+    wxTEST_DIALOG(RunCommand(ID_ASK_AI), AskDialog(choice));
     wxString expected;
     for (int i = 0; i < 15; ++i)
         expected += wxString::Format("Idea %d\n", i);
@@ -695,7 +692,7 @@ TEST_F(AskAITest, AKeyThatFailsTheCheckIsReportedAndTheKeptOneStays) {
     Choice choice;
     choice.agent = "Gemini";
     choice.key = wxString(38, 'x');
-    wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice),
+    wxTEST_DIALOG(RunCommand(ID_ASK_AI), AskDialog(choice),
                   ExpectMessage("API Key seems too short.", "Error", wxOK));
     EXPECT_EQ(frame->ApiKey(2), kGeminiKey);
     EXPECT_FALSE(Working(Canvas()));
@@ -707,13 +704,13 @@ TEST_F(AskAITest, KeysGoOnlyOverHttpsOrToThisComputer) {
     UseAddresses("http://api.example.invalid");
     Choice choice;
     choice.key = kGptKey;
-    wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice),
+    wxTEST_DIALOG(RunCommand(ID_ASK_AI), AskDialog(choice),
                   ExpectError("http:// is allowed for this computer only"));
     EXPECT_FALSE(Working(Canvas()));
     EXPECT_TRUE(frame->aiRequests.empty());
     // Away from this computer the ChatGPT key is measured again: 50 characters at least.
     choice.key = "sk-short";
-    wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice),
+    wxTEST_DIALOG(RunCommand(ID_ASK_AI), AskDialog(choice),
                   ExpectMessage("API Key seems too short.", "Error", wxOK));
     EXPECT_TRUE(frame->ApiKey(0).empty()) << "no dialog was confirmed";
 }
@@ -760,7 +757,7 @@ TEST_F(AskAITest, ARedirectElsewhereNeverTakesTheKeyThere) {
             Choice choice;
             choice.agent = c.agent;
             choice.key = c.key;
-            wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice));
+            wxTEST_DIALOG(RunCommand(ID_ASK_AI), AskDialog(choice));
             wxTEST_DIALOG(
                 ASSERT_TRUE(WaitForAnswers()),
                 ExpectError(wxString(c.agent) + " sent the request on to another address (" + c.to +
@@ -803,7 +800,7 @@ TEST_F(AskAITest, AFailedCheckKeepsTheDialogOpenWithEverythingTyped) {
         EXPECT_EQ(dialog->questionCtrl->GetValue(), "Team outing ideas");
         dialog->modelChoice->SetStringSelection("claude-opus-4");
     };
-    wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), Confirm<AIDlg>(fill, wxID_CANCEL),
+    wxTEST_DIALOG(RunCommand(ID_ASK_AI), Confirm<AIDlg>(fill, wxID_CANCEL),
                   ExpectMessage("API Key seems too short.", "Error", wxOK),
                   ExpectMessage("A model name is made of letters, digits and . _ - : / @ + only. ",
                                 "Erreur", wxOK));
@@ -819,7 +816,7 @@ TEST_F(AskAITest, AFailedCheckKeepsTheDialogOpenWithEverythingTyped) {
         EXPECT_NE(dialog->GetReturnCode(), wxID_OK);
         EXPECT_EQ(dialog->questionCtrl->GetValue(), "Holidays");
     };
-    wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), Confirm<AIDlg>(typed, wxID_CANCEL),
+    wxTEST_DIALOG(RunCommand(ID_ASK_AI), Confirm<AIDlg>(typed, wxID_CANCEL),
                   ExpectError("http:// is allowed for this computer only"));
     EXPECT_TRUE(frame->aiRequests.empty());
     EXPECT_TRUE(NewRequests().empty());
@@ -833,7 +830,7 @@ TEST_F(AskAITest, CancelOrEscapeStopsWaitingAndTheStatusBarNamesTheProvider) {
     provider->Script(
         {{"delay", 2},
          {"body", Json{{"content", {{{"type", "text"}, {"text", "Too late"}}}}}.dump()}});
-    wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice));
+    wxTEST_DIALOG(RunCommand(ID_ASK_AI), AskDialog(choice));
     ASSERT_TRUE(Working(canvas));
     EXPECT_EQ(frame->statusBar->GetStatusText(0), "Asking Claude for ideas...");
     EXPECT_EQ(frame->statusBar->GetStatusText(1), "State : waiting for Claude");
@@ -852,7 +849,7 @@ TEST_F(AskAITest, CancelOrEscapeStopsWaitingAndTheStatusBarNamesTheProvider) {
     EXPECT_TRUE(canvas->Shapes().empty());
 
     // Escape does the same.
-    wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice));
+    wxTEST_DIALOG(RunCommand(ID_ASK_AI), AskDialog(choice));
     ASSERT_TRUE(Working(canvas));
     wxKeyEvent escape(wxEVT_CHAR_HOOK);
     escape.m_keyCode = WXK_ESCAPE;
@@ -874,7 +871,7 @@ TEST_F(AskAITest, TheLastChoicesAndTypedModelsAreRememberedPerProvider) {
         dialog->countChoice->SetStringSelection("30");
         dialog->modelChoice->ChangeValue("llama3.2:3b");
     };
-    wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), Confirm<AIDlg>(typeModel));
+    wxTEST_DIALOG(RunCommand(ID_ASK_AI), Confirm<AIDlg>(typeModel));
     ASSERT_TRUE(WaitForAnswers());
     std::vector<Json> requests = NewRequests();
     ASSERT_EQ(requests.size(), 1u);
@@ -889,7 +886,7 @@ TEST_F(AskAITest, TheLastChoicesAndTypedModelsAreRememberedPerProvider) {
     claude.model = "claude-opus-4";
     claude.format = "A single word";
     claude.count = "10";
-    wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(claude));
+    wxTEST_DIALOG(RunCommand(ID_ASK_AI), AskDialog(claude));
     ASSERT_TRUE(WaitForAnswers());
 
     // The settings file holds them, for the next start too.
@@ -913,7 +910,7 @@ TEST_F(AskAITest, TheLastChoicesAndTypedModelsAreRememberedPerProvider) {
         Click(dialog, dialog->agentRadios[2], true);
         EXPECT_EQ(dialog->modelChoice->GetValue(), "Gemini 2.5 Pro");
     };
-    wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), Confirm<AIDlg>(check, wxID_CANCEL));
+    wxTEST_DIALOG(RunCommand(ID_ASK_AI), Confirm<AIDlg>(check, wxID_CANCEL));
 }
 
 TEST_F(AskAITest, AtMostTheIdeasAskedForLandEachCutToALength) {
@@ -924,7 +921,7 @@ TEST_F(AskAITest, AtMostTheIdeasAskedForLandEachCutToALength) {
     Choice choice;
     choice.key = kGptKey;
     choice.count = "5";
-    wxTEST_DIALOG(frame->RunCommand(ID_ASK_AI), AskDialog(choice));
+    wxTEST_DIALOG(RunCommand(ID_ASK_AI), AskDialog(choice));
     ASSERT_TRUE(WaitForAnswers());
     const std::vector<wxString> texts = Texts(Canvas());
     ASSERT_EQ(texts.size(), 5u);

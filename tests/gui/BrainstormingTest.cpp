@@ -1,8 +1,8 @@
 // Brainstorming by hand: which model receives the ideas, ideas typed with Return, shapes and
 // clusters made while the dialog is open, and the theme placed as a title when it is confirmed.
 
-#include "CanvasTestSupport.h"
-#include "FrameTestSupport.h"
+#include "support/CanvasFixture.h"
+#include "support/FrameFixture.h"
 
 #include "dialogs/BrainstormingDlg.h"
 #include "commands/CommandIds.h"
@@ -99,7 +99,7 @@ TEST_F(FrameTest, BrainstormingFillsAnEmptyModelOrOpensANewOne) {
         const auto take = [&](BrainstormingDlg* d) {
             given = dynamic_cast<PlexaraCanvas*>(d->canvas);
         };
-        wxTEST_DIALOG(frame->RunCommand(ID_BRAINSTORMING), Brainstorm(take, wxID_CANCEL));
+        wxTEST_DIALOG(RunCommand(ID_BRAINSTORMING), Brainstorm(take, wxID_CANCEL));
         EXPECT_EQ(PageCount(), pages + (c.full ? 1 : 0));
         EXPECT_EQ(given, Canvas());
         EXPECT_EQ(given == before, !c.full);
@@ -111,7 +111,7 @@ TEST_F(FrameTest, BrainstormingFillsAnEmptyModelOrOpensANewOne) {
 
 TEST_F(FrameTest, BrainstormingOkMakesIdeasAndThemeOneStepBack) {
     PlexaraCanvas* canvas = Canvas();
-    wxTEST_DIALOG(frame->RunCommand(ID_BRAINSTORMING), Brainstorm([](BrainstormingDlg* d) {
+    wxTEST_DIALOG(RunCommand(ID_BRAINSTORMING), Brainstorm([](BrainstormingDlg* d) {
                       EXPECT_EQ(d->GetTitle(), "Brainstorming mode");
                       EXPECT_TRUE(d->shapeRadios[0]->GetValue());
                       d->themeCtrl->SetValue("Holidays");
@@ -136,7 +136,7 @@ TEST_F(FrameTest, BrainstormingOkMakesIdeasAndThemeOneStepBack) {
 
     // A theme alone is a change too: the model must not close without asking.
     canvas->SetModified(false);
-    wxTEST_DIALOG(frame->RunCommand(ID_BRAINSTORMING),
+    wxTEST_DIALOG(RunCommand(ID_BRAINSTORMING),
                   Brainstorm([](BrainstormingDlg* d) { d->themeCtrl->SetValue("Only a theme"); }));
     EXPECT_EQ(Texts(canvas->Shapes(), "TITLE"), std::vector<wxString>{"Only a theme"});
     EXPECT_TRUE(canvas->IsModified());
@@ -145,7 +145,7 @@ TEST_F(FrameTest, BrainstormingOkMakesIdeasAndThemeOneStepBack) {
 
     // Nothing typed: nothing changes.
     canvas->SetModified(false);
-    wxTEST_DIALOG(frame->RunCommand(ID_BRAINSTORMING), Brainstorm([](BrainstormingDlg*) {}));
+    wxTEST_DIALOG(RunCommand(ID_BRAINSTORMING), Brainstorm([](BrainstormingDlg*) {}));
     EXPECT_TRUE(canvas->Shapes().empty());
     EXPECT_FALSE(canvas->IsModified());
     EXPECT_EQ(PageCount(), 1u);
@@ -154,7 +154,7 @@ TEST_F(FrameTest, BrainstormingOkMakesIdeasAndThemeOneStepBack) {
 TEST_F(FrameTest, BrainstormingShapesMadeNowStayWhateverClosesTheDialog) {
     PlexaraCanvas* canvas = Canvas();
     frame->SetClusterShape(3);
-    wxTEST_DIALOG(frame->RunCommand(ID_BRAINSTORMING),
+    wxTEST_DIALOG(RunCommand(ID_BRAINSTORMING),
                   Brainstorm(
                       [&](BrainstormingDlg* d) {
                           d->shapeRadios[1]->SetValue(true);

@@ -6,10 +6,10 @@
 #include "model/Cluster.h"
 #include "model/Hex.h"
 #include "model/Line.h"
+#include "support/CanvasFixture.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
-#include <wx/frame.h>
 #include <wx/graphics.h>
 
 #include <functional>
@@ -19,13 +19,6 @@ namespace {
 
 class CanvasPaintTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        frame = new wxFrame(nullptr, wxID_ANY, "paint");
-        canvas = new PlexaraCanvas(frame);
-        canvas->ApplyDefaults();
-    }
-    void TearDown() override { delete frame; }
-
     Arrow* Join(Shape* tail, Shape* head, int style, const wxString& label) {
         Arrow* arrow = new Arrow(tail, head, style);
         arrow->text = label;
@@ -121,8 +114,8 @@ protected:
         return bitmap.ConvertToImage();
     }
 
-    wxFrame* frame = nullptr;
-    PlexaraCanvas* canvas = nullptr;
+    CanvasWindow view{wxDefaultSize, false};
+    PlexaraCanvas* canvas = view.canvas;
 };
 
 // The box of the pixels that differ between two pictures of the same size.

@@ -7,12 +7,10 @@
 #include "model/Cluster.h"
 #include "model/Hex.h"
 #include "model/Line.h"
+#include "support/CanvasFixture.h"
+#include "support/DialogExpectations.h"
 
 #include <gtest/gtest.h>
-#include <wx/frame.h>
-#include <wx/msgdlg.h>
-#include <wx/testing.h>
-#include <wx/textdlg.h>
 #include <wx/xml/xml.h>
 
 #include <algorithm>
@@ -20,65 +18,9 @@
 
 namespace {
 
-// Unexpected dialogs fail the test and are cancelled instead of waiting for a person.
-class GTestModalHook : public wxTestingModalHook {
-public:
-    using wxTestingModalHook::wxTestingModalHook;
-
-protected:
-    int Enter(wxDialog* dlg) override {
-        const int answer = wxTestingModalHook::Enter(dlg);
-        return answer == wxID_NONE ? wxID_CANCEL : answer;
-    }
-    void ReportFailure(const wxString& msg) override { ADD_FAILURE() << msg; }
-};
-#undef wxTEST_DIALOG_HOOK_CLASS
-#define wxTEST_DIALOG_HOOK_CLASS GTestModalHook
-
-// A message box with exactly this text and caption, answered OK.
-class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage> {
-public:
-    ExpectMessage(const wxString& message, const wxString& caption)
-        : message(message), caption(caption) {}
-
-protected:
-    int OnInvoked(wxMessageDialog* dlg) const override {
-        EXPECT_EQ(dlg->GetMessage(), message);
-        EXPECT_EQ(dlg->GetCaption(), caption);
-        return wxID_OK;
-    }
-
-private:
-    wxString message, caption;
-};
-
-// The cluster title question, answered with `answer` and the button `id`.
-class AnswerTitle : public wxExpectModalBase<wxTextEntryDialog, AnswerTitle> {
-public:
-    explicit AnswerTitle(const wxString& answer, int id = wxID_OK) : answer(answer), id(id) {}
-
-protected:
-    int OnInvoked(wxTextEntryDialog* dlg) const override {
-        EXPECT_EQ(dlg->GetTitle(), "Cluster Title");
-        EXPECT_TRUE(dlg->GetValue().empty());
-        dlg->SetValue(answer);
-        return id;
-    }
-
-private:
-    wxString answer;
-    int id;
-};
-
 class CanvasClusterTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        frame = new wxFrame(nullptr, wxID_ANY, "clusters");
-        canvas = new PlexaraCanvas(frame);
-        canvas->ApplyDefaults();
-        canvas->SetVirtualSize(3000, 3000);
-    }
-    void TearDown() override { delete frame; }
+    void SetUp() override { canvas->SetVirtualSize(3000, 3000); }
 
     void SelectInOrder(const std::vector<Shape*>& shapes) {
         canvas->Deselect(nullptr);
@@ -120,8 +62,8 @@ protected:
         return std::find(canvas->Shapes().begin(), canvas->Shapes().end(), s) != canvas->Shapes().end();
     }
 
-    wxFrame* frame = nullptr;
-    PlexaraCanvas* canvas = nullptr;
+    CanvasWindow view{wxDefaultSize, false};
+    PlexaraCanvas* canvas = view.canvas;
 };
 
 wxPoint TopLeft(const Shape* s) {

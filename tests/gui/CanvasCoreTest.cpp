@@ -1,6 +1,6 @@
 // Canvas model operations: adding, free places, hit testing, selection, zoom.
 
-#include "CanvasTestSupport.h"
+#include "support/CanvasFixture.h"
 #include "commands/CommandIds.h"
 #include "model/Arrow.h"
 #include "model/Cluster.h"

@@ -3,9 +3,8 @@
 // at once and the new one at the next paint, and far-out shapes drawn in batches look like each
 // shape drawn alone.
 
-#include "CanvasMouseTestSupport.h"
-#include "CanvasTestSupport.h"
-#include "FrameTestSupport.h"
+#include "support/CanvasFixture.h"
+#include "support/FrameFixture.h"
 #include "canvas/PaintCache.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // The left button, motion and the magnet on a real canvas.
 
-#include "CanvasMouseTestSupport.h"
+#include "support/CanvasFixture.h"
+#include "support/RecordingCanvas.h"
 
 #include "model/Arrow.h"
 #include "model/Cluster.h"
@@ -314,22 +315,6 @@ TEST(SegmentDistance, ClosestPointsOfTwoSegments) {
 // Repainting only what a drag step changed
 
 namespace {
-
-// The canvas, noting what each event asks to have painted again.
-class RecordingCanvas : public PlexaraCanvas {
-public:
-    using PlexaraCanvas::PlexaraCanvas;
-    wxRect damage;
-    bool everything = false;
-
-    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override {
-        if (rect)
-            damage.Union(*rect);
-        else
-            everything = true;
-        PlexaraCanvas::Refresh(eraseBackground, rect);
-    }
-};
 
 wxImage Paint(PlexaraCanvas* canvas, wxBitmap& bitmap, const wxRect* clip) {
     wxMemoryDC dc(bitmap);

@@ -1,6 +1,6 @@
 // What the canvas paints, probed pixel by pixel.
 
-#include "CanvasTestSupport.h"
+#include "support/CanvasFixture.h"
 #include "model/Circle.h"
 #include "model/Hex.h"
 #include "model/Shape.h"

@@ -1,6 +1,6 @@
 // Texts typed in place, and the canvas's own keys.
 
-#include "CanvasMouseTestSupport.h"
+#include "support/CanvasFixture.h"
 
 #include "model/Cluster.h"
 #include "model/Title.h"

@@ -2,7 +2,7 @@
 // and the undo state after an edit that marks what it changes, checked against the full
 // comparison.
 
-#include "CanvasTestSupport.h"
+#include "support/CanvasFixture.h"
 
 #include "model/History.h"
 #include "model/Arrow.h"
@@ -25,12 +25,6 @@ protected:
     decltype(ModelRecorder::checkMarks) previousCheck = ModelRecorder::checkMarks;
 
     void SetUp() override {
-        // A failed toolkit check is a failed test, never a dialog waiting for a person.
-        wxSetAssertHandler([](const wxString& file, int line, const wxString& func,
-                              const wxString& cond, const wxString& msg) {
-            ADD_FAILURE() << "wx assertion " << cond << " " << msg << " in " << func << " at "
-                          << file << ":" << line;
-        });
         ModelRecorder::checkMarks = [this](const std::string& f) { faults.push_back(f); };
         for (int i = 0; i < 6; ++i)
             canvas->AddHexagon(100 + 200 * i, 150);
@@ -42,7 +36,6 @@ protected:
     }
     void TearDown() override {
         ModelRecorder::checkMarks = previousCheck;
-        wxSetDefaultAssertHandler();
     }
 };
 

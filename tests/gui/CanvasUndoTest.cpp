@@ -1,6 +1,6 @@
 // Undo and redo of whole models, the clipboard shared by all models, and deleting.
 
-#include "CanvasMouseTestSupport.h"
+#include "support/CanvasFixture.h"
 
 #include "model/Arrow.h"
 #include "model/Cluster.h"

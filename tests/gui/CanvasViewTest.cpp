@@ -1,7 +1,7 @@
 // The view onto the model: zoom to fit, the scrollable area that follows the model, scrolling a
 // rectangle into view, the zoom's bounds and free places measured by what objects cover.
 
-#include "CanvasMouseTestSupport.h"
+#include "support/CanvasFixture.h"
 #include "model/Cluster.h"
 #include "model/Line.h"
 

@@ -1,7 +1,8 @@
 // The right button's menus, distill, pictures of the view and of the model, the ribbon's colours
 // and the properties dialog, driven through the main window as a person drives them.
 
-#include "FrameTestSupport.h"
+#include "support/FrameFixture.h"
+#include "support/ScratchFolder.h"
 
 #include "dialogs/PropertyDlg.h"
 #include "commands/CommandIds.h"
@@ -24,18 +25,6 @@
 
 namespace {
 
-class TempFolder {
-public:
-    TempFolder() {
-        path = wxFileName::CreateTempFileName("plexara-menu");
-        wxRemoveFile(path);
-        wxFileName::Mkdir(path);
-    }
-    ~TempFolder() { wxFileName::Rmdir(path, wxPATH_RMDIR_RECURSIVE); }
-    wxString File(const wxString& name) const { return path + "/" + name; }
-    wxString path;
-};
-
 using Properties = Confirm<PropertyDlg>;
 
 wxString Contents(const wxString& path) {
@@ -54,7 +43,6 @@ protected:
     int choose = 0;                // the item chosen from it, none when 0
 
     void SetUp() override {
-        FailOnToolkitAsserts();
         FrameTest::SetUp();
         frame->Show();
         Canvas()->SetPopupMenu([this](wxMenu& menu, const wxPoint&) {
@@ -76,10 +64,6 @@ protected:
         e.SetEventObject(Canvas());
         Canvas()->ProcessWindowEvent(e);
         EXPECT_EQ(Canvas()->ModelFault().utf8_string(), "");
-    }
-    void TearDown() override {
-        FrameTest::TearDown();
-        wxSetDefaultAssertHandler();
     }
     static wxPoint Centre(const Shape* s) {
         return wxPoint(s->rect.x + s->rect.width / 2, s->rect.y + s->rect.height / 2);
@@ -142,7 +126,7 @@ TEST_F(ContextMenuTest, PropertiesAreOneStepAndCancelChangesNothing) {
     canvas->SetModified(false);
 
     canvas->SelectLast(s);
-    wxTEST_DIALOG(frame->RunCommand(ID_PROPERTIES), Properties(
+    wxTEST_DIALOG(RunCommand(ID_PROPERTIES), Properties(
                                                         [](PropertyDlg* d) {
                                                             d->ideaCtrl->SetValue("lost");
                                                             d->applyFontCheck->SetValue(true);
@@ -152,7 +136,7 @@ TEST_F(ContextMenuTest, PropertiesAreOneStepAndCancelChangesNothing) {
     EXPECT_FALSE(canvas->IsModified());
 
     canvas->SelectLast(s);
-    wxTEST_DIALOG(frame->RunCommand(ID_PROPERTIES), Properties([](PropertyDlg* d) {
+    wxTEST_DIALOG(RunCommand(ID_PROPERTIES), Properties([](PropertyDlg* d) {
                       // A web link shows in the link field; left alone, it stays a web link.
                       EXPECT_EQ(d->linkCtrl->GetValue(), "https://example.org");
                       d->fillPicker->SetColour(wxColour(200, 10, 10));
@@ -182,9 +166,9 @@ TEST_F(ContextMenuTest, PropertiesAreOneStepAndCancelChangesNothing) {
 }
 
 TEST_F(ContextMenuTest, DistillMakesOneHexagonPerTitledClusterInANewTab) {
-    TempFolder folder;
+    ScratchFolder folder;
     PlexaraCanvas* canvas = Canvas();
-    wxTEST_DIALOG(frame->RunCommand(ID_DISTILL),
+    wxTEST_DIALOG(RunCommand(ID_DISTILL),
                   ExpectMessage("Nothing to distill !", "Distill", wxOK));
     auto cluster = [&](const wxString& title, int x) {
         Cluster* c = new Cluster(wxPoint(x, 100), 2);
@@ -194,14 +178,14 @@ TEST_F(ContextMenuTest, DistillMakesOneHexagonPerTitledClusterInANewTab) {
         canvas->Edit([&] { canvas->GetModel().AddCluster(c); });
     };
     cluster("", 100);
-    wxTEST_DIALOG(frame->RunCommand(ID_DISTILL),
+    wxTEST_DIALOG(RunCommand(ID_DISTILL),
                   ExpectMessage("Cluster  has no text !\nNothing to distill.", "Distill", wxOK));
     cluster("Costs", 400);
     cluster("People", 700);
     ASSERT_TRUE(canvas->SaveModel(folder.File("workshop.pxm")));
     const std::string source = canvas->ModelKey();
 
-    frame->RunCommand(ID_DISTILL);
+    RunCommand(ID_DISTILL);
     ASSERT_EQ(PageCount(), 2u);
     // A new model with content, not saved yet.
     EXPECT_EQ(Caption(1), "*Distill from workshop");
@@ -221,7 +205,7 @@ TEST_F(ContextMenuTest, DistillMakesOneHexagonPerTitledClusterInANewTab) {
 }
 
 TEST_F(ContextMenuTest, TheSavedPictureIsTheViewAsShown) {
-    TempFolder folder;
+    ScratchFolder folder;
     PlexaraCanvas* canvas = Canvas();
     Shape* s = canvas->AddRectangle(300, 250, 0);
     canvas->Edit([&] {
@@ -237,7 +221,7 @@ TEST_F(ContextMenuTest, TheSavedPictureIsTheViewAsShown) {
 
     // The typed name has no extension: the chosen kind's is added.
     frame->SetPictureType(wxBITMAP_TYPE_PNG);
-    wxTEST_DIALOG(frame->RunCommand(ID_SAVE_PICTURE), ExpectFile(folder.File("view")));
+    wxTEST_DIALOG(RunCommand(ID_SAVE_PICTURE), ExpectFile(folder.File("view")));
     wxImage picture(folder.File("view.png"));
     ASSERT_TRUE(picture.IsOk());
     EXPECT_EQ(picture.GetSize(), canvas->GetClientSize());
@@ -252,12 +236,12 @@ TEST_F(ContextMenuTest, TheSavedPictureIsTheViewAsShown) {
 
     // A picture that cannot be written says so.
     wxFileName::Mkdir(folder.File("taken.png"));
-    wxTEST_DIALOG(frame->RunCommand(ID_SAVE_PICTURE), ExpectFile(folder.File("taken.png")),
+    wxTEST_DIALOG(RunCommand(ID_SAVE_PICTURE), ExpectFile(folder.File("taken.png")),
                   wxExpectModal<wxMessageDialog>(wxID_OK));
 }
 
 TEST_F(ContextMenuTest, TheWholeModelExportsAsPngSvgAndPdf) {
-    TempFolder folder;
+    ScratchFolder folder;
     PlexaraCanvas* canvas = Canvas();
     Shape* a = canvas->AddRectangle(100, 100, 0);
     canvas->AddRectangle(2600, 1900, 0);  // far outside the window
@@ -308,13 +292,13 @@ private:
 }  // namespace
 
 TEST_F(ContextMenuTest, TheExportTakesTheChosenFilterAndAsksPlainly) {
-    TempFolder folder;
+    ScratchFolder folder;
     PlexaraCanvas* canvas = Canvas();
     Shape* a = canvas->AddRectangle(100, 100, 0);
     canvas->AddRectangle(600, 400, 0);
     canvas->ClearSelection();
     // A name typed without an extension, the SVG filter chosen: an SVG drawing.
-    wxTEST_DIALOG(frame->RunCommand(ID_EXPORT_MODEL),
+    wxTEST_DIALOG(RunCommand(ID_EXPORT_MODEL),
                   ExpectFile(folder.File("drawing"), [](wxFileDialog* d) { d->SetFilterIndex(1); }));
     EXPECT_TRUE(Contents(folder.File("drawing.svg")).Contains("<svg"));
     EXPECT_FALSE(wxFileExists(folder.File("drawing.png")));
@@ -322,7 +306,7 @@ TEST_F(ContextMenuTest, TheExportTakesTheChosenFilterAndAsksPlainly) {
     // With a selection, the question says what it means and its buttons say what they do.
     canvas->Select(a);
     wxString asked;
-    wxTEST_DIALOG(frame->RunCommand(ID_EXPORT_MODEL),
+    wxTEST_DIALOG(RunCommand(ID_EXPORT_MODEL),
                   ExpectFile(folder.File("part"), [](wxFileDialog* d) { d->SetFilterIndex(2); }),
                   ExpectQuestion(wxID_YES, &asked));
     EXPECT_EQ(asked, "Export only the selected objects?|Only the selection|The whole model");

@@ -2,8 +2,8 @@
 // step back, gestures that make nothing leave no trace, the selection and the objects' marks
 // agree, and objects that go leave no pointer behind.
 
-#include "CanvasMouseTestSupport.h"
-#include "FrameTestSupport.h"
+#include "support/CanvasFixture.h"
+#include "support/FrameFixture.h"
 #include "model/Arrow.h"
 #include "model/Cluster.h"
 #include "model/Line.h"

@@ -2,8 +2,8 @@
 // stepping through the matches with wrap-around, a match hidden in a collapsed cluster, and the
 // find bar's count and keys.
 
-#include "CanvasTestSupport.h"
-#include "FrameTestSupport.h"
+#include "support/CanvasFixture.h"
+#include "support/FrameFixture.h"
 
 #include "commands/CommandIds.h"
 #include "frame/FindBar.h"
@@ -215,7 +215,7 @@ protected:
             ideas.push_back(Canvas()->AddRectangle(100 + 300 * i, 200, 0));
             ideas.back()->text = wxString::Format(U("Idée %d"), i + 1);
         }
-        frame->RunCommand(ID_FIND);
+        RunCommand(ID_FIND);
         bar = frame->findBar;
         ASSERT_NE(bar, nullptr);
     }
@@ -279,7 +279,7 @@ TEST_F(FindBarTest, EnterAndShiftEnterStepThroughTheMatchesAndEscapeCloses) {
     Press(WXK_ESCAPE);
     EXPECT_FALSE(bar->IsShown());
     // Find again brings it back with the same text.
-    frame->RunCommand(ID_FIND);
+    RunCommand(ID_FIND);
     EXPECT_TRUE(bar->IsShown());
     EXPECT_EQ(bar->field->GetValue(), "idee");
     EXPECT_EQ(frame->findBar, bar) << "one bar, shown again";

@@ -1,7 +1,7 @@
 // Command dispatch of the main window: every identifier reaches its action, tool selection,
 // enabled states with and without a model, alignment, colours, icons, zoom, About and help.
 
-#include "FrameTestSupport.h"
+#include "support/FrameFixture.h"
 
 #include "services/Resources.h"
 #include "commands/CommandIds.h"
@@ -55,7 +55,7 @@ TEST_F(FrameTest, EveryCommandReachesItsAction) {
         EXPECT_EQ(frame->CurrentMode(), id);
     };
     auto tool = [&](int id) {
-        frame->RunCommand(id);
+        RunCommand(id);
         modeIs(id);
         for (ButtonBar* bar : {frame->shapesBar, frame->actionsBar})
             for (int other : {ID_HEXAGON, ID_CIRCLE, ID_SELECTION, ID_DELETE, ID_LINK})
@@ -64,20 +64,20 @@ TEST_F(FrameTest, EveryCommandReachesItsAction) {
     // The format is kept for the next picture, and the picture is asked for at once.
     auto picture = [&](int id, int type) {
         AddShape(canvas, 700, 500);
-        wxTEST_DIALOG(frame->RunCommand(id), ExpectFile(""));
+        wxTEST_DIALOG(RunCommand(id), ExpectFile(""));
         EXPECT_EQ(frame->PictureType(), type);
     };
     // The outline is kept for the next cluster, and a cluster is asked for at once: with
     // nothing selected the model says so.
     auto outline = [&](int id, int style) {
         Canvas()->Deselect(nullptr);
-        wxTEST_DIALOG(frame->RunCommand(id),
+        wxTEST_DIALOG(RunCommand(id),
                       ExpectMessage("No shapes selected !", "Information", wxOK));
         EXPECT_EQ(frame->Preferences().clusterShape, style);
     };
     auto width = [&](int id, int px) {
-        frame->RunCommand(ID_SELECTION);
-        frame->RunCommand(id);
+        RunCommand(ID_SELECTION);
+        RunCommand(id);
         EXPECT_EQ(frame->Preferences().lineWidth, px);
         EXPECT_EQ(Canvas()->Mode(), ID_LINE);
     };
@@ -88,14 +88,14 @@ TEST_F(FrameTest, EveryCommandReachesItsAction) {
         canvas->Select(a);
         canvas->Select(b);
         const wxRect before = b->rect;
-        frame->RunCommand(id);
+        RunCommand(id);
         EXPECT_EQ(b->rect.GetPosition(),
                   before.GetPosition() + AlignmentOffset(id, a->rect, before));
         EXPECT_NE(b->rect, before);
     };
     auto zoom = [&](int id) {
         canvas->SetZoom(1.0);
-        frame->RunCommand(id);
+        RunCommand(id);
         EXPECT_TRUE(canvas->IsZoomAnimationRunning());
         EXPECT_DOUBLE_EQ(canvas->zoomTarget, id == ID_ZOOM_IN ? 1.2 : 1.0 / 1.2);
         EXPECT_EQ(canvas->animSteps, 10);
@@ -106,23 +106,23 @@ TEST_F(FrameTest, EveryCommandReachesItsAction) {
         {wxID_EXIT,
          [&](int id) {
              canvas->SetModified(true);
-             wxTEST_DIALOG(frame->RunCommand(id), Question(wxCANCEL));
+             wxTEST_DIALOG(RunCommand(id), Question(wxCANCEL));
              EXPECT_FALSE(Closing());
              canvas->SetModified(false);
          }},
         {wxID_PRINT,
          [&](int id) {
-             wxTEST_DIALOG(frame->RunCommand(id),
+             wxTEST_DIALOG(RunCommand(id),
                            ExpectMessage("Nothing to print !", "Error", wxOK));
          }},
         {wxID_PREVIEW,
          [&](int id) {
-             wxTEST_DIALOG(frame->RunCommand(id),
+             wxTEST_DIALOG(RunCommand(id),
                            ExpectMessage("Nothing to preview !", "Error", wxOK));
          }},
         {wxID_ABOUT,
          [&](int id) {
-             wxTEST_DIALOG(frame->RunCommand(id),
+             wxTEST_DIALOG(RunCommand(id),
                            ExpectMessage(AboutText("1.1.0"), "PlexaraPro info", wxOK));
          }},
         {ID_ZOOM_IN, zoom},
@@ -130,66 +130,66 @@ TEST_F(FrameTest, EveryCommandReachesItsAction) {
         {ID_ZOOM_TO_FIT,
          [&](int id) {
              AddShape(canvas, 50, 50);
-             frame->RunCommand(id);
+             RunCommand(id);
              EXPECT_TRUE(canvas->IsZoomAnimationRunning());
              EXPECT_EQ(canvas->animSteps, 20);
              canvas->zoomTimer->Stop();
          }},
         {ID_PANNING,
          [&](int id) {
-             frame->RunCommand(id);
+             RunCommand(id);
              modeIs(id);
          }},
         {ID_ADD_NOTE,
          [&](int id) {
-             frame->RunCommand(id);
+             RunCommand(id);
              modeIs(id);
          }},
         {ID_DELETE_NOTE,
          [&](int id) {
-             frame->RunCommand(id);
+             RunCommand(id);
              modeIs(id);
          }},
         {ID_CLUSTER,
          [&](int id) {
              canvas->Deselect(nullptr);
-             wxTEST_DIALOG(frame->RunCommand(id),
+             wxTEST_DIALOG(RunCommand(id),
                            ExpectMessage("You must select at least one shape to create a cluster",
                                          "Message", wxOK));
          }},
         {ID_UNCLUSTER,
          [&](int id) {
              canvas->SetMode(ID_HEXAGON);
-             frame->RunCommand(id);
+             RunCommand(id);
              modeIs(ID_SELECTION);
          }},
         {ID_REORGANISE,
          [&](int id) {
              canvas->SetMode(ID_HEXAGON);
-             frame->RunCommand(id);
+             RunCommand(id);
              modeIs(ID_SELECTION);
          }},
         {ID_NEW,
          [&](int id) {
              const size_t before = PageCount();
-             frame->RunCommand(id);
+             RunCommand(id);
              EXPECT_EQ(PageCount(), before + 1);
              frame->notebook->SetSelection(0);
          }},
         {ID_SAVE,
          [&](int id) {
              canvas->SetFileName(wxString());
-             wxTEST_DIALOG(frame->RunCommand(id), ExpectFile(""));
+             wxTEST_DIALOG(RunCommand(id), ExpectFile(""));
          }},
-        {ID_SAVE_AS, [&](int id) { wxTEST_DIALOG(frame->RunCommand(id), ExpectFile("")); }},
+        {ID_SAVE_AS, [&](int id) { wxTEST_DIALOG(RunCommand(id), ExpectFile("")); }},
         {ID_OPEN,
          [&](int id) {
-             wxTEST_DIALOG(frame->RunCommand(id), ExpectFile(""));
+             wxTEST_DIALOG(RunCommand(id), ExpectFile(""));
              EXPECT_EQ(Canvas(), canvas);
          }},
         {ID_OPEN_TEMPLATE,
          [&](int id) {
-             wxTEST_DIALOG(frame->RunCommand(id), ExpectFile(""));
+             wxTEST_DIALOG(RunCommand(id), ExpectFile(""));
              EXPECT_EQ(Canvas(), canvas);
          }},
         {ID_SAVE_BMP, [&](int id) { picture(id, wxBITMAP_TYPE_BMP); }},
@@ -199,14 +199,14 @@ TEST_F(FrameTest, EveryCommandReachesItsAction) {
         {ID_SAVE_TIFF, [&](int id) { picture(id, wxBITMAP_TYPE_TIFF); }},
         {ID_SHAPE_COLOUR,
          [&](int id) {
-             frame->RunCommand(id);
+             RunCommand(id);
              modeIs(id);
              EXPECT_TRUE(frame->fillColourToggle->GetValue());
              EXPECT_FALSE(frame->textColourToggle->GetValue());
          }},
         {ID_TEXT_COLOUR,
          [&](int id) {
-             frame->RunCommand(id);
+             RunCommand(id);
              modeIs(id);
              EXPECT_FALSE(frame->fillColourToggle->GetValue());
              EXPECT_TRUE(frame->textColourToggle->GetValue());
@@ -217,55 +217,55 @@ TEST_F(FrameTest, EveryCommandReachesItsAction) {
         {ID_FULL_SCREEN,
          [&](int id) {
              const bool before = frame->IsFullScreen();
-             frame->RunCommand(id);
+             RunCommand(id);
              EXPECT_NE(frame->IsFullScreen(), before);
-             frame->RunCommand(id);
+             RunCommand(id);
              EXPECT_EQ(frame->IsFullScreen(), before);
          }},
         {ID_SHOW_ICONS,
          [&](int id) {
              const bool before = canvas->ShowsIcons();
-             frame->RunCommand(id);
+             RunCommand(id);
              EXPECT_NE(canvas->ShowsIcons(), before);
              EXPECT_EQ(frame->iconsBar->IsButtonPressed(id), canvas->ShowsIcons());
          }},
         {ID_SHOW_NUMBERS,
          [&](int id) {
              const bool before = canvas->ShowsNumbers();
-             frame->RunCommand(id);
+             RunCommand(id);
              EXPECT_NE(canvas->ShowsNumbers(), before);
              EXPECT_EQ(frame->iconsBar->IsButtonPressed(id), canvas->ShowsNumbers());
          }},
         {ID_STAIRS_ARROW,
          [&](int id) {
-             frame->RunCommand(id);
+             RunCommand(id);
              modeIs(id);
          }},
         {ID_CURVED_ARROW,
          [&](int id) {
-             frame->RunCommand(id);
+             RunCommand(id);
              modeIs(id);
          }},
         {ID_STRAIGHT_ARROW,
          [&](int id) {
-             frame->RunCommand(id);
+             RunCommand(id);
              modeIs(id);
          }},
         {ID_LINE,
          [&](int id) {
-             frame->RunCommand(id);
+             RunCommand(id);
              modeIs(id);
          }},
         {ID_SNAP,
          [&](int id) {
              for (bool on : {true, false}) {
-                 frame->RunCommand(id);
+                 RunCommand(id);
                  EXPECT_EQ(canvas->Magnet(), on);
                  EXPECT_EQ(frame->magnetBar->IsButtonPressed(id), on);
              }
          }},
         {ID_PAGE_SETUP,
-         [&](int id) { wxTEST_DIALOG(frame->RunCommand(id), wxExpectAny(wxID_CANCEL)); }},
+         [&](int id) { wxTEST_DIALOG(RunCommand(id), wxExpectAny(wxID_CANCEL)); }},
         {ID_LINE_1PX, [&](int id) { width(id, 1); }},
         {ID_LINE_2PX, [&](int id) { width(id, 2); }},
         {ID_LINE_5PX, [&](int id) { width(id, 5); }},
@@ -279,7 +279,7 @@ TEST_F(FrameTest, EveryCommandReachesItsAction) {
         checks[id] = align;
     for (const auto& page : helpPages)
         checks[page.first] = [&](int id) {
-            frame->RunCommand(id);
+            RunCommand(id);
             ASSERT_FALSE(openedUrls.empty());
             wxFileName file = wxFileName::URLToFileName(openedUrls.back());
             EXPECT_EQ(file.GetFullName(), helpPages.at(id));
@@ -289,7 +289,7 @@ TEST_F(FrameTest, EveryCommandReachesItsAction) {
         checks[id] = [&](int id) {
             canvas->SetMode(ID_HEXAGON);
             const size_t pages = PageCount();
-            frame->RunCommand(id);
+            RunCommand(id);
             EXPECT_EQ(Canvas()->Mode(), ID_HEXAGON);
             EXPECT_EQ(PageCount(), pages);
         };
@@ -297,52 +297,52 @@ TEST_F(FrameTest, EveryCommandReachesItsAction) {
     // Dialogs of their own, cancelled.
     for (int id : {static_cast<int>(wxID_PREFERENCES), static_cast<int>(ID_PARAMETERS)})
         checks[id] = [&](int id) {
-            wxTEST_DIALOG(frame->RunCommand(id), wxExpectAny(wxID_CANCEL));
+            wxTEST_DIALOG(RunCommand(id), wxExpectAny(wxID_CANCEL));
         };
     for (int id : {ID_SAVE_PICTURE, ID_EXPORT_MODEL})
         checks[id] = [&](int id) {
             AddShape(canvas, 700, 500);
-            wxTEST_DIALOG(frame->RunCommand(id), ExpectFile(""));
+            wxTEST_DIALOG(RunCommand(id), ExpectFile(""));
         };
     checks[ID_PROPERTIES] = [&](int id) {
         Shape* s = AddShape(canvas, 500, 500);
         canvas->Deselect(nullptr);
         canvas->Select(s);
-        wxTEST_DIALOG(frame->RunCommand(id), wxExpectAny(wxID_CANCEL));
+        wxTEST_DIALOG(RunCommand(id), wxExpectAny(wxID_CANCEL));
     };
     checks[ID_DISTILL] = [&](int id) {
         // Clusters without a title give nothing to distill.
         const size_t pages = PageCount();
-        wxTEST_DIALOG(frame->RunCommand(id), wxExpectModal<wxMessageDialog>(wxID_OK));
+        wxTEST_DIALOG(RunCommand(id), wxExpectModal<wxMessageDialog>(wxID_OK));
         EXPECT_EQ(PageCount(), pages);
     };
 
     // Ideas by hand and through text: their dialogs, cancelled, add nothing.
     checks[ID_BRAINSTORMING] = [&](int id) {
         canvas->SetMode(ID_HEXAGON);
-        wxTEST_DIALOG(frame->RunCommand(id), wxExpectAny(wxID_CANCEL));
+        wxTEST_DIALOG(RunCommand(id), wxExpectAny(wxID_CANCEL));
         EXPECT_EQ(Canvas()->Mode(), ID_SELECTION);
         EXPECT_TRUE(Canvas()->Shapes().empty());
         frame->notebook->SetSelection(0);
     };
     // Ask your AI: its dialog, cancelled, sends nothing.
     checks[ID_ASK_AI] = [&](int id) {
-        wxTEST_DIALOG(frame->RunCommand(id), wxExpectAny(wxID_CANCEL));
+        wxTEST_DIALOG(RunCommand(id), wxExpectAny(wxID_CANCEL));
         EXPECT_TRUE(frame->aiRequests.empty());
     };
     checks[ID_NEW_WITH_SHAPES] = [&](int id) {
         const size_t pages = PageCount();
-        wxTEST_DIALOG(frame->RunCommand(id), wxExpectAny(wxID_CANCEL));
+        wxTEST_DIALOG(RunCommand(id), wxExpectAny(wxID_CANCEL));
         EXPECT_EQ(PageCount(), pages);
     };
     checks[ID_IMPORT_TEXT] = [&](int id) {
         const size_t pages = PageCount();
-        wxTEST_DIALOG(frame->RunCommand(id), ExpectFile(""));
+        wxTEST_DIALOG(RunCommand(id), ExpectFile(""));
         EXPECT_EQ(PageCount(), pages);
     };
     checks[ID_SAVE_TEXT] = [&](int id) {
         AddShape(canvas, 700, 500);
-        wxTEST_DIALOG(frame->RunCommand(id), ExpectFile(""));
+        wxTEST_DIALOG(RunCommand(id), ExpectFile(""));
     };
     checks[ID_IMPORT_MAP] = checks[ID_IMPORT_TEXT];
     checks[ID_EXPORT_MAP] = checks[ID_SAVE_TEXT];
@@ -354,7 +354,7 @@ TEST_F(FrameTest, EveryCommandReachesItsAction) {
         canvas->Deselect(nullptr);
         canvas->Select(s);
         const size_t before = canvas->Shapes().size();
-        frame->RunCommand(id);
+        RunCommand(id);
         EXPECT_EQ(canvas->Shapes().size(), before - 1);
         ASSERT_EQ(PlexaraCanvas::Clipboard().size(), 1u);
     };
@@ -362,13 +362,13 @@ TEST_F(FrameTest, EveryCommandReachesItsAction) {
         Shape* s = canvas->AddRectangle(300, 300, 0);
         canvas->Deselect(nullptr);
         canvas->Select(s);
-        frame->RunCommand(id);
+        RunCommand(id);
         ASSERT_EQ(PlexaraCanvas::Clipboard().size(), 1u);
         EXPECT_EQ(PlexaraCanvas::Clipboard()[0]->ObjName, "RECTANGLE");
     };
     checks[wxID_PASTE] = [&](int id) {
         const size_t before = canvas->Shapes().size();
-        frame->RunCommand(id);
+        RunCommand(id);
         EXPECT_EQ(canvas->Shapes().size(), before + (PlexaraCanvas::Clipboard().empty() ? 0 : 1));
     };
     checks[ID_UNDO] = [&](int id) {
@@ -376,7 +376,7 @@ TEST_F(FrameTest, EveryCommandReachesItsAction) {
         const size_t before = canvas->Shapes().size();
         canvas->PushUndo();
         canvas->AddHexagon(900, 300);
-        frame->RunCommand(id);
+        RunCommand(id);
         EXPECT_EQ(canvas->Shapes().size(), before);
     };
     checks[ID_REDO] = [&](int id) {
@@ -384,7 +384,7 @@ TEST_F(FrameTest, EveryCommandReachesItsAction) {
         const size_t before = canvas->Shapes().size();
         canvas->AddHexagon(900, 600);
         canvas->Undo();
-        frame->RunCommand(id);
+        RunCommand(id);
         EXPECT_EQ(canvas->Shapes().size(), before + 1);
     };
     auto clusterOf = [&]() {
@@ -398,7 +398,7 @@ TEST_F(FrameTest, EveryCommandReachesItsAction) {
     };
     // The find bar opens under the models, with the keyboard in its field.
     checks[ID_FIND] = [&](int id) {
-        frame->RunCommand(id);
+        RunCommand(id);
         ASSERT_NE(frame->findBar, nullptr);
         EXPECT_TRUE(frame->findBar->IsShown());
         frame->HideFindBar();
@@ -406,14 +406,14 @@ TEST_F(FrameTest, EveryCommandReachesItsAction) {
     checks[ID_COLLAPSE] = [&](int id) {
         Cluster* k = clusterOf();
         const wxRect expanded = k->rect;
-        frame->RunCommand(id);
+        RunCommand(id);
         EXPECT_FALSE(k->IsExpanded);
         EXPECT_EQ(k->rect, wxRect(expanded).Inflate(-100, -100));
     };
     checks[ID_EXPAND] = [&](int id) {
         Cluster* k = clusterOf();
-        frame->RunCommand(ID_COLLAPSE);
-        frame->RunCommand(id);
+        RunCommand(ID_COLLAPSE);
+        RunCommand(id);
         EXPECT_TRUE(k->IsExpanded);
     };
 
@@ -429,7 +429,7 @@ TEST_F(FrameTest, EveryCommandReachesItsAction) {
     }
     EXPECT_EQ(checks.size(), AllCommandIds().size());
 
-    frame->RunCommand(6051);
+    RunCommand(6051);
     EXPECT_TRUE(log.Contains(wxLOG_Warning, "Commande inconnue : ID = 6051"));
 }
 
@@ -464,16 +464,16 @@ TEST_F(FrameTest, ChoosingTheCurrentToolAgainChangesNothing) {
     ASSERT_EQ(frame->CurrentMode(), ID_SELECTION);
     // The model's own mode is left alone, not even reset.
     Canvas()->SetModeQuietly(ID_HEXAGON);
-    frame->RunCommand(ID_SELECTION);
+    RunCommand(ID_SELECTION);
     EXPECT_EQ(Canvas()->Mode(), ID_HEXAGON);
     // A click on the pressed button releases it in the bar; it comes back.
     frame->actionsBar->ToggleButton(ID_SELECTION, false);
-    frame->RunCommand(ID_SELECTION);
+    RunCommand(ID_SELECTION);
     EXPECT_TRUE(frame->actionsBar->IsButtonPressed(ID_SELECTION));
 
     // Without a model the buttons follow but the current tool stays.
     frame->notebook->DeleteAllPages();
-    frame->RunCommand(ID_CIRCLE);
+    RunCommand(ID_CIRCLE);
     EXPECT_TRUE(frame->shapesBar->IsButtonPressed(ID_CIRCLE));
     EXPECT_FALSE(frame->actionsBar->IsButtonPressed(ID_SELECTION));
     EXPECT_EQ(frame->CurrentMode(), ID_SELECTION);
@@ -482,16 +482,16 @@ TEST_F(FrameTest, ChoosingTheCurrentToolAgainChangesNothing) {
 TEST_F(FrameTest, ZoomCommandsStopAtTheLimitsAndDuringAnAnimation) {
     PlexaraCanvas* canvas = Canvas();
     canvas->SetZoom(10.0);
-    frame->RunCommand(ID_ZOOM_IN);
+    RunCommand(ID_ZOOM_IN);
     EXPECT_FALSE(canvas->IsZoomAnimationRunning());
     canvas->SetZoom(0.1);
-    frame->RunCommand(ID_ZOOM_OUT);
+    RunCommand(ID_ZOOM_OUT);
     EXPECT_FALSE(canvas->IsZoomAnimationRunning());
 
     canvas->SetZoom(1.0);
-    frame->RunCommand(ID_ZOOM_IN);
+    RunCommand(ID_ZOOM_IN);
     ASSERT_TRUE(canvas->IsZoomAnimationRunning());
-    frame->RunCommand(ID_ZOOM_OUT);
+    RunCommand(ID_ZOOM_OUT);
     EXPECT_DOUBLE_EQ(canvas->zoomTarget, 1.2);
     canvas->zoomTimer->Stop();
 }
@@ -609,7 +609,7 @@ TEST_F(FrameTest, WithoutAModelOnlySaveSnapAiAndDevelopAreDisabled) {
     EXPECT_EQ(frame->actionsBar->IsButtonEnabled(ID_DELETE), deleteBefore);
 
     // A new model brings them back.
-    frame->RunCommand(ID_NEW);
+    RunCommand(ID_NEW);
     Update(frame, ID_SAVE);
     EXPECT_TRUE(frame->magnetBar->IsButtonEnabled(ID_SNAP));
 }
@@ -649,7 +649,7 @@ TEST_F(FrameTest, ACommandIsUsableExactlyWhenItHasSomethingToWorkOn) {
     // A new model: empty, or holding a shape, a selected shape and a titled cluster, with the
     // first shape in the clipboard.
     auto model = [&](bool full) {
-        frame->RunCommand(ID_NEW);
+        RunCommand(ID_NEW);
         PlexaraCanvas* canvas = Canvas();
         canvas->Deselect(nullptr);
         if (full) {
@@ -676,10 +676,10 @@ TEST_F(FrameTest, ACommandIsUsableExactlyWhenItHasSomethingToWorkOn) {
         std::function<void(int id)> runEmpty;  // how it runs on the empty model
         std::function<void(int id)> runFull;   // on the full one; null: not run there
     };
-    auto run = [this](int id) { frame->RunCommand(id); };
+    auto run = [this](int id) { RunCommand(id); };
     auto says = [this](const char* text, const char* caption) {
         return [this, text, caption](int id) {
-            wxTEST_DIALOG(frame->RunCommand(id), ExpectMessage(text, caption, wxOK));
+            wxTEST_DIALOG(RunCommand(id), ExpectMessage(text, caption, wxOK));
         };
     };
     const Case cases[] = {
@@ -692,7 +692,7 @@ TEST_F(FrameTest, ACommandIsUsableExactlyWhenItHasSomethingToWorkOn) {
         {ID_UNCLUSTER, run, nullptr},
         {ID_CLUSTER,
          says("You must select at least one shape to create a cluster", "Message"),
-         [this](int id) { wxTEST_DIALOG(frame->RunCommand(id), AnswerTitle("new")); }},
+         [this](int id) { wxTEST_DIALOG(RunCommand(id), AnswerTitle("new")); }},
         {ID_DISTILL, says("Nothing to distill !", "Distill"), run},
     };
     for (const Case& c : cases) {
@@ -775,15 +775,15 @@ TEST_F(FrameTest, AlignmentMovesEverySelectedObjectOntoTheFirst) {
     // One selected object: nothing moves.
     canvas->Select(second);
     const wxRect alone = second->rect;
-    frame->RunCommand(ID_ALIGN_LEFT);
+    RunCommand(ID_ALIGN_LEFT);
     EXPECT_EQ(second->rect, alone);
 
     canvas->Deselect(nullptr);
     for (Shape* s : {first, second, third})
         canvas->Select(s);
     const wxRect reference = first->rect;
-    frame->RunCommand(ID_ALIGN_LEFT);
-    frame->RunCommand(ID_ALIGN_BOTTOM);
+    RunCommand(ID_ALIGN_LEFT);
+    RunCommand(ID_ALIGN_BOTTOM);
     EXPECT_EQ(first->rect, reference);
     for (Shape* s : {second, third}) {
         EXPECT_EQ(s->rect.x, reference.x);
@@ -805,7 +805,7 @@ TEST_F(FrameTest, PickedColoursChangeOnlyTheSelectedModel) {
     EXPECT_EQ(frame->Preferences().shapeFill, frameFill);
     EXPECT_EQ(frame->Preferences().text, frameText);
 
-    frame->RunCommand(ID_NEW);
+    RunCommand(ID_NEW);
     EXPECT_EQ(Canvas()->DefaultFillColour(), frameFill);
     EXPECT_EQ(Canvas()->DefaultTextColour(), frameText);
 
@@ -817,7 +817,7 @@ TEST_F(FrameTest, PickedColoursChangeOnlyTheSelectedModel) {
 }
 
 TEST_F(FrameTest, FillStyleFollowsTheSelectedPage) {
-    frame->RunCommand(ID_NEW);
+    RunCommand(ID_NEW);
     frame->notebook->SetSelection(0);
     frame->SetFillStyle(true);
     EXPECT_TRUE(Page(0)->SolidFill());

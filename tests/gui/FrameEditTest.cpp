@@ -2,7 +2,8 @@
 // ribbon controls are changes, saving under a typed name, and what the window shows of the
 // selected model (title, tools, toggles).
 
-#include "FrameTestSupport.h"
+#include "support/FrameFixture.h"
+#include "support/ScratchFolder.h"
 
 #include "commands/CommandIds.h"
 #include "model/Cluster.h"
@@ -50,18 +51,6 @@ void PressButton(wxWindow* root, int id) {
     button->ProcessWindowEvent(e);
 }
 
-class TempFolder {
-public:
-    TempFolder() {
-        path = wxFileName::CreateTempFileName("plexara-edit");
-        wxRemoveFile(path);
-        wxFileName::Mkdir(path);
-    }
-    ~TempFolder() { wxFileName::Rmdir(path, wxPATH_RMDIR_RECURSIVE); }
-    wxString File(const wxString& name) const { return path + "/" + name; }
-    wxString path;
-};
-
 wxString Contents(const wxString& path) {
     wxFFile in(path, "r");
     wxString text;
@@ -74,9 +63,8 @@ wxString Contents(const wxString& path) {
 
 class FrameEditTest : public FrameTest {
 protected:
-    // A shown window, as the mouse needs one; a failed toolkit check fails the test.
+    // A shown window, as the mouse needs one.
     void SetUp() override {
-        FailOnToolkitAsserts();
         FrameTest::SetUp();
         frame->Show();
     }
@@ -85,7 +73,6 @@ protected:
             if (canvas->HasCapture())
                 canvas->ReleaseMouse();
         FrameTest::TearDown();
-        wxSetDefaultAssertHandler();
     }
     // Two hexagons grouped into a cluster titled `title`.
     Cluster* MakeCluster(PlexaraCanvas* canvas, const wxString& title) {
@@ -130,7 +117,7 @@ TEST_F(FrameEditTest, UnclusteringWhileTheTitleIsTypedKeepsNothingThatWent) {
 }
 
 TEST_F(FrameEditTest, ClosingATabWhileTypingAsksAboutTheTypedText) {
-    TempFolder folder;
+    ScratchFolder folder;
     PlexaraCanvas* canvas = Canvas();
     Shape* s = canvas->AddHexagon(300, 300);
     canvas->SetFileName(folder.File("typed.pxm"));
@@ -168,7 +155,7 @@ TEST_F(FrameEditTest, RibbonEditsAreChangesThatUndoTakesBack) {
              c->Select(c->AddRectangle(200, 200, 0));
              c->Select(c->AddRectangle(500, 420, 0));
          },
-         [this](PlexaraCanvas*) { frame->RunCommand(ID_ALIGN_TOP); },
+         [this](PlexaraCanvas*) { RunCommand(ID_ALIGN_TOP); },
          [](PlexaraCanvas* c) { return c->ModelKey(); }},
         {"reorganise",
          [this](PlexaraCanvas* c) {
@@ -191,7 +178,7 @@ TEST_F(FrameEditTest, RibbonEditsAreChangesThatUndoTakesBack) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        frame->RunCommand(ID_NEW);
+        RunCommand(ID_NEW);
         PlexaraCanvas* canvas = Canvas();
         k.prepare(canvas);
         canvas->SetModified(false);
@@ -206,7 +193,7 @@ TEST_F(FrameEditTest, RibbonEditsAreChangesThatUndoTakesBack) {
 }
 
 TEST_F(FrameEditTest, SaveAsAddsTheExtensionAndAsksBeforeReplacing) {
-    TempFolder folder;
+    ScratchFolder folder;
     Canvas()->AddHexagon(200, 200);
     Canvas()->SetModified(true);
     bool saved = false;
@@ -235,7 +222,7 @@ TEST_F(FrameEditTest, SaveAsAddsTheExtensionAndAsksBeforeReplacing) {
 }
 
 TEST_F(FrameEditTest, TheWindowShowsTheSelectedModel) {
-    frame->RunCommand(ID_NEW);
+    RunCommand(ID_NEW);
     ASSERT_EQ(PageCount(), 2u);
     wxTheApp->ProcessIdle();
     EXPECT_EQ(frame->GetTitle(), Caption(1) + " - " + wxTheApp->GetAppName());
@@ -246,7 +233,7 @@ TEST_F(FrameEditTest, TheWindowShowsTheSelectedModel) {
     EXPECT_EQ(frame->GetTitle(), Caption(1) + " - " + wxTheApp->GetAppName());
 
     // The view toggles follow the page shown.
-    frame->RunCommand(ID_SHOW_NUMBERS);
+    RunCommand(ID_SHOW_NUMBERS);
     EXPECT_TRUE(Page(1)->ShowsNumbers());
     frame->notebook->SetSelection(0);
     EXPECT_FALSE(frame->iconsBar->IsButtonPressed(ID_SHOW_NUMBERS));
@@ -256,7 +243,7 @@ TEST_F(FrameEditTest, TheWindowShowsTheSelectedModel) {
     // The tool in use is pressed, whichever panel holds it.
     for (int tool : {ID_LINE, ID_STRAIGHT_ARROW, ID_STAIRS_ARROW, ID_CURVED_ARROW}) {
         SCOPED_TRACE(tool);
-        frame->RunCommand(tool);
+        RunCommand(tool);
         bool pressed =
             frame->shapesBar->IsButtonPressed(tool) || frame->actionsBar->IsButtonPressed(tool);
         for (wxBitmapToggleButton* button : frame->arrowTools) {
@@ -278,11 +265,11 @@ TEST_F(FrameEditTest, TheWindowShowsTheSelectedModel) {
 }
 
 TEST_F(FrameEditTest, AModelOpenedAtStartLeavesNoEmptyModelBeside) {
-    TempFolder folder;
+    ScratchFolder folder;
     Canvas()->AddHexagon(200, 200);
     ASSERT_TRUE(Canvas()->SaveModel(folder.File("start.pxm")));
     frame->notebook->DeleteAllPages();
-    frame->RunCommand(ID_NEW);  // the model every start opens
+    RunCommand(ID_NEW);  // the model every start opens
     PlexaraCanvas* opened = frame->OpenFile(folder.File("start.pxm"));
     ASSERT_NE(opened, nullptr);
     ASSERT_EQ(PageCount(), 2u);

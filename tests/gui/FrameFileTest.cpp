@@ -1,7 +1,8 @@
 // File commands of the main window: new models and their numbers, open, templates, save, save as,
 // quitting and closing with unsaved work, printing messages and page set-up.
 
-#include "FrameTestSupport.h"
+#include "support/FrameFixture.h"
+#include "support/ScratchFolder.h"
 
 #include "commands/CommandIds.h"
 #include "model/Shape.h"
@@ -17,27 +18,12 @@
 namespace {
 
 // A folder of its own for each test, removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        path = wxFileName::CreateTempFileName("plexara-frame");
-        wxRemoveFile(path);
-        wxFileName::Mkdir(path);
-    }
-    ~TempFolder() { wxFileName::Rmdir(path, wxPATH_RMDIR_RECURSIVE); }
-    wxString File(const wxString& name) const { return path + "/" + name; }
-    wxString Write(const wxString& name, const char* text) const {
-        wxFFile out(File(name), "w");
-        out.Write(wxString::FromUTF8(text));
-        return File(name);
-    }
+struct TempFolder : ScratchFolder {
     // A file name taken by a folder: writing to it fails whoever runs the test.
     wxString Blocked(const wxString& name) const {
         wxFileName::Mkdir(File(name));
         return File(name);
     }
-
-    wxString path;
 };
 
 const char* const emptyModel =
@@ -74,7 +60,7 @@ TEST_F(FrameTest, NewModelsAreNumberedAndOnlyTheFirstHasATooltip) {
     EXPECT_EQ(Caption(0), "Plexara Model  1");
     EXPECT_EQ(frame->notebook->GetPageToolTip(0), "New Plexara Model");
 
-    frame->RunCommand(ID_NEW);
+    RunCommand(ID_NEW);
     ASSERT_EQ(PageCount(), 2u);
     EXPECT_EQ(Caption(1), "Plexara Model  2");
     EXPECT_EQ(frame->notebook->GetSelection(), 1);
@@ -87,7 +73,7 @@ TEST_F(FrameTest, NewModelsAreNumberedAndOnlyTheFirstHasATooltip) {
     wxTEST_DIALOG(frame->OpenFile(folder.File("missing.pxm")),
                   wxExpectModal<wxMessageDialog>(wxID_OK).Optional());
     EXPECT_EQ(Caption(2), "missing");
-    frame->RunCommand(ID_NEW);
+    RunCommand(ID_NEW);
     EXPECT_EQ(Caption(3), "Plexara Model  3");
 }
 
@@ -100,7 +86,7 @@ TEST_F(FrameTest, OpenAsksForAModelAndNamesThePageAfterTheFile) {
         EXPECT_TRUE(dialog->HasFlag(wxFD_OPEN));
         EXPECT_TRUE(dialog->HasFlag(wxFD_FILE_MUST_EXIST));
     };
-    wxTEST_DIALOG(frame->RunCommand(ID_OPEN), ExpectFile(path, check));
+    wxTEST_DIALOG(RunCommand(ID_OPEN), ExpectFile(path, check));
 
     ASSERT_EQ(PageCount(), 2u);
     EXPECT_EQ(frame->notebook->GetSelection(), 1);
@@ -110,7 +96,7 @@ TEST_F(FrameTest, OpenAsksForAModelAndNamesThePageAfterTheFile) {
     EXPECT_EQ(frame->modelCounter, 2);
 
     // Cancel opens nothing.
-    wxTEST_DIALOG(frame->RunCommand(ID_OPEN), ExpectFile(""));
+    wxTEST_DIALOG(RunCommand(ID_OPEN), ExpectFile(""));
     EXPECT_EQ(PageCount(), 2u);
 }
 
@@ -118,7 +104,7 @@ TEST_F(FrameTest, OpeningAVanishedFileIsReportedAndOpensNothing) {
     LogCapture log;
     TempFolder folder;
     const wxString path = folder.Write("gone.pxm", emptyModel);
-    wxTEST_DIALOG(frame->RunCommand(ID_OPEN),
+    wxTEST_DIALOG(RunCommand(ID_OPEN),
                   ExpectFile(path, nullptr, [&] { wxRemoveFile(path); }));
     EXPECT_EQ(PageCount(), 1u);
     EXPECT_TRUE(log.Contains(wxLOG_Error, "Fichier introuvable : " + path));
@@ -135,7 +121,7 @@ TEST_F(FrameTest, AnUnreadableFileOpensAsANamelessModelThatSaveAsksAbout) {
     // Save must not replace the unreadable file: it asks for a name.
     Modify(Canvas());
     auto check = [](wxFileDialog* d) { EXPECT_EQ(d->GetMessage(), "Save the current model"); };
-    wxTEST_DIALOG(frame->RunCommand(ID_SAVE), ExpectFile("", check));
+    wxTEST_DIALOG(RunCommand(ID_SAVE), ExpectFile("", check));
     EXPECT_TRUE(Canvas()->IsModified());
     wxFFile in(path);
     wxString text;
@@ -151,7 +137,7 @@ TEST_F(FrameTest, TemplatesOpenWithoutAFileName) {
         EXPECT_EQ(dialog->GetWildcard(), "Plexara Template(*.pxt)|*.pxt");
         EXPECT_TRUE(dialog->HasFlag(wxFD_FILE_MUST_EXIST));
     };
-    wxTEST_DIALOG(frame->RunCommand(ID_OPEN_TEMPLATE), ExpectFile(path, check),
+    wxTEST_DIALOG(RunCommand(ID_OPEN_TEMPLATE), ExpectFile(path, check),
                   wxExpectModal<wxMessageDialog>(wxID_OK).Optional());
     ASSERT_EQ(PageCount(), 2u);
     EXPECT_EQ(Caption(1), "meeting");
@@ -159,7 +145,7 @@ TEST_F(FrameTest, TemplatesOpenWithoutAFileName) {
 
     // Save asks for a new name instead of writing over the template.
     Modify(Canvas());
-    wxTEST_DIALOG(frame->RunCommand(ID_SAVE), ExpectFile(""));
+    wxTEST_DIALOG(RunCommand(ID_SAVE), ExpectFile(""));
     EXPECT_TRUE(Canvas()->IsModified());
 }
 
@@ -227,43 +213,43 @@ auto Question(int answer) {
 }  // namespace
 
 TEST_F(FrameTest, QuitAsksAboutEveryModifiedModelAndCancelStops) {
-    frame->RunCommand(ID_NEW);
-    frame->RunCommand(ID_NEW);
+    RunCommand(ID_NEW);
+    RunCommand(ID_NEW);
     Modify(Page(0));
     Modify(Page(2));  // page 1 stays unchanged and is not asked about
 
-    wxTEST_DIALOG(frame->RunCommand(wxID_EXIT), Question(wxNO), Question(wxCANCEL));
+    wxTEST_DIALOG(RunCommand(wxID_EXIT), Question(wxNO), Question(wxCANCEL));
     EXPECT_FALSE(Closing());
     EXPECT_TRUE(Page(0)->IsModified());
     EXPECT_TRUE(Page(2)->IsModified());
     // The model asked about last is the one shown.
     EXPECT_EQ(frame->notebook->GetSelection(), 2);
 
-    wxTEST_DIALOG(frame->RunCommand(wxID_EXIT), Question(wxNO), Question(wxNO));
+    wxTEST_DIALOG(RunCommand(wxID_EXIT), Question(wxNO), Question(wxNO));
     EXPECT_TRUE(Closing());
 }
 
 TEST_F(FrameTest, QuitStopsWhenTheSaveFails) {
     Modify(Canvas());
     Canvas()->SetFileName(unwritable);
-    wxTEST_DIALOG(frame->RunCommand(wxID_EXIT), Question(wxYES), SaveErrorBox());
+    wxTEST_DIALOG(RunCommand(wxID_EXIT), Question(wxYES), SaveErrorBox());
     EXPECT_FALSE(Closing());
     EXPECT_TRUE(Canvas()->IsModified());
 
     // Yes on a model never saved, then Cancel in the file dialog, stops too.
     Canvas()->SetFileName(wxString());
-    wxTEST_DIALOG(frame->RunCommand(wxID_EXIT), Question(wxYES), ExpectFile(""));
+    wxTEST_DIALOG(RunCommand(wxID_EXIT), Question(wxYES), ExpectFile(""));
     EXPECT_FALSE(Closing());
 }
 
 TEST_F(FrameTest, QuitWithNothingModifiedClosesAtOnce) {
-    frame->RunCommand(ID_NEW);
-    frame->RunCommand(wxID_EXIT);
+    RunCommand(ID_NEW);
+    RunCommand(wxID_EXIT);
     EXPECT_TRUE(Closing());
 }
 
 TEST_F(FrameTest, TheCloseBoxAsksAboutEveryModifiedModel) {
-    frame->RunCommand(ID_NEW);
+    RunCommand(ID_NEW);
     Modify(Page(0));
     Modify(Page(1));
     bool closed = true;
@@ -307,12 +293,12 @@ TEST_F(FrameTest, PrintAndPreviewNeedSomethingToShow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        wxTEST_DIALOG(frame->RunCommand(c.id), ExpectMessage(c.emptyModel, "Error", wxOK));
+        wxTEST_DIALOG(RunCommand(c.id), ExpectMessage(c.emptyModel, "Error", wxOK));
     }
     frame->notebook->DeleteAllPages();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        wxTEST_DIALOG(frame->RunCommand(c.id), ExpectMessage(c.noModel, "Error", wxOK));
+        wxTEST_DIALOG(RunCommand(c.id), ExpectMessage(c.noModel, "Error", wxOK));
     }
 }
 
@@ -367,7 +353,7 @@ TEST_F(FrameTest, PageSetupKeepsWhatTheDialogSays) {
     delete none;
 
     // The command shows the same dialog.
-    wxTEST_DIALOG(frame->RunCommand(ID_PAGE_SETUP), ExpectPageSetup(wxID_CANCEL));
+    wxTEST_DIALOG(RunCommand(ID_PAGE_SETUP), ExpectPageSetup(wxID_CANCEL));
 }
 
 namespace {

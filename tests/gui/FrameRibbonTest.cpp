@@ -1,7 +1,7 @@
 // The main window's face: menu texts and accelerators, the ribbon's pages, panels, buttons and
 // custom panels, and the state everything starts in.
 
-#include "FrameTestSupport.h"
+#include "support/FrameFixture.h"
 
 #include "commands/CommandIds.h"
 

@@ -1,7 +1,7 @@
 // Free places in crowded models: the canvas's search and ideas added in a batch, against the
 // plain row-by-row scan.
 
-#include "CanvasTestSupport.h"
+#include "support/CanvasFixture.h"
 #include "model/Cluster.h"
 #include "model/Hex.h"
 #include "model/Shape.h"

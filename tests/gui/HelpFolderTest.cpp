@@ -2,13 +2,14 @@
 // under, else in the sources for a program run from its build folder.
 
 #include "services/Resources.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 
 TEST(HelpFolder, InstalledPagesBesideTheProgramComeFirst) {
-    const wxString root = wxFileName::CreateTempFileName("plexara-help");
-    wxRemoveFile(root);
+    const ScratchFolder scratch("help");
+    const wxString root = scratch.path;
     const wxString prefix = root + "/prefix", source = root + "/source/resources";
     wxFileName::Mkdir(prefix + "/bin", 0700, wxPATH_MKDIR_FULL);
     wxFileName::Mkdir(prefix + "/share/plexarapro/help", 0700, wxPATH_MKDIR_FULL);
@@ -30,5 +31,4 @@ TEST(HelpFolder, InstalledPagesBesideTheProgramComeFirst) {
                                            "/usr/local/share/plexarapro"),
                   c.expected)
             << c.executable;
-    wxFileName::Rmdir(root, wxPATH_RMDIR_RECURSIVE);
 }

@@ -2,6 +2,7 @@
 // event loop of the running program.
 
 #include "services/InstanceChannel.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -20,15 +21,8 @@
 
 namespace {
 
-class Runtime {
-public:
-    Runtime() : path(wxFileName::CreateTempFileName("plexara-run")) {
-        wxRemoveFile(path);
-        wxFileName::Mkdir(path, 0700);
-    }
-    ~Runtime() { wxFileName::Rmdir(path, wxPATH_RMDIR_RECURSIVE); }
-    wxString Socket() const { return path + "/plexarapro.socket"; }
-    wxString path;
+struct Runtime : ScratchFolder {
+    wxString Socket() const { return File("plexarapro.socket"); }
 };
 
 // Sends from another thread, as a second program would, while this one runs its event loop.

@@ -2,7 +2,7 @@
 // with no key doing two things; the keys on the canvas (cut, the zoom keys, typing into a shape
 // just placed); and finding the shape whose text is being typed.
 
-#include "FrameTestSupport.h"
+#include "support/FrameFixture.h"
 
 #include "commands/CommandIds.h"
 #include "commands/KeyTable.h"
@@ -77,10 +77,6 @@ wxString WithoutDots(wxString label) {
 
 class KeyTableTest : public FrameTest {
 protected:
-    void SetUp() override {
-        FailOnToolkitAsserts();
-        FrameTest::SetUp();
-    }
     void Key(int code, int modifiers = 0, wxEventType type = wxEVT_KEY_DOWN) {
         wxKeyEvent key(type);
         key.m_keyCode = code;
@@ -233,7 +229,7 @@ TEST_F(KeyTableTest, CanvasKeysCutZoomAndTypeIntoTheShapeJustPlaced) {
     frame->SetWheelScrolls(false);
 
     // A shape tool says how to write; a shape placed takes what is typed next.
-    frame->RunCommand(ID_HEXAGON);
+    RunCommand(ID_HEXAGON);
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "Double-click or type to write in a shape");
     const size_t before = canvas->Shapes().size();
     Click(wxPoint(600, 900));

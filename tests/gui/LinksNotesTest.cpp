@@ -1,8 +1,9 @@
 // Links and notes: the two dialogs and what they change, breaking and erasing, the note pop-up
 // and its life, and what a link may open.
 
-#include "CanvasMouseTestSupport.h"
-#include "FrameTestSupport.h"
+#include "support/CanvasFixture.h"
+#include "support/FrameFixture.h"
+#include "support/ScratchFolder.h"
 
 #include "canvas/NoteFrame.h"
 #include "dialogs/LinkDlg.h"
@@ -73,23 +74,6 @@ auto AskBreak(const wxString& link, int answer) {
 auto CannotOpenBox() {
     return ExpectMessage("Impossible d'ouvrir le fichier ", "Erreur", wxOK);
 }
-
-class TempFolder {
-public:
-    TempFolder() {
-        path = wxFileName::CreateTempFileName("plexara-links");
-        wxRemoveFile(path);
-        wxFileName::Mkdir(path);
-    }
-    ~TempFolder() { wxFileName::Rmdir(path, wxPATH_RMDIR_RECURSIVE); }
-    wxString Write(const wxString& name, const char* text, int mode = 0644) const {
-        const wxString file = path + "/" + name;
-        wxFFile(file, "w").Write(wxString::FromUTF8(text));
-        chmod(file.fn_str(), mode);
-        return file;
-    }
-    wxString path;
-};
 
 // What the desktop was asked to open, instead of opening it.
 struct Launches {
@@ -309,7 +293,7 @@ TEST(ExternalOpen, OnlyWebAddressesAndPlainDocumentsLeaveTheProgram) {
     for (const Web& w : webs)
         EXPECT_EQ(ExternalOpen::IsWebAddress(w.url), w.open) << w.url;
 
-    TempFolder folder;
+    ScratchFolder folder;
     struct Doc {
         wxString path;
         bool open;
@@ -326,7 +310,7 @@ TEST(ExternalOpen, OnlyWebAddressesAndPlainDocumentsLeaveTheProgram) {
 }
 
 TEST_F(LinksNotesTest, ADoubleClickOnTheLinkIconOpensOnlyWhatIsSafe) {
-    TempFolder folder;
+    ScratchFolder folder;
     const wxString text = folder.Write("plan.txt", "plan");
     const wxString script = folder.Write("plan.sh", "#!/bin/sh\n", 0755);
     // The link icon sits at the top middle of the shape.
@@ -366,7 +350,7 @@ TEST_F(LinksNotesTest, ADoubleClickOnTheLinkIconOpensOnlyWhatIsSafe) {
 // The guard looks at what a link opens, not at its name: links followed to the end, relative
 // names taken from the model's folder, and the opener given an absolute name.
 TEST_F(LinksNotesTest, ADocumentLinkIsJudgedByTheFileItReaches) {
-    TempFolder folder;
+    ScratchFolder folder;
     const wxString entry = "[Desktop Entry]\nType=Application\nExec=xterm\n";
     folder.Write("entry.desktop ", entry.c_str());
     folder.Write("real.desktop", entry.c_str());
@@ -424,7 +408,7 @@ TEST(LinkedModels, AreLookedForWhereTheLinkSaysThenInTheModelsFolder) {
 }
 
 TEST_F(FrameTest, ALinkedModelOpensInANewTabWhateverTheCaseOfItsExtension) {
-    TempFolder folder;
+    ScratchFolder folder;
     PlexaraCanvas* source = Canvas();
     source->AddHexagon(200, 200);
     const wxString linked = folder.path + "/Linked.PXM";

@@ -3,7 +3,7 @@
 // export then import giving back the same ideas, the File menu's commands, and the templates
 // that ship.
 
-#include "FrameTestSupport.h"
+#include "support/FrameFixture.h"
 #include "ModelFileSupport.h"
 
 #include "canvas/MapFiles.h"
@@ -13,6 +13,7 @@
 #include "model/Arrow.h"
 #include "model/Cluster.h"
 #include "model/Shape.h"
+#include "support/ScratchFolder.h"
 
 #include <wx/dir.h>
 
@@ -281,7 +282,7 @@ class MapCommands : public FrameTest {};
 
 TEST_F(MapCommands, ImportIntoANewModelThenExportAndSaveAsTemplate) {
     const size_t pages = PageCount();
-    wxTEST_DIALOG(frame->RunCommand(ID_IMPORT_MAP), ExpectFile(MapFixture("ideas.opml")),
+    wxTEST_DIALOG(RunCommand(ID_IMPORT_MAP), ExpectFile(MapFixture("ideas.opml")),
                   ExpectMessage("Add the imported ideas to the current model, or make a new "
                                 "model of them?",
                                 "Import", wxNO));
@@ -292,38 +293,37 @@ TEST_F(MapCommands, ImportIntoANewModelThenExportAndSaveAsTemplate) {
     EXPECT_EQ(imported->Shapes().size(), 2u);
     EXPECT_TRUE(imported->FileName().empty());
 
-    char folder[] = "/tmp/plexara-maps-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const wxString out = wxString(folder) + "/garden.mm";
-    wxTEST_DIALOG(frame->RunCommand(ID_EXPORT_MAP), ExpectFile(out));
+    const ScratchFolder folder("maps");
+    ASSERT_TRUE(folder.IsOk());
+    const wxString out = folder.File("garden.mm");
+    wxTEST_DIALOG(RunCommand(ID_EXPORT_MAP), ExpectFile(out));
     EXPECT_NE(ReadBytes(out).find("TEXT=\"Vegetables\""), std::string::npos);
 
-    const wxString pxt = wxString(folder) + "/garden";
-    wxTEST_DIALOG(frame->RunCommand(ID_SAVE_TEMPLATE), ExpectFile(pxt));
+    const wxString pxt = folder.File("garden");
+    wxTEST_DIALOG(RunCommand(ID_SAVE_TEMPLATE), ExpectFile(pxt));
     EXPECT_NE(ReadBytes(pxt + ".pxt").find("<PlexaraModel"), std::string::npos);
     EXPECT_TRUE(imported->IsModified());
     EXPECT_TRUE(imported->FileName().empty());
 
     // A file that is not a map: said once, and nothing changes.
-    wxTEST_DIALOG(frame->RunCommand(ID_IMPORT_MAP), ExpectFile(MapFixture("doctype.opml")),
+    wxTEST_DIALOG(RunCommand(ID_IMPORT_MAP), ExpectFile(MapFixture("doctype.opml")),
                   ExpectMessage("Cannot import doctype.opml.\nIt declares a document type, "
                                 "which is not accepted.",
                                 "Import", wxOK));
     EXPECT_EQ(PageCount(), pages + 1);
-    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
 }
 
 TEST_F(MapCommands, ImportIntoTheCurrentModelIsOneStepBack) {
     PlexaraCanvas* current = Canvas();
     ASSERT_NE(current, nullptr);
     const size_t pages = PageCount();
-    wxTEST_DIALOG(frame->RunCommand(ID_IMPORT_MAP), ExpectFile(MapFixture("ideas.mm")),
+    wxTEST_DIALOG(RunCommand(ID_IMPORT_MAP), ExpectFile(MapFixture("ideas.mm")),
                   ExpectMessage("Add the imported ideas to the current model, or make a new "
                                 "model of them?",
                                 "Import", wxYES));
     EXPECT_EQ(PageCount(), pages);
     EXPECT_EQ(current->Arrows().size(), 5u);
-    frame->RunCommand(ID_UNDO);
+    RunCommand(ID_UNDO);
     EXPECT_TRUE(current->Shapes().empty() && current->Clusters().empty() && current->Arrows().empty());
 }
 

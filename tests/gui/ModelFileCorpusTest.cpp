@@ -8,6 +8,8 @@
 #include "model/Cluster.h"
 #include "model/Shape.h"
 
+#include <wx/dir.h>
+
 #include <algorithm>
 #include <set>
 

@@ -3,13 +3,12 @@
 // record of the message boxes shown.
 
 #include "canvas/PlexaraCanvas.h"
+#include "support/CanvasFixture.h"
+#include "support/DialogGuard.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
-#include <wx/dir.h>
 #include <wx/filename.h>
-#include <wx/frame.h>
-#include <wx/modalhook.h>
-#include <wx/msgdlg.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -19,33 +18,10 @@
 
 namespace modelfile_test {
 
-// Answers every modal dialog at once (OK) and keeps what each message box said, so that a test
-// can check them all and no dialog ever waits on a person.
-class DialogRecorder : public wxModalDialogHook {
-public:
-    struct Box {
-        wxString message, caption;
-        long style = 0;
-    };
-    std::vector<Box> boxes;
-
-    DialogRecorder() { Register(); }
-    ~DialogRecorder() override { Unregister(); }
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        Box box;
-        if (auto* m = dynamic_cast<wxMessageDialog*>(dialog)) {
-            box.message = m->GetMessage();
-            box.caption = m->GetCaption();
-            box.style = m->GetMessageDialogStyle();
-        } else {
-            box.message = "(dialog) " + dialog->GetTitle();
-        }
-        boxes.push_back(box);
-        return wxID_OK;
-    }
-    void Exit(wxDialog*) override {}
+// Message boxes answered OK and kept, so that a test can check them all; any other dialog fails
+// the test.
+struct DialogRecorder : DialogGuard {
+    DialogRecorder() : DialogGuard(kAnswerBoxes) {}
 };
 
 inline std::string ReadBytes(const wxString& path) {
@@ -64,57 +40,19 @@ inline wxString Fixture(const char* name) {
     return wxString(PLEXARA_FIXTURES) + "/" + name;
 }
 
-// A canvas in its own window, a scratch folder removed afterwards, and toolkit assertions turned
-// into test failures instead of dialogs.
+// A canvas in a window of its own, never shown, and a scratch folder.
 class CanvasTest : public ::testing::Test {
 protected:
-    wxFrame* window = nullptr;
-    PlexaraCanvas* canvas = nullptr;
-    wxString dir;
+    ScratchFolder scratch{"modelfile"};
+    CanvasWindow view{wxDefaultSize, false};
+    PlexaraCanvas* canvas = view.canvas;
 
-    void SetUp() override {
-        previousAssertHandler = wxSetAssertHandler(&CanvasTest::OnAssert);
-        window = new wxFrame(nullptr, wxID_ANY, "model file test");
-        canvas = NewCanvas();
-        char templ[] = "/tmp/plexara-modelfile-XXXXXX";
-        const char* made = mkdtemp(templ);
-        ASSERT_NE(made, nullptr);
-        dir = made;
-    }
+    void SetUp() override { ASSERT_TRUE(scratch.IsOk()); }
 
-    void TearDown() override {
-        delete window;
-        if (!dir.empty())
-            wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
-        wxSetAssertHandler(previousAssertHandler);
-    }
-
-    PlexaraCanvas* NewCanvas() {
-        auto* c = new PlexaraCanvas(window);
-        c->ApplyDefaults();
-        return c;
-    }
-
-    wxString Path(const char* name) const { return dir + "/" + name; }
-
+    PlexaraCanvas* NewCanvas() { return view.AddCanvas(); }
+    wxString Path(const char* name) const { return scratch.File(name); }
     // The entries of the scratch folder, hidden ones included.
-    std::vector<wxString> FilesInDir() const {
-        std::vector<wxString> names;
-        wxDir d(dir);
-        wxString name;
-        for (bool more = d.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
-             more; more = d.GetNext(&name))
-            names.push_back(name);
-        return names;
-    }
-
-private:
-    static void OnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
-                         const wxString& msg) {
-        ADD_FAILURE() << "toolkit assertion " << cond << " " << msg << " in " << func << " at "
-                      << file << ":" << line;
-    }
-    wxAssertHandler_t previousAssertHandler = nullptr;
+    std::vector<wxString> FilesInDir() const { return scratch.Entries(); }
 };
 
 }  // namespace modelfile_test

@@ -2,7 +2,8 @@
 // disk behind the program's back is never overwritten or shown stale without a question; tabs
 // carry the model's current name and unsaved marker, and no two read alike.
 
-#include "FrameTestSupport.h"
+#include "support/FrameFixture.h"
+#include "support/ScratchFolder.h"
 
 #include "commands/CommandIds.h"
 #include "model/Shape.h"
@@ -15,14 +16,7 @@
 
 namespace {
 
-class Folder {
-public:
-    Folder() : path(wxFileName::CreateTempFileName("plexara-open")) {
-        wxRemoveFile(path);
-        wxFileName::Mkdir(path, 0700);
-    }
-    ~Folder() { wxFileName::Rmdir(path, wxPATH_RMDIR_RECURSIVE); }
-    wxString File(const wxString& name) const { return path + "/" + name; }
+struct Folder : ScratchFolder {
     // A model file holding one rectangle with `text`, written as another copy of the program
     // would write it.
     wxString Model(const wxString& name, const wxString& text) const {
@@ -34,7 +28,6 @@ public:
         EXPECT_TRUE(canvas->SaveModel(file));
         return file;
     }
-    wxString path;
 };
 
 wxString Text(const wxString& path) {
@@ -96,7 +89,7 @@ TEST_F(FrameTest, AModelOpenAlreadyIsShownWhateverPathLeadsToIt) {
     EXPECT_EQ(Canvas(), opened);
     // File › Open as well.
     frame->notebook->SetSelection(0);
-    wxTEST_DIALOG(frame->RunCommand(ID_OPEN), ExpectFile(folder.File("link.pxm")));
+    wxTEST_DIALOG(RunCommand(ID_OPEN), ExpectFile(folder.File("link.pxm")));
     EXPECT_EQ(PageCount(), 2u);
     EXPECT_EQ(Canvas(), opened);
 }
@@ -249,7 +242,7 @@ TEST_F(FrameTest, NoTwoTabsReadAlike) {
 TEST_F(FrameTest, EscapeOrTheCommandAgainLeavesFullScreenAndTheMenuBarStays) {
     frame->Show();
     for (bool byEscape : {true, false}) {
-        frame->RunCommand(ID_FULL_SCREEN);
+        RunCommand(ID_FULL_SCREEN);
         ASSERT_TRUE(frame->IsFullScreen());
         ASSERT_NE(frame->GetMenuBar(), nullptr);
         EXPECT_TRUE(frame->GetMenuBar()->IsShown());
@@ -258,7 +251,7 @@ TEST_F(FrameTest, EscapeOrTheCommandAgainLeavesFullScreenAndTheMenuBarStays) {
             escape.m_keyCode = WXK_ESCAPE;
             frame->ProcessWindowEvent(escape);
         } else {
-            frame->RunCommand(ID_FULL_SCREEN);
+            RunCommand(ID_FULL_SCREEN);
         }
         EXPECT_FALSE(frame->IsFullScreen()) << (byEscape ? "Escape" : "the command");
     }

@@ -3,7 +3,8 @@
 // to pixels — the toolkit's image loaders for pictures, rsvg-convert for SVG, pdftoppm for PDF —
 // and its dark pixels (outlines, arrows, texts) are compared with the PNG export's.
 
-#include "CanvasTestSupport.h"
+#include "support/CanvasFixture.h"
+#include "support/ScratchFolder.h"
 
 #include "canvas/MyPrintout.h"
 #include "model/Arrow.h"
@@ -38,21 +39,12 @@ namespace {
 
 const wxString kFixture = PLEXARA_FIXTURES "/outputs.pxm";
 
-class Folder {
-public:
-    Folder() {
-        path = wxFileName::CreateTempFileName("plexara-output");
-        wxRemoveFile(path);
-        wxFileName::Mkdir(path);
-    }
+struct Folder : ScratchFolder {
     ~Folder() {
         // PLEXARA_KEEP_OUTPUTS=dir keeps every output made, to be looked at.
         if (const char* keep = std::getenv("PLEXARA_KEEP_OUTPUTS"))
             std::system(("cp -r " + path + "/. " + keep).c_str());
-        wxFileName::Rmdir(path, wxPATH_RMDIR_RECURSIVE);
     }
-    wxString File(const wxString& name) const { return path + "/" + name; }
-    wxString path;
 };
 
 int Shell(const wxString& command) {

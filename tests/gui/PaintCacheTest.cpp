@@ -2,8 +2,7 @@
 // is too small to see: the picture must follow every change, during a drag too, and look like a
 // paint of the whole window.
 
-#include "CanvasMouseTestSupport.h"
-#include "CanvasTestSupport.h"
+#include "support/CanvasFixture.h"
 #include "model/Hex.h"
 
 #include <wx/dcmemory.h>

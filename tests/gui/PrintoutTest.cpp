@@ -1,6 +1,6 @@
 // Printing a model: the part the window shows, enlarged to the page, on one page.
 
-#include "CanvasTestSupport.h"
+#include "support/CanvasFixture.h"
 
 #include "canvas/MyPrintout.h"
 #include "model/Shape.h"

@@ -2,7 +2,7 @@
 // what OK gives back to the model (a link that opens what was typed, values left alone kept,
 // arrows like any object, nothing at all when nothing changed).
 
-#include "FrameTestSupport.h"
+#include "support/FrameFixture.h"
 
 #include "model/ModelFile.h"
 #include "dialogs/LinkDlg.h"
@@ -95,7 +95,6 @@ void Type(const wxString& text, wxTextCtrl* ctrl, const wxString& expected) {
 class PropertiesDialogTest : public FrameTest {
 protected:
     void SetUp() override {
-        FailOnToolkitAsserts();
         FrameTest::SetUp();
         frame->Show();
         frame->Raise();
@@ -126,7 +125,7 @@ TEST_F(PropertiesDialogTest, TypingAsTheDialogsOpenWritesIntoTheFirstField) {
             Type("a b\nc", dialog->ideaCtrl, "a b\nc");
             typedIdea = dialog->ideaCtrl->GetValue();
         });
-        frame->RunCommand(ID_PROPERTIES);
+        RunCommand(ID_PROPERTIES);
         EXPECT_TRUE(driver.acted);
     });
     EXPECT_EQ(typedIdea, "a b\nc") << "focus was in " << focusedIn;
@@ -142,7 +141,7 @@ TEST_F(PropertiesDialogTest, TypingAsTheDialogsOpenWritesIntoTheFirstField) {
                  "R&D budget & costs\nsecond line");
             typedNote = dialog->textCtrl->GetValue();
         });
-        frame->RunCommand(ID_ADD_NOTE);
+        RunCommand(ID_ADD_NOTE);
         EXPECT_TRUE(driver.acted);
     });
     EXPECT_EQ(typedNote, "R&D budget & costs\nsecond line");
@@ -164,7 +163,7 @@ TEST_F(PropertiesDialogTest, TypingAsTheDialogsOpenWritesIntoTheFirstField) {
             typedLink = path->GetValue();
             dialog->EndModal(wxID_CANCEL);
         });
-        frame->RunCommand(ID_LINK);
+        RunCommand(ID_LINK);
         EXPECT_TRUE(driver.acted);
     });
     EXPECT_EQ(typedLink, "/tmp");
@@ -185,7 +184,7 @@ TEST_F(PropertiesDialogTest, OkGivesBackWhatWasTypedAndKeepsWhatWasNot) {
 
     // OK on what was left as it was: the model is as it was, and not marked modified.
     canvas->SelectLast(s);
-    wxTEST_DIALOG(frame->RunCommand(ID_PROPERTIES), Confirm<PropertyDlg>([](PropertyDlg* d) {
+    wxTEST_DIALOG(RunCommand(ID_PROPERTIES), Confirm<PropertyDlg>([](PropertyDlg* d) {
                       EXPECT_EQ(d->fontSpin->GetValue(), 400);
                       EXPECT_EQ(d->numberSpin->GetValue(), 250);
                       EXPECT_GE(d->fontSpin->GetMax(), 1000);
@@ -214,7 +213,7 @@ TEST_F(PropertiesDialogTest, OkGivesBackWhatWasTypedAndKeepsWhatWasNot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.utf8_string());
         canvas->SelectLast(s);
-        wxTEST_DIALOG(frame->RunCommand(ID_PROPERTIES), Confirm<PropertyDlg>([&](PropertyDlg* d) {
+        wxTEST_DIALOG(RunCommand(ID_PROPERTIES), Confirm<PropertyDlg>([&](PropertyDlg* d) {
                           d->linkCtrl->SetValue(c.typed);
                       }));
         EXPECT_EQ(s->URL, c.url);
@@ -239,7 +238,7 @@ TEST_F(PropertiesDialogTest, AnArrowsPropertiesAreSavedReadBackAndUndoneAsOneSte
     arrow->canvas = canvas;
 
     canvas->SelectLast(arrow);
-    wxTEST_DIALOG(frame->RunCommand(ID_PROPERTIES), Confirm<PropertyDlg>([](PropertyDlg* d) {
+    wxTEST_DIALOG(RunCommand(ID_PROPERTIES), Confirm<PropertyDlg>([](PropertyDlg* d) {
                       d->fillPicker->SetColour(wxColour(200, 30, 40));
                       d->textPicker->SetColour(wxColour(0, 90, 0));
                       d->noteCtrl->SetValue("why these two belong together");

@@ -2,7 +2,8 @@
 // without saving and a normal end, and offered again after a crash as modified tabs under their
 // own names. Each test gives the window a recovery folder of its own.
 
-#include "FrameTestSupport.h"
+#include "support/FrameFixture.h"
+#include "support/ScratchFolder.h"
 
 #include "model/ModelFile.h"
 #include "dialogs/RecoveryDlg.h"
@@ -31,17 +32,10 @@ class RecoveryTest : public FrameTest {
 protected:
     void SetUp() override {
         FrameTest::SetUp();
-        char templ[] = "/tmp/plexara-recovery-XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        folder = templ;
+        ASSERT_TRUE(scratch.IsOk());
         frame->SetRecoveryStore(std::make_unique<RecoveryStore>(folder));
         ASSERT_TRUE(frame->Recovery()->Ok());
     }
-    void TearDown() override {
-        FrameTest::TearDown();
-        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
-    }
-
     // The names in the recovery folder, lock files included.
     std::set<std::string> Entries() const {
         std::set<std::string> names;
@@ -74,18 +68,8 @@ protected:
         std::ofstream(std::string(Path("4242-0badcafe.lock").fn_str()));
     }
 
-    wxString folder;
-};
-
-// A folder for model files, removed afterwards.
-struct TempDir {
-    TempDir() {
-        char templ[] = "/tmp/plexara-models-XXXXXX";
-        if (mkdtemp(templ))
-            path = templ;
-    }
-    ~TempDir() { wxFileName::Rmdir(path, wxPATH_RMDIR_RECURSIVE); }
-    wxString path;
+    ScratchFolder scratch{"recovery"};
+    const wxString folder = scratch.path;
 };
 
 // Yields to the event loop until `done` or two seconds have gone.
@@ -134,7 +118,7 @@ TEST_F(RecoveryTest, CopyIsWrittenOnceTheModelRestsAndGoesWithASave) {
     }
 
     // Saving removes it; the next change brings it back, with the model's file recorded.
-    TempDir dir;
+    ScratchFolder dir;
     canvas->SetFileName(dir.path + "/plan.pxm");
     ASSERT_TRUE(frame->OnSave());
     frame->Recovery()->Flush();
@@ -175,7 +159,7 @@ TEST_F(RecoveryTest, NoCopyIsTakenWhileAShapeIsTyped) {
 }
 
 TEST_F(RecoveryTest, ClosingWithoutSavingAndQuittingLeaveNoCopy) {
-    frame->RunCommand(ID_NEW);
+    RunCommand(ID_NEW);
     Page(0)->AddRectangle(100, 100, 0);
     Page(1)->AddRectangle(100, 100, 0);
     frame->UpdateRecovery(true);
@@ -193,7 +177,7 @@ TEST_F(RecoveryTest, ClosingWithoutSavingAndQuittingLeaveNoCopy) {
     EXPECT_EQ(Copies().size(), 1u);
 
     // Quitting normally: nothing left, the lock file neither.
-    wxTEST_DIALOG(frame->RunCommand(wxID_EXIT), SaveQuestion(wxNO));
+    wxTEST_DIALOG(RunCommand(wxID_EXIT), SaveQuestion(wxNO));
     ASSERT_TRUE(Closing());
     wxTheApp->ProcessIdle();
     frame = nullptr;
@@ -201,7 +185,7 @@ TEST_F(RecoveryTest, ClosingWithoutSavingAndQuittingLeaveNoCopy) {
 }
 
 TEST_F(RecoveryTest, CopiesOfADeadProgramReopenAsModifiedTabsUnderTheirNames) {
-    TempDir dir;
+    ScratchFolder dir;
     // Two models of the dead program, one damaged copy, and a copy of a program still running.
     // The saved file is open too, unchanged (as the last session reopens it): the recovered
     // model takes its place.
@@ -326,7 +310,7 @@ TEST_F(RecoveryTest, ACopyThatFailsToLoadIsKeptAndOfferedAgain) {
 // The file name a copy records is taken back only when a save may replace that file: a model
 // file, or no file, in a folder the person can write.
 TEST_F(RecoveryTest, TheStoredFileNameIsTrustedOnlyWhenSafe) {
-    TempDir dir;
+    ScratchFolder dir;
     PlexaraCanvas* source = frame->CreateCanvas();
     source->AddRectangle(100, 100, 0);
     ASSERT_TRUE(source->SaveModel(dir.path + "/model.pxm"));
@@ -375,7 +359,7 @@ TEST_F(RecoveryTest, TheStoredFileNameIsTrustedOnlyWhenSafe) {
 
 // A copy older than its file: the person hears that saving replaces the newer file.
 TEST_F(RecoveryTest, RecoveringAModelWhoseFileChangedSinceSaysSo) {
-    TempDir dir;
+    ScratchFolder dir;
     PlexaraCanvas* source = frame->CreateCanvas();
     source->AddRectangle(100, 100, 0);
     const wxString file = dir.path + "/plan.pxm";
@@ -398,7 +382,7 @@ TEST_F(RecoveryTest, RecoveringAModelWhoseFileChangedSinceSaysSo) {
 // Copies are the person's alone: the folder is made private even when it was not, a folder of
 // someone else is refused, and every copy is readable by its owner only.
 TEST_F(RecoveryTest, CopiesAndTheirFolderArePrivate) {
-    TempDir dir;
+    ScratchFolder dir;
     const wxString shared = dir.path + "/shared";
     wxMkdir(shared);
     chmod(shared.fn_str(), 0755);

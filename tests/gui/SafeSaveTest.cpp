@@ -1,9 +1,10 @@
 // Saves that read back as what was saved, and that never replace a protected file unasked.
 
-#include "FrameTestSupport.h"
+#include "support/FrameFixture.h"
 
 #include "model/Hex.h"
 #include "model/ShapeXml.h"
+#include "support/ScratchFolder.h"
 
 #include <wx/filename.h>
 
@@ -19,13 +20,7 @@ class SafeSaveTest : public FrameTest {
 protected:
     void SetUp() override {
         FrameTest::SetUp();
-        char templ[] = "/tmp/plexara-safesave-XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        dir = templ;
-    }
-    void TearDown() override {
-        FrameTest::TearDown();
-        wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
+        ASSERT_TRUE(scratch.IsOk());
     }
     static std::string Read(const wxString& path) {
         std::ifstream in(std::string(path.fn_str()), std::ios::binary);
@@ -37,7 +32,8 @@ protected:
         struct stat st;
         return stat(path.fn_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
     }
-    wxString dir;
+    ScratchFolder scratch{"safesave"};
+    const wxString dir = scratch.path;
 };
 
 }  // namespace

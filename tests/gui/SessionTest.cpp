@@ -2,7 +2,8 @@
 // file dropped with a word), the models of the last session reopened at start-up when asked,
 // and the undo depth chosen in the preferences.
 
-#include "FrameTestSupport.h"
+#include "support/FrameFixture.h"
+#include "support/ScratchFolder.h"
 
 #include "dialogs/ParamDlg.h"
 #include "commands/CommandIds.h"
@@ -35,40 +36,32 @@ struct MemorySecrets : SecureKeyStore::Backend {
 };
 
 // A folder of model files and a settings file of the test's own, removed afterwards.
-class Place {
+class Place : public ScratchFolder {
 public:
-    Place() : folder(wxFileName::CreateTempFileName("plexara-session")) {
-        wxRemoveFile(folder);
-        wxFileName::Mkdir(folder, 0700);
-    }
-    ~Place() { wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE); }
-
-    wxString Path(const wxString& name) const { return folder + "/" + name; }
     // A model file holding one shape with `text`.
     wxString Model(const wxString& name, const wxString& text) const {
         wxFrame window(nullptr, wxID_ANY, "writer");
         PlexaraCanvas* canvas = new PlexaraCanvas(&window);
         canvas->ApplyDefaults();
         canvas->AddRectangle(100, 100, 0)->text = text;
-        const wxString path = Path(name);
+        const wxString path = File(name);
         EXPECT_TRUE(canvas->SaveModel(path));
         return path;
     }
     std::unique_ptr<SettingsManager> Settings() const {
         return std::make_unique<SettingsManager>(
-            std::make_unique<wxFileConfig>("", "", Path("settings"), "", wxCONFIG_USE_LOCAL_FILE),
+            std::make_unique<wxFileConfig>("", "", File("settings"), "", wxCONFIG_USE_LOCAL_FILE),
             std::make_unique<SecureKeyStore>("PlexaraPro", secrets));
     }
     wxString SettingsText() const {
         wxString text;
-        wxFFile(Path("settings"), "r").ReadAll(&text);
+        wxFFile(File("settings"), "r").ReadAll(&text);
         return text;
     }
     void WriteSettings(const char* text) const {
-        wxFFile(Path("settings"), "w").Write(wxString::FromUTF8(text));
+        wxFFile(File("settings"), "w").Write(wxString::FromUTF8(text));
     }
 
-    wxString folder;
     std::shared_ptr<MemorySecrets> secrets = std::make_shared<MemorySecrets>();
 };
 
@@ -125,22 +118,22 @@ protected:
 TEST_F(SessionTest, RecentFilesAreOpenedAndSavedOnesNewestFirstAndSurviveARestart) {
     EXPECT_TRUE(frame->recentMenu->GetMenuItems().empty());
     const wxString a = place.Model("alpha.pxm", "a"), b = place.Model("beta.pxm", "b");
-    const wxString c = place.Path("gamma.pxm");
+    const wxString c = place.File("gamma.pxm");
     frame->OpenFile(a);
     frame->OpenFile(b);
     // A model saved under a new name joins the list too.
-    frame->RunCommand(ID_NEW);
+    RunCommand(ID_NEW);
     Canvas()->AddRectangle(300, 300, 0);
-    wxTEST_DIALOG(frame->RunCommand(ID_SAVE_AS), ExpectFile(c));
+    wxTEST_DIALOG(RunCommand(ID_SAVE_AS), ExpectFile(c));
     ASSERT_TRUE(wxFileExists(c));
     // Saving a model again puts it back on top.
     frame->notebook->SetSelection(frame->notebook->GetPageIndex(Page(1)));
     ASSERT_EQ(Canvas()->FileName(), a);
     Canvas()->AddRectangle(600, 600, 0);
-    frame->RunCommand(ID_SAVE);
+    RunCommand(ID_SAVE);
     // A file that cannot be read is no recent model.
-    wxFFile(place.Path("broken.pxm"), "w").Write("not a model");
-    wxTEST_DIALOG(frame->OpenFile(place.Path("broken.pxm")),
+    wxFFile(place.File("broken.pxm"), "w").Write("not a model");
+    wxTEST_DIALOG(frame->OpenFile(place.File("broken.pxm")),
                   wxExpectModal<wxMessageDialog>(wxID_OK));
 
     ASSERT_EQ(frame->fileHistory->GetCount(), 3u);
@@ -208,7 +201,7 @@ TEST_F(SessionTest, TheLastSessionComesBackOnlyWhenAskedAndWithoutGoneFiles) {
     frame->OpenFile(a);
     frame->OpenFile(b);
     frame->OpenFile(c);
-    frame->RunCommand(ID_NEW);  // a model without a file is no part of the session
+    RunCommand(ID_NEW);  // a model without a file is no part of the session
     EXPECT_FALSE(frame->reopenSession) << "off unless chosen";
     frame->SaveSettings();
     EXPECT_EQ(frame->LastSession(), (std::vector<wxString>{a, b, c}));
@@ -220,7 +213,7 @@ TEST_F(SessionTest, TheLastSessionComesBackOnlyWhenAskedAndWithoutGoneFiles) {
     Drop(second);
 
     // Chosen in the preferences, kept in the settings file.
-    wxTEST_DIALOG(frame->RunCommand(wxID_PREFERENCES), Confirm<ParamDlg>([](ParamDlg* d) {
+    wxTEST_DIALOG(RunCommand(wxID_PREFERENCES), Confirm<ParamDlg>([](ParamDlg* d) {
                       EXPECT_FALSE(d->reopenCheck->GetValue());
                       d->reopenCheck->SetValue(true);
                   }));
@@ -262,8 +255,8 @@ TEST_F(SessionTest, UndoDepthIsASettingForEveryModel) {
         EXPECT_EQ(Canvas()->UndoDepth(), static_cast<size_t>(c.depth));
     }
 
-    frame->RunCommand(ID_NEW);
-    wxTEST_DIALOG(frame->RunCommand(ID_PARAMETERS), Confirm<ParamDlg>([](ParamDlg* d) {
+    RunCommand(ID_NEW);
+    wxTEST_DIALOG(RunCommand(ID_PARAMETERS), Confirm<ParamDlg>([](ParamDlg* d) {
                       EXPECT_EQ(d->undoSpin->GetValue(), 100);
                       EXPECT_EQ(d->undoSpin->GetMin(), 1);
                       EXPECT_EQ(d->undoSpin->GetMax(), 500);
@@ -273,7 +266,7 @@ TEST_F(SessionTest, UndoDepthIsASettingForEveryModel) {
     // Every open model, and every new one.
     for (size_t i = 0; i < PageCount(); ++i)
         EXPECT_EQ(Page(i)->UndoDepth(), 40u) << i;
-    frame->RunCommand(ID_NEW);
+    RunCommand(ID_NEW);
     EXPECT_EQ(Canvas()->UndoDepth(), 40u);
     EXPECT_TRUE(place.SettingsText().Contains("undodepth=40"));
     EXPECT_EQ(NextStart()->undoDepth, 40);

@@ -1,7 +1,7 @@
 // What is kept between runs: defaults in the settings file, keys in the secret store (the test
 // session's own keyring, or a stand-in), the preferences dialog, and what reaches new models.
 
-#include "FrameTestSupport.h"
+#include "support/FrameFixture.h"
 
 #include "dialogs/ParamDlg.h"
 #include "commands/CommandIds.h"
@@ -185,12 +185,12 @@ using Preferences = Confirm<ParamDlg>;
 TEST_F(SettingsTest, PreferencesChangeTheDefaultsOnlyOnOk) {
     UseFile();
     const wxString before = file.Read();
-    wxTEST_DIALOG(frame->RunCommand(ID_PARAMETERS),
+    wxTEST_DIALOG(RunCommand(ID_PARAMETERS),
                   Preferences([](ParamDlg* d) { d->shapeSpin->SetValue(40); }, wxID_CANCEL));
     EXPECT_EQ(frame->Preferences().shapeFontSize, 12);
     EXPECT_EQ(file.Read(), before) << "Cancel writes nothing";
 
-    wxTEST_DIALOG(frame->RunCommand(wxID_PREFERENCES), Preferences([](ParamDlg* d) {
+    wxTEST_DIALOG(RunCommand(wxID_PREFERENCES), Preferences([](ParamDlg* d) {
                       EXPECT_EQ(d->GetTitle(), "Default parameters");
                       EXPECT_EQ(d->shapePicker->GetColour(), wxColour(0, 255, 255));
                       EXPECT_TRUE(d->roundedRadio->GetValue());
@@ -209,7 +209,7 @@ TEST_F(SettingsTest, PreferencesChangeTheDefaultsOnlyOnOk) {
     // The model shown takes the sizes; a new one takes everything.
     EXPECT_EQ(Canvas()->DefaultTitleFontSize(), 30);
     EXPECT_NE(Canvas()->DefaultFillColour(), wxColour(250, 240, 10));
-    frame->RunCommand(ID_NEW);
+    RunCommand(ID_NEW);
     EXPECT_EQ(Canvas()->DefaultFillColour(), wxColour(250, 240, 10));
     EXPECT_EQ(Canvas()->AddHexagon(100, 100)->fillColor, wxColour(250, 240, 10));
 }
@@ -230,14 +230,14 @@ TEST_F(SettingsTest, EveryDefaultComesBackAsItWasChosenOrLeftAlone) {
 
     // OK on the preferences without touching anything changes nothing.
     const wxString before = file.Read();
-    wxTEST_DIALOG(frame->RunCommand(wxID_PREFERENCES), Preferences(nullptr));
+    wxTEST_DIALOG(RunCommand(wxID_PREFERENCES), Preferences(nullptr));
     EXPECT_EQ(frame->Preferences().clusterFill, wxColour(147, 112, 219));
     EXPECT_EQ(frame->Preferences().line, *wxBLACK);
-    frame->RunCommand(ID_NEW);
+    RunCommand(ID_NEW);
     EXPECT_EQ(Canvas()->DefaultClusterColour(), wxColour(147, 112, 219));
 
     // The line colour chosen is kept for the next start, like the other defaults.
-    wxTEST_DIALOG(frame->RunCommand(wxID_PREFERENCES), Preferences([](ParamDlg* d) {
+    wxTEST_DIALOG(RunCommand(wxID_PREFERENCES), Preferences([](ParamDlg* d) {
                       d->linePicker->SetColour(wxColour(10, 200, 30));
                       EXPECT_EQ(d->wheelCheck->GetLabel(),
                                 "The mouse wheel scrolls (Ctrl+wheel zooms)");
@@ -271,13 +271,13 @@ TEST_F(SettingsTest, AModelsClusterShapeIsThatModelsOnly) {
     EXPECT_EQ(frame->Preferences().clusterShape, 2) << "the preference is not the model's";
     frame->SaveSettings();
     EXPECT_TRUE(file.Read().Contains("clustershape=2"));
-    frame->RunCommand(ID_NEW);
+    RunCommand(ID_NEW);
     EXPECT_EQ(Canvas()->GetModel().NewObjects().clusterShape, 2);
 
     // The opened model makes its clusters as its file says.
     frame->notebook->SetSelection(frame->notebook->GetPageIndex(opened));
     opened->SelectLast(opened->Shapes().front());
-    wxTEST_DIALOG(frame->RunCommand(ID_CLUSTER), AnswerTitle("Ellipse"));
+    wxTEST_DIALOG(RunCommand(ID_CLUSTER), AnswerTitle("Ellipse"));
     ASSERT_EQ(opened->Clusters().size(), 1u);
     EXPECT_EQ(opened->Clusters().front()->style, 4);
 }

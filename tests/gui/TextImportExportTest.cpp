@@ -1,8 +1,9 @@
 // New models from counts and from text files, and models saved as text: the commands as a person
 // runs them, with their dialogs answered.
 
-#include "CanvasTestSupport.h"
-#include "FrameTestSupport.h"
+#include "support/CanvasFixture.h"
+#include "support/FrameFixture.h"
+#include "support/ScratchFolder.h"
 
 #include "dialogs/AddShapesDlg.h"
 #include "dialogs/ChooseShapeDlg.h"
@@ -29,32 +30,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-class TempFolder {
-public:
-    TempFolder() {
-        path = wxFileName::CreateTempFileName("plexara-text");
-        wxRemoveFile(path);
-        wxFileName::Mkdir(path);
-    }
-    ~TempFolder() { wxFileName::Rmdir(path, wxPATH_RMDIR_RECURSIVE); }
-    wxString File(const wxString& name) const { return path + "/" + name; }
-    wxString Put(const wxString& name, const std::string& bytes) const {
-        std::ofstream(File(name).fn_str(), std::ios::binary) << bytes;
-        return File(name);
-    }
-    // Every entry of the folder, hidden ones included.
-    std::vector<wxString> Entries() const {
-        std::vector<wxString> names;
-        wxDir dir(path);
-        wxString name;
-        for (bool more = dir.GetFirst(&name, "", wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN); more;
-             more = dir.GetNext(&name))
-            names.push_back(name);
-        return names;
-    }
-    wxString path;
-};
 
 std::string Bytes(const wxString& path) {
     std::ifstream in(path.fn_str(), std::ios::binary);
@@ -132,11 +107,11 @@ std::vector<wxString> Texts(const PlexaraCanvas* canvas) {
 
 TEST_F(FrameTest, NewWithShapesFillsANewNumberedModelInBands) {
     // Cancelled: no page, and no model number used up.
-    wxTEST_DIALOG(frame->RunCommand(ID_NEW_WITH_SHAPES), CountShapes({1, 1, 1, 1, 1}, false));
+    wxTEST_DIALOG(RunCommand(ID_NEW_WITH_SHAPES), CountShapes({1, 1, 1, 1, 1}, false));
     ASSERT_EQ(PageCount(), 1u);
 
     Canvas()->SetMode(ID_HEXAGON);
-    wxTEST_DIALOG(frame->RunCommand(ID_NEW_WITH_SHAPES), CountShapes({11, 1, 1, 1, 2}));
+    wxTEST_DIALOG(RunCommand(ID_NEW_WITH_SHAPES), CountShapes({11, 1, 1, 1, 2}));
     ASSERT_EQ(PageCount(), 2u);
     EXPECT_EQ(frame->notebook->GetSelection(), 1);
     EXPECT_EQ(Caption(1), "Plexara Model  2");
@@ -165,7 +140,7 @@ TEST_F(FrameTest, NewWithShapesFillsANewNumberedModelInBands) {
     EXPECT_TRUE(canvas->Shapes().empty());
 
     // All counts 0: an empty, unchanged model that still takes its number.
-    wxTEST_DIALOG(frame->RunCommand(ID_NEW_WITH_SHAPES), CountShapes({0, 0, 0, 0, 0}));
+    wxTEST_DIALOG(RunCommand(ID_NEW_WITH_SHAPES), CountShapes({0, 0, 0, 0, 0}));
     ASSERT_EQ(PageCount(), 3u);
     EXPECT_EQ(Caption(2), "Plexara Model  3");
     EXPECT_TRUE(Canvas()->Shapes().empty());
@@ -173,7 +148,7 @@ TEST_F(FrameTest, NewWithShapesFillsANewNumberedModelInBands) {
 }
 
 TEST_F(FrameTest, ImportTextMakesOneShapePerNonEmptyLine) {
-    TempFolder folder;
+    ScratchFolder folder;
     struct Case {
         const char* file;
         std::string bytes;
@@ -214,8 +189,8 @@ TEST_F(FrameTest, ImportTextMakesOneShapePerNonEmptyLine) {
             EXPECT_TRUE(dialog->HasFlag(wxFD_OPEN));
             EXPECT_TRUE(dialog->HasFlag(wxFD_FILE_MUST_EXIST));
         };
-        wxTEST_DIALOG(frame->RunCommand(ID_IMPORT_TEXT),
-                      ExpectFile(folder.Put(c.file, c.bytes), check), PickShape(c.pick));
+        wxTEST_DIALOG(RunCommand(ID_IMPORT_TEXT),
+                      ExpectFile(folder.Write(c.file, c.bytes), check), PickShape(c.pick));
         ASSERT_EQ(PageCount(), pages + 1);
         EXPECT_EQ(frame->notebook->GetSelection(), static_cast<int>(pages));
         EXPECT_EQ(Caption(pages), c.caption);
@@ -232,15 +207,15 @@ TEST_F(FrameTest, ImportTextMakesOneShapePerNonEmptyLine) {
     }
     // Cancelled: nothing happens.
     const size_t pages = PageCount();
-    wxTEST_DIALOG(frame->RunCommand(ID_IMPORT_TEXT), ExpectFile(""));
+    wxTEST_DIALOG(RunCommand(ID_IMPORT_TEXT), ExpectFile(""));
     EXPECT_EQ(PageCount(), pages);
 }
 
 TEST_F(FrameTest, ImportTextOfAFileThatCannotBeReadLeavesAnEmptyPage) {
-    TempFolder folder;
-    const wxString path = folder.Put("gone.txt", "idea\n");
+    ScratchFolder folder;
+    const wxString path = folder.Write("gone.txt", "idea\n");
     // The file goes between the choice and the reading.
-    wxTEST_DIALOG(frame->RunCommand(ID_IMPORT_TEXT),
+    wxTEST_DIALOG(RunCommand(ID_IMPORT_TEXT),
                   ExpectFile(path, nullptr, [&] { wxRemoveFile(path); }), PickShape(1),
                   ExpectMessage("Failed opening file", "Message", wxOK));
     ASSERT_EQ(PageCount(), 2u);
@@ -251,18 +226,18 @@ TEST_F(FrameTest, ImportTextOfAFileThatCannotBeReadLeavesAnEmptyPage) {
 
 // What cannot be imported is refused with a message, before any page is made.
 TEST_F(FrameTest, ImportTextRefusesFoldersAndFilesOverTheCapWithoutAnEmptyPage) {
-    TempFolder folder;
+    ScratchFolder folder;
     wxFileName::Mkdir(folder.File("notes.txt"));
-    const wxString big = folder.Put("big.txt", std::string(3000, 'x'));
+    const wxString big = folder.Write("big.txt", std::string(3000, 'x'));
     const size_t cap = maxImportBytes;
     maxImportBytes = 2 << 10;
     wxTEST_DIALOG(
-        frame->RunCommand(ID_IMPORT_TEXT), ExpectFile(big),
+        RunCommand(ID_IMPORT_TEXT), ExpectFile(big),
         ExpectMessage(big + " is too large to import: the limit is 0 MiB.", "Message", wxOK));
     maxImportBytes = cap;
     EXPECT_EQ(PageCount(), 1u);
     // A folder chosen by name: the file dialog takes it, the import does not.
-    wxTEST_DIALOG(frame->RunCommand(ID_IMPORT_TEXT), ExpectFile(folder.File("notes.txt")),
+    wxTEST_DIALOG(RunCommand(ID_IMPORT_TEXT), ExpectFile(folder.File("notes.txt")),
                   ExpectMessage(folder.File("notes.txt") + " is not a file that can be imported.",
                                 "Message", wxOK));
     EXPECT_EQ(PageCount(), 1u);
@@ -271,12 +246,12 @@ TEST_F(FrameTest, ImportTextRefusesFoldersAndFilesOverTheCapWithoutAnEmptyPage) 
 // Bytes a model file cannot hold are left out as the text comes in: every shape shows what the
 // saved file gives back.
 TEST_F(FrameTest, ImportedTextIsWhatASaveKeeps) {
-    TempFolder folder;
+    ScratchFolder folder;
     std::string binary = "plain idea\n";
     for (int i = 0; i < 600; ++i)
         binary += static_cast<char>((i * 37 + 11) % 256);
     binary += std::string("\nnul\0inside\n\x01\x02\n", 15);
-    wxTEST_DIALOG(frame->RunCommand(ID_IMPORT_TEXT), ExpectFile(folder.Put("bin.txt", binary)),
+    wxTEST_DIALOG(RunCommand(ID_IMPORT_TEXT), ExpectFile(folder.Write("bin.txt", binary)),
                   PickShape(3));
     PlexaraCanvas* canvas = Canvas();
     ASSERT_GT(canvas->Shapes().size(), 2u);
@@ -297,7 +272,7 @@ TEST_F(FrameTest, ImportedTextIsWhatASaveKeeps) {
 
     // UTF-16 without a byte-order mark reads as its words, not one letter a line.
     const std::string utf16("u\0n\0\n\0d\0e\0u\0x\0", 14);
-    wxTEST_DIALOG(frame->RunCommand(ID_IMPORT_TEXT), ExpectFile(folder.Put("u16.txt", utf16)),
+    wxTEST_DIALOG(RunCommand(ID_IMPORT_TEXT), ExpectFile(folder.Write("u16.txt", utf16)),
                   PickShape(3));
     EXPECT_EQ(Texts(Canvas()), (std::vector<wxString>{"un", "deux"}));
 }
@@ -305,7 +280,7 @@ TEST_F(FrameTest, ImportedTextIsWhatASaveKeeps) {
 // The text export is an outline the import reads back: clusters with their members, then free
 // shapes; exporting the imported model gives the same file again.
 TEST_F(FrameTest, AnExportedOutlineImportsAsTheSameClustersAndExportsTheSame) {
-    TempFolder folder;
+    ScratchFolder folder;
     PlexaraCanvas* canvas = Canvas();
     auto group = [&](const char* title, std::vector<const char*> members) {
         canvas->ClearSelection();
@@ -320,13 +295,13 @@ TEST_F(FrameTest, AnExportedOutlineImportsAsTheSameClustersAndExportsTheSame) {
     group("Later", {"one"});
     canvas->AddHexagon(1500, 200)->text = "free idea";
     canvas->AddHexagon(1500, 600)->text = "another";
-    wxTEST_DIALOG(frame->RunCommand(ID_SAVE_TEXT), ExpectFile(folder.File("first.txt")));
+    wxTEST_DIALOG(RunCommand(ID_SAVE_TEXT), ExpectFile(folder.File("first.txt")));
     const std::string first = Bytes(folder.File("first.txt"));
     ASSERT_EQ(first,
               "\tPlan\n\t\tfirst step\n\t\tsecond step\n\tLater\n\t\tone\n"
               "\tfree idea\n\tanother\n");
 
-    wxTEST_DIALOG(frame->RunCommand(ID_IMPORT_TEXT), ExpectFile(folder.File("first.txt")),
+    wxTEST_DIALOG(RunCommand(ID_IMPORT_TEXT), ExpectFile(folder.File("first.txt")),
                   PickShape(1));
     PlexaraCanvas* imported = Canvas();
     ASSERT_NE(imported, canvas);
@@ -335,7 +310,7 @@ TEST_F(FrameTest, AnExportedOutlineImportsAsTheSameClustersAndExportsTheSame) {
     EXPECT_EQ(imported->Clusters()[0]->members.size(), 2u);
     EXPECT_EQ(imported->Shapes().size(), 2u);
     EXPECT_EQ(imported->ModelFault(), "");
-    wxTEST_DIALOG(frame->RunCommand(ID_SAVE_TEXT), ExpectFile(folder.File("second.txt")));
+    wxTEST_DIALOG(RunCommand(ID_SAVE_TEXT), ExpectFile(folder.File("second.txt")));
     EXPECT_EQ(Bytes(folder.File("second.txt")), first);
     // One step back empties the imported model.
     imported->Undo();
@@ -344,7 +319,7 @@ TEST_F(FrameTest, AnExportedOutlineImportsAsTheSameClustersAndExportsTheSame) {
 }
 
 TEST_F(FrameTest, SaveAsTextWritesClustersMembersThenFreeShapesWithTabs) {
-    TempFolder folder;
+    ScratchFolder folder;
     PlexaraCanvas* canvas = Canvas();
     auto shape = [&](const char* text) {
         Shape* s = canvas->AddRectangle(300, 300, 0);
@@ -376,7 +351,7 @@ TEST_F(FrameTest, SaveAsTextWritesClustersMembersThenFreeShapesWithTabs) {
         EXPECT_TRUE(dialog->HasFlag(wxFD_OVERWRITE_PROMPT));
     };
     // The typed name gets its extension.
-    wxTEST_DIALOG(frame->RunCommand(ID_SAVE_TEXT), ExpectFile(folder.File("outline"), check));
+    wxTEST_DIALOG(RunCommand(ID_SAVE_TEXT), ExpectFile(folder.File("outline"), check));
     EXPECT_EQ(Bytes(folder.File("outline.txt")),
               "\tPlan\n\t\t\xC3\xA9tape\n\t\ttwo\nlines\n\tHidden\n\t\tinside\n"
               "\tfree\n\tTheme\n\t\n");
@@ -387,10 +362,10 @@ TEST_F(FrameTest, SaveAsTextWritesClustersMembersThenFreeShapesWithTabs) {
 }
 
 TEST_F(FrameTest, FailedTextExportLeavesTheOldFileAsItWas) {
-    TempFolder folder;
+    ScratchFolder folder;
     Shape* s = Canvas()->AddHexagon(200, 200);
     s->text = "an idea longer than the limit";
-    const wxString target = folder.Put("old.txt", "old");
+    const wxString target = folder.Write("old.txt", "old");
 
     // Files may grow no longer than a few bytes while the export runs.
     struct rlimit before;
@@ -399,7 +374,7 @@ TEST_F(FrameTest, FailedTextExportLeavesTheOldFileAsItWas) {
     struct rlimit small = before;
     small.rlim_cur = 8;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    wxTEST_DIALOG(frame->RunCommand(ID_SAVE_TEXT), ExpectFile(target),
+    wxTEST_DIALOG(RunCommand(ID_SAVE_TEXT), ExpectFile(target),
                   ExpectMessage("Failed to write to the text file", "Error", wxOK));
     setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, previousSignal);
@@ -408,17 +383,17 @@ TEST_F(FrameTest, FailedTextExportLeavesTheOldFileAsItWas) {
 
     // A folder in the way: the file cannot even be made.
     wxFileName::Mkdir(folder.File("taken.txt"));
-    wxTEST_DIALOG(frame->RunCommand(ID_SAVE_TEXT), ExpectFile(folder.File("taken.txt")),
+    wxTEST_DIALOG(RunCommand(ID_SAVE_TEXT), ExpectFile(folder.File("taken.txt")),
                   ExpectMessage("Failed to create the text file", "Error", wxOK));
     EXPECT_TRUE(wxDirExists(folder.File("taken.txt")));
 }
 
 TEST_F(FrameTest, SaveAsTextNeedsAModelWithSomethingInIt) {
-    wxTEST_DIALOG(frame->RunCommand(ID_SAVE_TEXT),
+    wxTEST_DIALOG(RunCommand(ID_SAVE_TEXT),
                   ExpectMessage("Nothing to write", "Error", wxOK));
     // Without a model nothing is asked.
     frame->notebook->DeleteAllPages();
-    frame->RunCommand(ID_SAVE_TEXT);
+    RunCommand(ID_SAVE_TEXT);
 }
 
 // Many ideas at once land where they would one by one, also once the free area is full and the

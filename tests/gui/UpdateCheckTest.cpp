@@ -4,7 +4,7 @@
 #include "app/PlexaraApp.h"
 #include "app/UpdateCheck.h"
 #include "commands/CommandIds.h"
-#include "gui/FrameTestSupport.h"
+#include "support/FrameFixture.h"
 #include "gui/WebRequestTestSupport.h"
 #include "services/ExternalOpen.h"
 #include "services/WebRequest.h"
@@ -12,8 +12,6 @@
 #include <gtest/gtest.h>
 #include <wx/config.h>
 #include <wx/memconf.h>
-#include <wx/modalhook.h>
-#include <wx/msgdlg.h>
 
 #include <memory>
 #include <vector>
@@ -34,29 +32,6 @@ void DestroyApp(std::unique_ptr<PlexaraApp>& app) {
     app.reset();
     wxApp::SetInstance(running);
 }
-
-// Answers message boxes from a list (OK when it runs out) and remembers what they said.
-class MessageRecorder : public wxModalDialogHook {
-public:
-    struct Shown {
-        wxString text, caption;
-        long style;
-    };
-    std::vector<Shown> shown;
-    std::vector<int> answers;
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-        if (!box) {
-            ADD_FAILURE() << "unexpected dialog " << dialog->GetTitle().utf8_string();
-            return wxID_CANCEL;
-        }
-        shown.push_back({box->GetMessage(), box->GetTitle(), box->GetMessageDialogStyle()});
-        return shown.size() <= answers.size() ? answers[shown.size() - 1] : wxID_OK;
-    }
-    void Exit(wxDialog*) override {}
-};
 
 const wxString download = "https://downloads.example.invalid/plexarapro.deb";
 const wxString newerBox = "A new version  (1.2.0) is available.\nWould you like to download it ?";
@@ -80,11 +55,9 @@ protected:
             opened.push_back(target);
             return web;
         };
-        boxes.Register();
     }
     void TearDown() override {
         EXPECT_TRUE(WaitForRequests());
-        boxes.Unregister();
         ExternalOpen::launcher = previousLauncher;
         wxConfigBase::Set(previousConfig);
         DestroyApp(app);
@@ -112,7 +85,8 @@ protected:
     wxConfigBase* previousConfig = nullptr;
     std::function<bool(const wxString&, bool)> previousLauncher;
     std::vector<wxString> opened;
-    MessageRecorder boxes;
+    // Message boxes answered from a list (OK when it runs out) and remembered.
+    DialogGuard dialogs{DialogGuard::kAnswerBoxes};
 };
 
 std::unique_ptr<LoopbackSite> UpdateCheckTest::site;
@@ -192,20 +166,20 @@ TEST_F(UpdateCheckTest, AnswersOfTheSite) {
     for (const Case& c : cases) {
         SCOPED_TRACE(wxString::Format("%s, %s", c.useCase, c.interactive ? "interactive" : "silent")
                          .utf8_string());
-        boxes.shown.clear();
-        boxes.answers = c.answers;
+        dialogs.boxes.clear();
+        dialogs.answers = c.answers;
         opened.clear();
         LogCapture log;
         Check(c.useCase, c.interactive);
 
-        ASSERT_EQ(boxes.shown.size(), c.boxes.size());
+        ASSERT_EQ(dialogs.boxes.size(), c.boxes.size());
         for (size_t i = 0; i < c.boxes.size(); ++i) {
-            EXPECT_EQ(boxes.shown[i].text, c.boxes[i].first);
-            EXPECT_EQ(boxes.shown[i].caption, c.boxes[i].second);
-            EXPECT_TRUE(boxes.shown[i].style & wxICON_INFORMATION);
+            EXPECT_EQ(dialogs.boxes[i].message, c.boxes[i].first);
+            EXPECT_EQ(dialogs.boxes[i].caption, c.boxes[i].second);
+            EXPECT_TRUE(dialogs.boxes[i].style & wxICON_INFORMATION);
         }
         if (!c.boxes.empty() && c.boxes[0].second == newVersion) {
-            EXPECT_TRUE(boxes.shown[0].style & wxYES_NO);
+            EXPECT_TRUE(dialogs.boxes[0].style & wxYES_NO);
         }
         const std::vector<wxString> problems = Problems(log);
         ASSERT_EQ(problems.size(), c.problems.size()) << (problems.empty() ? "" : problems[0]);
@@ -232,10 +206,10 @@ TEST_F(UpdateCheckTest, AnswersOfTheSite) {
 TEST_F(UpdateCheckTest, WithoutAUsableSiteNoRequestIsSent) {
     const int counter = PlexaraApp::updateRequestCounter;
     app->CheckForUpdates(false);  // no site: the silent check says nothing
-    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(dialogs.boxes.empty());
     app->CheckForUpdates(true);
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "No update site is configured.");
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].message, "No update site is configured.");
     EXPECT_EQ(PlexaraApp::updateRequestCounter, counter);
 
     // A site whose answer would travel in the clear over the network is not asked.
@@ -248,7 +222,7 @@ TEST_F(UpdateCheckTest, WithoutAUsableSiteNoRequestIsSent) {
         EXPECT_TRUE(log.Contains(wxLOG_Warning, "The update site must be an https address."));
         EXPECT_TRUE(log.Contains(wxLOG_Error, "Unable to create the update query."));
     }
-    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(dialogs.boxes.size(), 1u);
 }
 
 TEST_F(UpdateCheckTest, EachCheckHasTheNextRequestIdentifier) {
@@ -282,7 +256,7 @@ TEST_F(UpdateCheckTest, EachCheckHasTheNextRequestIdentifier) {
     handler(cancelled);
     EXPECT_FALSE(cancelled.GetSkipped());
     EXPECT_EQ(Problems(log), (std::vector<wxString>{"Request cancelled."}));
-    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(dialogs.boxes.empty());
 }
 
 TEST(UpdateDocumentTest, ReadsTheRootsChildren) {
@@ -329,7 +303,7 @@ TEST_F(FrameTest, CheckForUpdatesCommandRunsAnInteractiveCheck) {
     wxConfigBase* const previousConfig = wxConfigBase::Set(&config);
     wxAppConsole* const running = wxApp::GetInstance();
     wxApp::SetInstance(app.get());
-    wxTEST_DIALOG(frame->RunCommand(ID_CHECK_UPDATES),
+    wxTEST_DIALOG(RunCommand(ID_CHECK_UPDATES),
                   ExpectMessage("No update site is configured.", "Update", wxOK));
     wxApp::SetInstance(running);
     wxConfigBase::Set(previousConfig);

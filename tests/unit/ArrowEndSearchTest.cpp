@@ -1,7 +1,7 @@
 // Arrow ends read from a file: the object found for each stored point, against a plain search
 // of every object in order.
 
-#include "gui/CanvasTestSupport.h"
+#include "support/CanvasFixture.h"
 #include "model/Arrow.h"
 #include "model/Cluster.h"
 #include "model/Line.h"

@@ -2,6 +2,7 @@
 // tools: desktop-file-validate, xdg-mime, and GLib's launcher for the awkward program paths.
 
 #include "services/DesktopIntegration.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
@@ -36,9 +37,7 @@ bool HaveTool(const wxString& tool) {
 class DesktopIntegrationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = wxFileName::CreateTempFileName("plexara-desktop");
-        wxRemoveFile(root);
-        ASSERT_TRUE(wxFileName::Mkdir(root, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+        ASSERT_TRUE(scratch.IsOk());
         dataHome = root + "/data";
         configHome = root + "/config";
         previousRunner = DesktopIntegration::runner;
@@ -51,7 +50,6 @@ protected:
     }
     void TearDown() override {
         DesktopIntegration::runner = previousRunner;
-        wxFileName::Rmdir(root, wxPATH_RMDIR_RECURSIVE);
     }
 
     static wxString QuoteAll(const wxArrayString& command) {
@@ -90,7 +88,9 @@ protected:
         return path;
     }
 
-    wxString root, dataHome, configHome;
+    ScratchFolder scratch{"desktop"};
+    const wxString root = scratch.path;
+    wxString dataHome, configHome;
     std::vector<wxArrayString> commands;
     std::function<void(const wxArrayString&)> previousRunner;
 };

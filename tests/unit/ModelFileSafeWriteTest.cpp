@@ -3,6 +3,7 @@
 // folder in the way, a name the system refuses, a link loop, a file size limit.
 
 #include "services/SafeFile.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,14 +26,10 @@ namespace {
 
 class SafeFileTest : public ::testing::Test {
 protected:
-    fs::path dir;
+    ScratchFolder scratch{"safefile"};
+    const fs::path dir = std::string(scratch.path.fn_str());
 
-    void SetUp() override {
-        char templ[] = "/tmp/plexara-safefile-XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        dir = templ;
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { ASSERT_TRUE(scratch.IsOk()); }
 
     static std::string Read(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);

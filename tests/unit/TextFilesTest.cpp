@@ -10,6 +10,7 @@
 #include "model/Hex.h"
 #include "model/Shape.h"
 #include "model/Title.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -218,9 +219,9 @@ TEST(ReadOutline, TrimsSkipsBlanksAndGroupsIndentedLinesUnderTheLineAbove) {
 
 // Imports read only regular files, never wait on a pipe and stop at the size cap.
 TEST(ReadImportFile, RegularFilesUpToTheCapOnly) {
-    char templ[] = "/tmp/plexara-import-XXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
-    const std::string dir = templ;
+    const ScratchFolder scratch("import");
+    ASSERT_TRUE(scratch.IsOk());
+    const std::string dir = std::string(scratch.path.fn_str());
     std::ofstream(dir + "/ideas.txt") << "one\ntwo\n";
     std::ofstream(dir + "/big.txt") << std::string(2048, 'x');
     ASSERT_EQ(mkfifo((dir + "/pipe.txt").c_str(), 0600), 0);
@@ -246,5 +247,4 @@ TEST(ReadImportFile, RegularFilesUpToTheCapOnly) {
         EXPECT_EQ(bytes.size(), c.size) << c.path;
     }
     maxImportBytes = cap;
-    std::system(("rm -rf " + dir).c_str());
 }

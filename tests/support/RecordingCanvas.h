@@ -1,30 +1,11 @@
 #pragma once
-// What the benchmark programs share.
+// The canvas, noting what each event asked to have painted again, as the paint event would get
+// it in its update region.
 
 #include "canvas/PlexaraCanvas.h"
 
 #include <wx/dc.h>
-#include <wx/modalhook.h>
 
-#include <cstdio>
-#include <cstdlib>
-
-// A benchmark must never stop on a message box.
-class AnswerDialogs : public wxModalDialogHook {
-public:
-    AnswerDialogs() { Register(); }
-    ~AnswerDialogs() override { Unregister(); }
-
-protected:
-    int Enter(wxDialog*) override {
-        std::fprintf(stderr, "unexpected dialog\n");
-        std::abort();
-    }
-    void Exit(wxDialog*) override {}
-};
-
-// The canvas, noting what each event asked to have painted again, as the paint event would get
-// it in its update region.
 class RecordingCanvas : public PlexaraCanvas {
 public:
     using PlexaraCanvas::PlexaraCanvas;
