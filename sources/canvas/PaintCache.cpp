@@ -6,12 +6,15 @@
 #include "model/Line.h"
 #include "model/Shape.h"
 
+#include <cairo.h>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -493,4 +496,205 @@ bool DragPicture::Paint(PlexaraCanvas& canvas, wxDC& dc) {
     dc.SetLogicalOrigin(logical.x, logical.y);
     canvas.DrawIndexed(dc, index, first);
     return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Gradient fills kept as pictures
+//
+// Filling a body with its gradient is most of a paint at 100 %, and the toolkit works out the
+// gradient's colour along each span from where the span starts: a picture copied onto the window
+// gives the same pixels only when it was filled with the same outline, spans starting where they
+// start in the window. So a picture holds the body's own fill, drawn through the same calls with
+// the window's scale, moved by whole device pixels; copied over the window it blends its
+// anti-aliased edge exactly as the fill would (both blend the coverage-weighted colour over what
+// is below, rounding once). The scale must map logical units and the picture's offset onto whole
+// device pixels in the toolkit's fixed-point numbers: 1, 2 and 4 pixels a unit do, other zooms
+// fill in place.
+
+struct FillPictures::Store {
+    struct Picture {
+        std::unique_ptr<unsigned char[]> pixels;
+        cairo_surface_t* surface = nullptr;
+        wxPoint offset;  // of the picture's top-left pixel from the body's anchor (device pixels)
+        wxSize size;
+
+        Picture() = default;
+        Picture(const Picture&) = delete;
+        Picture& operator=(const Picture&) = delete;
+        ~Picture() {
+            if (surface)
+                cairo_surface_destroy(surface);
+        }
+    };
+    std::unordered_map<std::string, std::unique_ptr<Picture>> pictures;
+    size_t bytes = 0;
+    std::string key;  // scratch
+};
+
+namespace {
+
+// Pictures kept before the oldest are let go (all at once: a paint rebuilds what it shows).
+constexpr size_t kFillPictureBytes = 48u << 20;
+constexpr size_t kFillPictures = 2048;
+
+template <typename T>
+void AppendBytes(std::string& key, const T& v) {
+    key.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+// Whether the device rectangle `box` lies wholly inside one rectangle of the clip (given in user
+// units; `m` maps them to device pixels by a whole scale and whole-pixel offset).
+bool InsideClip(cairo_t* cr, const cairo_matrix_t& m, const wxRect& box) {
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+    bool inside = false;
+    if (list->status == CAIRO_STATUS_SUCCESS)
+        for (int i = 0; i < list->num_rectangles && !inside; ++i) {
+            const cairo_rectangle_t& r = list->rectangles[i];
+            const double x = r.x * m.xx + m.x0, y = r.y * m.yy + m.y0;
+            inside = x <= box.x && y <= box.y && x + r.width * m.xx >= box.GetRight() + 1 &&
+                     y + r.height * m.yy >= box.GetBottom() + 1;
+        }
+    cairo_rectangle_list_destroy(list);
+    return inside;
+}
+
+}  // namespace
+
+FillPictures::FillPictures() : store(new Store) {}
+FillPictures::~FillPictures() = default;
+
+size_t FillPictures::Count() const {
+    return store->pictures.size();
+}
+
+bool FillPictures::Draw(const Shape& shape, wxGraphicsContext* gc) {
+    if (!gc || !shape.FillsWithGradient())
+        return false;
+    cairo_t* cr = static_cast<cairo_t*>(gc->GetNativeContext());
+    if (!cr || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER)
+        return false;
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
+        return false;
+    double scaleX = 0, scaleY = 0, shiftX = 0, shiftY = 0;
+    cairo_surface_get_device_scale(target, &scaleX, &scaleY);
+    cairo_surface_get_device_offset(target, &shiftX, &shiftY);
+    if (scaleX != 1 || scaleY != 1 || shiftX != 0 || shiftY != 0)
+        return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    const double z = m.xx;
+    if (!(z == 1 || z == 2 || z == 4) || m.yy != z || m.xy != 0 || m.yx != 0 ||
+        m.x0 != std::floor(m.x0) || m.y0 != std::floor(m.y0) || std::fabs(m.x0) > 1e7 ||
+        std::fabs(m.y0) > 1e7)
+        return false;
+
+    // The outline relative to the body's anchor, the top-left corner of its rect: the key.
+    wxGraphicsPath path = gc->CreatePath();
+    if (!shape.AddOutline(path))
+        return false;
+    const wxRect& r = shape.rect;
+    std::string& key = store->key;
+    key.clear();
+    AppendBytes(key, &typeid(shape));
+    AppendBytes(key, shape.style);
+    AppendBytes(key, z);
+    AppendBytes(key, shape.fillColor.IsOk() ? shape.fillColor.GetRGBA() : 0u);
+    AppendBytes(key, r.GetSize());
+    AppendBytes(key, cairo_get_antialias(cr));
+    AppendBytes(key, cairo_get_tolerance(cr));
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool any = false;
+    {
+        cairo_path_t* native = static_cast<cairo_path_t*>(path.GetNativePath());
+        if (!native)
+            return false;
+        for (int i = 0; i < native->num_data; i += native->data[i].header.length) {
+            const cairo_path_data_t& head = native->data[i];
+            AppendBytes(key, head.header.type);
+            for (int k = 1; k < head.header.length; ++k) {
+                const double x = native->data[i + k].point.x - r.x;
+                const double y = native->data[i + k].point.y - r.y;
+                AppendBytes(key, x);
+                AppendBytes(key, y);
+                minX = any ? std::min(minX, x) : x;
+                minY = any ? std::min(minY, y) : y;
+                maxX = any ? std::max(maxX, x) : x;
+                maxY = any ? std::max(maxY, y) : y;
+                any = true;
+            }
+        }
+        path.UnGetNativePath(native);
+    }
+    if (!any)
+        return false;
+
+    // Where the picture goes: whole device pixels around the outline, with room for its
+    // anti-aliased edge.
+    const wxPoint anchor(static_cast<int>(z * r.x + m.x0), static_cast<int>(z * r.y + m.y0));
+    const wxPoint offset(static_cast<int>(std::floor(z * minX)) - 2,
+                         static_cast<int>(std::floor(z * minY)) - 2);
+    const wxSize size(static_cast<int>(std::ceil(z * maxX)) + 3 - offset.x,
+                      static_cast<int>(std::ceil(z * maxY)) + 3 - offset.y);
+    if (size.x <= 0 || size.y <= 0 || size.x > 4096 || size.y > 4096)
+        return false;
+    const wxRect box(anchor + offset, size);
+    // Cut by the window's edge or its clipping, the fill's spans would start elsewhere.
+    if (!wxRect(0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target))
+             .Contains(box) ||
+        !InsideClip(cr, m, box))
+        return false;
+
+    auto found = store->pictures.find(key);
+    if (found == store->pictures.end()) {
+        const size_t bytes = static_cast<size_t>(size.x) * size.y * 4;
+        if (store->bytes + bytes > kFillPictureBytes || store->pictures.size() >= kFillPictures) {
+            store->pictures.clear();
+            store->bytes = 0;
+        }
+        auto picture = std::make_unique<Store::Picture>();
+        const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, size.x);
+        picture->pixels.reset(new unsigned char[static_cast<size_t>(stride) * size.y]());
+        picture->surface = cairo_image_surface_create_for_data(
+            picture->pixels.get(), CAIRO_FORMAT_ARGB32, size.x, size.y, stride);
+        picture->offset = offset;
+        picture->size = size;
+        cairo_t* into = cairo_create(picture->surface);
+        bool filled = false;
+        {
+            std::unique_ptr<wxGraphicsContext> pictureGc(
+                gc->GetRenderer()->CreateContextFromNativeContext(into));
+            if (pictureGc) {
+                // The window's mapping, moved so that the picture's top-left pixel is its origin.
+                cairo_matrix_t moved = m;
+                moved.x0 = m.x0 - box.x;
+                moved.y0 = m.y0 - box.y;
+                cairo_set_matrix(into, &moved);
+                cairo_set_antialias(into, cairo_get_antialias(cr));
+                cairo_set_tolerance(into, cairo_get_tolerance(cr));
+                cairo_set_operator(into, CAIRO_OPERATOR_OVER);
+                filled = shape.FillBody(pictureGc.get());
+            }
+        }
+        cairo_destroy(into);
+        cairo_surface_flush(picture->surface);
+        if (!filled || cairo_surface_status(picture->surface) != CAIRO_STATUS_SUCCESS)
+            return false;
+        store->bytes += bytes;
+        found = store->pictures.emplace(key, std::move(picture)).first;
+    }
+    const Store::Picture& picture = *found->second;
+    if (picture.offset != offset || picture.size != size)
+        return false;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, picture.surface, box.x, box.y);
+    cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    return true;
+}
+
+bool PlexaraCanvas::DrawKeptFill(const Shape& shape, wxGraphicsContext* gc) {
+    return screenPaint && screenPaint->fills.Draw(shape, gc);
 }

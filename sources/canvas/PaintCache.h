@@ -135,6 +135,29 @@ private:
     bool valid = false;
 };
 
+// Pictures of gradient-filled bodies: shapes of one look (kind, outline, colour, scale) share
+// one picture, filled once and copied onto the window for each of them. Only where the copy
+// gives the very pixels filling the body in place gives: whole device pixels per logical unit
+// and whole pixels between the picture and the window, the body wholly inside the window and
+// its clipping, so that the toolkit fills the same spans in both. Everywhere else the shape
+// fills its body itself.
+class FillPictures {
+public:
+    FillPictures();
+    ~FillPictures();
+    FillPictures(const FillPictures&) = delete;
+    FillPictures& operator=(const FillPictures&) = delete;
+
+    // Draws `shape`'s fill onto `gc` from its picture (made first when missing); false when the
+    // shape must fill its body itself.
+    bool Draw(const Shape& shape, wxGraphicsContext* gc);
+    size_t Count() const;
+
+private:
+    struct Store;
+    std::unique_ptr<Store> store;
+};
+
 // What only the window's own paints keep and use, never printing or exporting.
 class ScreenPaint {
 public:
@@ -146,4 +169,5 @@ public:
     // Made when a drag starts, let go when it ends.
     std::unique_ptr<DragPicture> drag;
     ShownFrame shown;
+    FillPictures fills;
 };

@@ -10,6 +10,8 @@
 #include <wx/string.h>
 
 class Arrow;
+class Shape;
+class wxGraphicsContext;
 
 class ShapeHost {
 public:
@@ -26,6 +28,13 @@ public:
     virtual int PixelsFromDIP(int d) const = 0;
     // The pictogram `name` ("pictograms/link.svg") drawn at `size`.
     virtual wxBitmap Pictogram(const wxString& name, const wxSize& size) const = 0;
+    // Draws the fill of `shape`'s body onto `gc` from a picture kept of an equal body, exactly
+    // as filling it would, and answers true; false when the shape must fill it itself.
+    virtual bool DrawKeptFill(const Shape& shape, wxGraphicsContext* gc) {
+        (void)shape;
+        (void)gc;
+        return false;
+    }
 
     // ---- What new shapes start with ----
     virtual wxColour DefaultFillColour() const = 0;
