@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -512,34 +513,106 @@ bool DragPicture::Paint(PlexaraCanvas& canvas, wxDC& dc) {
 // fill in place.
 
 struct FillPictures::Store {
+    // A picture in premultiplied ARGB, placed by whole device pixels from a body's anchor (the
+    // top-left corner of its rect).
     struct Picture {
         std::unique_ptr<unsigned char[]> pixels;
         cairo_surface_t* surface = nullptr;
-        wxPoint offset;  // of the picture's top-left pixel from the body's anchor (device pixels)
+        int stride = 0;
+        wxPoint offset;  // of its top-left pixel from the anchor
         wxSize size;
+        // A label's picture: the pixels its text changed (from the anchor), or unusable when the
+        // text reaches out of the body's plain inside.
+        wxRect ink;
+        bool usable = true;
 
-        Picture() = default;
+        Picture(const wxPoint& at, const wxSize& extent) : offset(at), size(extent) {
+            stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, size.x);
+            pixels.reset(new unsigned char[static_cast<size_t>(stride) * size.y]());
+            surface = cairo_image_surface_create_for_data(pixels.get(), CAIRO_FORMAT_ARGB32,
+                                                          size.x, size.y, stride);
+        }
         Picture(const Picture&) = delete;
         Picture& operator=(const Picture&) = delete;
-        ~Picture() {
-            if (surface)
-                cairo_surface_destroy(surface);
+        ~Picture() { cairo_surface_destroy(surface); }
+
+        size_t Bytes() const { return static_cast<size_t>(stride) * size.y; }
+        std::uint32_t Pixel(int x, int y) const {  // from the picture's top-left pixel
+            std::uint32_t p;
+            std::memcpy(&p, pixels.get() + static_cast<size_t>(y) * stride + 4 * x, 4);
+            return p;
+        }
+        // Draws through a graphics context on the picture, mapped as `window` maps the window
+        // with the picture's top-left pixel at `corner` (device pixels), then keeps the result.
+        bool Draw(cairo_t* window, const cairo_matrix_t& m, const wxPoint& corner,
+                  wxGraphicsRenderer* renderer, const std::function<bool(wxGraphicsContext*)>& draw) {
+            cairo_t* into = cairo_create(surface);
+            bool drawn = false;
+            {
+                std::unique_ptr<wxGraphicsContext> gc(renderer->CreateContextFromNativeContext(into));
+                if (gc) {
+                    cairo_matrix_t moved = m;
+                    moved.x0 = m.x0 - corner.x;
+                    moved.y0 = m.y0 - corner.y;
+                    cairo_set_matrix(into, &moved);
+                    cairo_set_antialias(into, cairo_get_antialias(window));
+                    cairo_set_tolerance(into, cairo_get_tolerance(window));
+                    cairo_set_operator(into, CAIRO_OPERATOR_OVER);
+                    cairo_font_options_t* options = cairo_font_options_create();
+                    cairo_get_font_options(window, options);
+                    cairo_set_font_options(into, options);
+                    cairo_font_options_destroy(options);
+                    drawn = draw(gc.get());
+                }
+            }
+            cairo_destroy(into);
+            cairo_surface_flush(surface);
+            return drawn && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+        }
+        // Copies the part `area` (device pixels, in the window) of the picture placed with its
+        // top-left pixel at `corner` onto the window.
+        void CopyTo(cairo_t* window, const wxPoint& corner, const wxRect& area) const {
+            cairo_save(window);
+            cairo_identity_matrix(window);
+            cairo_set_source_surface(window, surface, corner.x, corner.y);
+            cairo_rectangle(window, area.x, area.y, area.width, area.height);
+            cairo_fill(window);
+            cairo_restore(window);
         }
     };
-    std::unordered_map<std::string, std::unique_ptr<Picture>> pictures;
+    using Pictures = std::unordered_map<std::string, std::unique_ptr<Picture>>;
+    Pictures fills, labels;
     size_t bytes = 0;
     std::string key;  // scratch
+
+    // The body last filled from a picture in this paint, where its label may follow.
+    struct Last {
+        const Shape* shape = nullptr;
+        const Picture* fill = nullptr;
+        cairo_surface_t* target = nullptr;
+        cairo_matrix_t matrix{};
+        wxPoint anchor;
+    } last;
+
+    // Makes room for a picture of `size` pixels: everything goes when the pictures would take
+    // too much (a paint draws again what it shows).
+    void Reserve(const wxSize& size);
 };
 
 namespace {
 
-// Pictures kept before the oldest are let go (all at once: a paint rebuilds what it shows).
-constexpr size_t kFillPictureBytes = 48u << 20;
-constexpr size_t kFillPictures = 2048;
+constexpr size_t kPictureBytes = 64u << 20;
+constexpr size_t kPictures = 4096;
 
 template <typename T>
 void AppendBytes(std::string& key, const T& v) {
     key.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+void AppendBytes(std::string& key, const wxString& text) {
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    AppendBytes(key, utf8.length());
+    key.append(utf8.data(), utf8.length());
 }
 
 // Whether the device rectangle `box` lies wholly inside one rectangle of the clip (given in user
@@ -558,43 +631,83 @@ bool InsideClip(cairo_t* cr, const cairo_matrix_t& m, const wxRect& box) {
     return inside;
 }
 
-}  // namespace
-
-FillPictures::FillPictures() : store(new Store) {}
-FillPictures::~FillPictures() = default;
-
-size_t FillPictures::Count() const {
-    return store->pictures.size();
-}
-
-bool FillPictures::Draw(const Shape& shape, wxGraphicsContext* gc) {
-    if (!gc || !shape.FillsWithGradient())
-        return false;
-    cairo_t* cr = static_cast<cairo_t*>(gc->GetNativeContext());
+// The window's context behind `gc` when a picture copied onto it at whole pixels can give the
+// pixels drawing gives: an image drawn on at one pixel to the device unit, mapped by a scale of
+// 1, 2 or 4 pixels a unit (exact in the toolkit's fixed-point numbers) and a whole-pixel offset.
+cairo_t* PictureWindow(wxGraphicsContext* gc, cairo_matrix_t& m) {
+    cairo_t* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
     if (!cr || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER)
-        return false;
+        return nullptr;
     cairo_surface_t* target = cairo_get_target(cr);
     if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
-        return false;
+        return nullptr;
     double scaleX = 0, scaleY = 0, shiftX = 0, shiftY = 0;
     cairo_surface_get_device_scale(target, &scaleX, &scaleY);
     cairo_surface_get_device_offset(target, &shiftX, &shiftY);
     if (scaleX != 1 || scaleY != 1 || shiftX != 0 || shiftY != 0)
-        return false;
-    cairo_matrix_t m;
+        return nullptr;
     cairo_get_matrix(cr, &m);
     const double z = m.xx;
     if (!(z == 1 || z == 2 || z == 4) || m.yy != z || m.xy != 0 || m.yx != 0 ||
         m.x0 != std::floor(m.x0) || m.y0 != std::floor(m.y0) || std::fabs(m.x0) > 1e7 ||
         std::fabs(m.y0) > 1e7)
+        return nullptr;
+    return cr;
+}
+
+// Whether `area` (device pixels) lies inside the window's image and its clipping.
+bool Unclipped(cairo_t* cr, const cairo_matrix_t& m, const wxRect& area) {
+    cairo_surface_t* target = cairo_get_target(cr);
+    return wxRect(0, 0, cairo_image_surface_get_width(target),
+                  cairo_image_surface_get_height(target))
+               .Contains(area) &&
+           InsideClip(cr, m, area);
+}
+
+}  // namespace
+
+void FillPictures::Store::Reserve(const wxSize& size) {
+    const size_t more = static_cast<size_t>(size.x) * size.y * 4;
+    if (bytes + more <= kPictureBytes && fills.size() + labels.size() < kPictures)
+        return;
+    last = Last();
+    fills.clear();
+    labels.clear();
+    bytes = 0;
+}
+
+FillPictures::FillPictures() : store(new Store) {}
+FillPictures::~FillPictures() = default;
+
+size_t FillPictures::Count() const {
+    return store->fills.size();
+}
+
+size_t FillPictures::LabelCount() const {
+    return store->labels.size();
+}
+
+void FillPictures::NewPaint() {
+    store->last = Store::Last();
+}
+
+bool FillPictures::Draw(const Shape& shape, wxGraphicsContext* gc) {
+    Store& st = *store;
+    st.last = Store::Last();
+    if (!shape.FillsWithGradient())
         return false;
+    cairo_matrix_t m;
+    cairo_t* cr = PictureWindow(gc, m);
+    if (!cr)
+        return false;
+    const double z = m.xx;
 
     // The outline relative to the body's anchor, the top-left corner of its rect: the key.
     wxGraphicsPath path = gc->CreatePath();
     if (!shape.AddOutline(path))
         return false;
     const wxRect& r = shape.rect;
-    std::string& key = store->key;
+    std::string& key = st.key;
     key.clear();
     AppendBytes(key, &typeid(shape));
     AppendBytes(key, shape.style);
@@ -630,7 +743,8 @@ bool FillPictures::Draw(const Shape& shape, wxGraphicsContext* gc) {
         return false;
 
     // Where the picture goes: whole device pixels around the outline, with room for its
-    // anti-aliased edge.
+    // anti-aliased edge. Cut by the window's edge or its clipping, the fill's spans would start
+    // elsewhere.
     const wxPoint anchor(static_cast<int>(z * r.x + m.x0), static_cast<int>(z * r.y + m.y0));
     const wxPoint offset(static_cast<int>(std::floor(z * minX)) - 2,
                          static_cast<int>(std::floor(z * minY)) - 2);
@@ -639,62 +753,154 @@ bool FillPictures::Draw(const Shape& shape, wxGraphicsContext* gc) {
     if (size.x <= 0 || size.y <= 0 || size.x > 4096 || size.y > 4096)
         return false;
     const wxRect box(anchor + offset, size);
-    // Cut by the window's edge or its clipping, the fill's spans would start elsewhere.
-    if (!wxRect(0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target))
-             .Contains(box) ||
-        !InsideClip(cr, m, box))
+    if (!Unclipped(cr, m, box))
         return false;
 
-    auto found = store->pictures.find(key);
-    if (found == store->pictures.end()) {
-        const size_t bytes = static_cast<size_t>(size.x) * size.y * 4;
-        if (store->bytes + bytes > kFillPictureBytes || store->pictures.size() >= kFillPictures) {
-            store->pictures.clear();
-            store->bytes = 0;
-        }
-        auto picture = std::make_unique<Store::Picture>();
-        const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, size.x);
-        picture->pixels.reset(new unsigned char[static_cast<size_t>(stride) * size.y]());
-        picture->surface = cairo_image_surface_create_for_data(
-            picture->pixels.get(), CAIRO_FORMAT_ARGB32, size.x, size.y, stride);
-        picture->offset = offset;
-        picture->size = size;
-        cairo_t* into = cairo_create(picture->surface);
-        bool filled = false;
-        {
-            std::unique_ptr<wxGraphicsContext> pictureGc(
-                gc->GetRenderer()->CreateContextFromNativeContext(into));
-            if (pictureGc) {
-                // The window's mapping, moved so that the picture's top-left pixel is its origin.
-                cairo_matrix_t moved = m;
-                moved.x0 = m.x0 - box.x;
-                moved.y0 = m.y0 - box.y;
-                cairo_set_matrix(into, &moved);
-                cairo_set_antialias(into, cairo_get_antialias(cr));
-                cairo_set_tolerance(into, cairo_get_tolerance(cr));
-                cairo_set_operator(into, CAIRO_OPERATOR_OVER);
-                filled = shape.FillBody(pictureGc.get());
-            }
-        }
-        cairo_destroy(into);
-        cairo_surface_flush(picture->surface);
-        if (!filled || cairo_surface_status(picture->surface) != CAIRO_STATUS_SUCCESS)
+    auto found = st.fills.find(key);
+    if (found == st.fills.end()) {
+        st.Reserve(size);
+        auto picture = std::make_unique<Store::Picture>(offset, size);
+        if (!picture->Draw(cr, m, box.GetPosition(), gc->GetRenderer(),
+                           [&](wxGraphicsContext* into) { return shape.FillBody(into); }))
             return false;
-        store->bytes += bytes;
-        found = store->pictures.emplace(key, std::move(picture)).first;
+        st.bytes += picture->Bytes();
+        found = st.fills.emplace(key, std::move(picture)).first;
     }
     const Store::Picture& picture = *found->second;
     if (picture.offset != offset || picture.size != size)
         return false;
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, picture.surface, box.x, box.y);
-    cairo_rectangle(cr, box.x, box.y, box.width, box.height);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    picture.CopyTo(cr, box.GetPosition(), box);
+    st.last.shape = &shape;
+    st.last.fill = &picture;
+    st.last.target = cairo_get_target(cr);
+    st.last.matrix = m;
+    st.last.anchor = anchor;
+    return true;
+}
+
+// A label over a fill drawn from a picture: the text's pixels depend only on the fill below
+// them, the same for every body of that look, so that a picture of the fill's part with the text
+// drawn over it, copied where the text changed pixels, gives what drawing gives. Only when what
+// the text touches lies in the fill's plain inside, clear of the outline's pen.
+bool FillPictures::DrawLabel(const Shape& shape, wxDC& dc, const TextLayout& layout,
+                             const wxRect& box) {
+    Store& st = *store;
+    const Store::Last last = st.last;
+    st.last = Store::Last();
+    if (last.shape != &shape || !last.fill || layout.lines.empty())
+        return false;
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (!gc || dc.GetBackgroundMode() != wxBRUSHSTYLE_TRANSPARENT ||
+        dc.GetLogicalFunction() != wxCOPY)
+        return false;
+    cairo_matrix_t m;
+    cairo_t* cr = PictureWindow(gc, m);
+    if (!cr || cairo_get_target(cr) != last.target ||
+        std::memcmp(&m, &last.matrix, sizeof m) != 0)
+        return false;
+    const double z = m.xx;
+    const wxFont& font = dc.GetFont();
+    const wxColour colour = dc.GetTextForeground();
+    if (!font.IsOk() || !colour.IsOk())
+        return false;
+
+    // The lines where TextLayout::Draw puts them, from the body's rect.
+    const wxRect& r = shape.rect;
+    const wxPoint at = layout.Origin(box);
+    std::string& key = st.key;
+    key.clear();
+    AppendBytes(key, last.fill);
+    AppendBytes(key, font.GetPointSize());
+    AppendBytes(key, font.GetWeight());
+    AppendBytes(key, font.GetStyle());
+    AppendBytes(key, (font.GetUnderlined() ? 1 : 0) | (font.GetStrikethrough() ? 2 : 0));
+    AppendBytes(key, font.GetFaceName());
+    AppendBytes(key, colour.GetRGBA());
+    for (size_t i = 0; i < layout.lines.size(); ++i) {
+        AppendBytes(key, wxPoint(at.x - r.x + (layout.blockWidth - layout.lineWidths[i]) / 2,
+                                 at.y - r.y + static_cast<int>(i) * layout.lineHeight));
+        AppendBytes(key, layout.lines[i]);
+    }
+
+    auto found = st.labels.find(key);
+    if (found == st.labels.end()) {
+        // The text block with a line's height of room around it, within the fill's picture.
+        const Store::Picture& fill = *last.fill;
+        const int room = static_cast<int>(std::ceil(z * layout.lineHeight)) + 4;
+        wxRect area(static_cast<int>(z * (at.x - r.x)), static_cast<int>(z * (at.y - r.y)),
+                    static_cast<int>(std::ceil(z * layout.blockWidth)),
+                    static_cast<int>(std::ceil(z * layout.blockHeight)));
+        area.Inflate(room, room);
+        area.Intersect(wxRect(fill.offset, fill.size));
+        if (area.IsEmpty())
+            return false;
+        st.Reserve(area.GetSize());
+        auto picture = std::make_unique<Store::Picture>(area.GetPosition(), area.GetSize());
+        const wxPoint from = area.GetPosition() - fill.offset;
+        for (int y = 0; y < area.height; ++y)
+            std::memcpy(picture->pixels.get() + static_cast<size_t>(y) * picture->stride,
+                        fill.pixels.get() + static_cast<size_t>(from.y + y) * fill.stride +
+                            4 * from.x,
+                        4 * static_cast<size_t>(area.width));
+        cairo_surface_mark_dirty(picture->surface);
+        const bool drawn = picture->Draw(
+            cr, m, last.anchor + area.GetPosition(), gc->GetRenderer(),
+            [&](wxGraphicsContext* into) {
+                into->SetFont(font, colour);
+                wxPoint line = at;
+                for (size_t i = 0; i < layout.lines.size(); ++i) {
+                    if (!layout.lines[i].empty())
+                        into->DrawText(layout.lines[i],
+                                       line.x + (layout.blockWidth - layout.lineWidths[i]) / 2,
+                                       line.y);
+                    line.y += layout.lineHeight;
+                }
+                return true;
+            });
+        if (!drawn)
+            return false;
+        // The pixels the text changed; they must stay off the picture's edge (the text might
+        // reach further) and, with room for the outline's pen, inside the fill's opaque inside.
+        wxRect ink;
+        for (int y = 0; y < area.height; ++y)
+            for (int x = 0; x < area.width; ++x)
+                if (picture->Pixel(x, y) != fill.Pixel(from.x + x, from.y + y))
+                    ink.Union(wxRect(x, y, 1, 1));
+        bool usable = true;
+        if (!ink.IsEmpty()) {
+            usable = wxRect(1, 1, area.width - 2, area.height - 2).Contains(ink);
+            const int pen = static_cast<int>(2 * z) + 2;
+            wxRect plain = ink;
+            plain.Offset(from);
+            plain.Inflate(pen, pen);
+            usable = usable && wxRect(wxPoint(0, 0), fill.size).Contains(plain);
+            for (int y = plain.y; usable && y <= plain.GetBottom(); ++y)
+                for (int x = plain.x; usable && x <= plain.GetRight(); ++x)
+                    usable = (fill.Pixel(x, y) >> 24) == 0xff;
+            ink.Offset(area.GetPosition());
+        }
+        picture->ink = ink;
+        picture->usable = usable;
+        st.bytes += picture->Bytes();
+        found = st.labels.emplace(key, std::move(picture)).first;
+    }
+    const Store::Picture& label = *found->second;
+    if (!label.usable)
+        return false;
+    if (label.ink.IsEmpty())
+        return true;
+    const wxRect ink(last.anchor + label.ink.GetPosition(), label.ink.GetSize());
+    if (!Unclipped(cr, m, ink))
+        return false;
+    label.CopyTo(cr, last.anchor + label.offset, ink);
     return true;
 }
 
 bool PlexaraCanvas::DrawKeptFill(const Shape& shape, wxGraphicsContext* gc) {
     return screenPaint && screenPaint->fills.Draw(shape, gc);
+}
+
+bool PlexaraCanvas::DrawKeptLabel(const Shape& shape, wxDC& dc, const TextLayout& layout,
+                                  const wxRect& box) {
+    return screenPaint && screenPaint->fills.DrawLabel(shape, dc, layout, box);
 }

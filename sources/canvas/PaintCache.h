@@ -15,6 +15,7 @@
 
 class PlexaraCanvas;
 class Shape;
+struct TextLayout;
 class wxDC;
 class wxGraphicsContext;
 
@@ -140,7 +141,8 @@ private:
 // gives the very pixels filling the body in place gives: whole device pixels per logical unit
 // and whole pixels between the picture and the window, the body wholly inside the window and
 // its clipping, so that the toolkit fills the same spans in both. Everywhere else the shape
-// fills its body itself.
+// fills its body itself. The label drawn over such a fill is kept too, as the fill's pixels
+// with the text drawn over them, when the text stays inside the fill's plain inside.
 class FillPictures {
 public:
     FillPictures();
@@ -151,7 +153,14 @@ public:
     // Draws `shape`'s fill onto `gc` from its picture (made first when missing); false when the
     // shape must fill its body itself.
     bool Draw(const Shape& shape, wxGraphicsContext* gc);
+    // Draws the label of the shape whose fill was the last drawn from a picture, as
+    // ShapeHost::DrawKeptLabel; false when the shape must draw it itself.
+    bool DrawLabel(const Shape& shape, wxDC& dc, const TextLayout& layout, const wxRect& box);
+    // A new paint starts: no label follows a fill of the last one.
+    void NewPaint();
+    // Fill pictures and label pictures kept.
     size_t Count() const;
+    size_t LabelCount() const;
 
 private:
     struct Store;

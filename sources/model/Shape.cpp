@@ -366,6 +366,8 @@ void TextLayout::Draw(wxDC& dc, const wxRect& box) const {
 void Shape::DrawWrappedLabel(wxDC& dc) {
     const TextLayout& l = LayoutFor(dc, textRect.width);
     RememberLabelBlock(dc, wxRect(l.Origin(textRect), wxSize(l.blockWidth, l.blockHeight)));
+    if (canvas && canvas->DrawKeptLabel(*this, dc, l, textRect))
+        return;
     l.Draw(dc, textRect);
 }
 

@@ -11,6 +11,8 @@
 
 class Arrow;
 class Shape;
+struct TextLayout;
+class wxDC;
 class wxGraphicsContext;
 
 class ShapeHost {
@@ -33,6 +35,17 @@ public:
     virtual bool DrawKeptFill(const Shape& shape, wxGraphicsContext* gc) {
         (void)shape;
         (void)gc;
+        return false;
+    }
+    // Draws `shape`'s label, laid out as `layout` in `box` (logical) with the DC's font and
+    // colour, from a picture kept of it over the fill just drawn from a picture, exactly as
+    // drawing it would, and answers true; false when the shape must draw it itself.
+    virtual bool DrawKeptLabel(const Shape& shape, wxDC& dc, const TextLayout& layout,
+                               const wxRect& box) {
+        (void)shape;
+        (void)dc;
+        (void)layout;
+        (void)box;
         return false;
     }
 

@@ -159,8 +159,9 @@ TEST_F(PaintCacheTest, FarOutTextIsAGreyBarAndFillsArePlain) {
     EXPECT_NE(Pixel(full, q.x - 40, q.y - 50), Pixel(full, q.x + 40, q.y + 50));
 }
 
-// Near 100 % the window fills gradient bodies from pictures kept per look, copied at whole
-// pixels: its paint must be, pixel for pixel, the paint that fills every body in place.
+// Near 100 % the window fills gradient bodies, and the labels over them, from pictures kept per
+// look, copied at whole pixels: its paint must be, pixel for pixel, the paint that draws every
+// body and label in place.
 TEST(KeptFills, WindowPaintEqualsFillingEveryBodyInPlace) {
     CanvasWindow w;
     PlexaraCanvas* c = w.canvas;
@@ -240,7 +241,7 @@ TEST(KeptFills, WindowPaintEqualsFillingEveryBodyInPlace) {
                 }
 
     // At 100 % bodies of one look share a picture: the eleven in view (two cut by the window's
-    // edge, filled in place) have six looks.
+    // edge, filled in place) have six looks. The labels inside them are kept too.
     c->solidColor = false;
     c->SetZoom(1.0);
     c->Scroll(0, 0);
@@ -249,4 +250,5 @@ TEST(KeptFills, WindowPaintEqualsFillingEveryBodyInPlace) {
     ASSERT_TRUE(c->screenPaintCache);
     const size_t pictures = c->screenPaintCache->fills.Count();
     EXPECT_EQ(pictures, 6u);
+    EXPECT_GT(c->screenPaintCache->fills.LabelCount(), 0u);
 }
