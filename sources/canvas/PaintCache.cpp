@@ -615,22 +615,6 @@ void AppendBytes(std::string& key, const wxString& text) {
     key.append(utf8.data(), utf8.length());
 }
 
-// Whether the device rectangle `box` lies wholly inside one rectangle of the clip (given in user
-// units; `m` maps them to device pixels by a whole scale and whole-pixel offset).
-bool InsideClip(cairo_t* cr, const cairo_matrix_t& m, const wxRect& box) {
-    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
-    bool inside = false;
-    if (list->status == CAIRO_STATUS_SUCCESS)
-        for (int i = 0; i < list->num_rectangles && !inside; ++i) {
-            const cairo_rectangle_t& r = list->rectangles[i];
-            const double x = r.x * m.xx + m.x0, y = r.y * m.yy + m.y0;
-            inside = x <= box.x && y <= box.y && x + r.width * m.xx >= box.GetRight() + 1 &&
-                     y + r.height * m.yy >= box.GetBottom() + 1;
-        }
-    cairo_rectangle_list_destroy(list);
-    return inside;
-}
-
 // The window's context behind `gc` when a picture copied onto it at whole pixels can give the
 // pixels drawing gives: an image drawn on at one pixel to the device unit, mapped by a scale of
 // 1, 2 or 4 pixels a unit (exact in the toolkit's fixed-point numbers) and a whole-pixel offset.
@@ -655,13 +639,33 @@ cairo_t* PictureWindow(wxGraphicsContext* gc, cairo_matrix_t& m) {
     return cr;
 }
 
-// Whether `area` (device pixels) lies inside the window's image and its clipping.
-bool Unclipped(cairo_t* cr, const cairo_matrix_t& m, const wxRect& area) {
+// The part of `area` (device pixels) the window shows, as long as what the window's edge or its
+// clipping cuts off are whole rows: the rows left are filled along the same spans, each row on
+// its own, whereas a cut at a side would start or end spans elsewhere. Empty otherwise.
+wxRect ShownRows(cairo_t* cr, const cairo_matrix_t& m, const wxRect& area) {
     cairo_surface_t* target = cairo_get_target(cr);
-    return wxRect(0, 0, cairo_image_surface_get_width(target),
-                  cairo_image_surface_get_height(target))
-               .Contains(area) &&
-           InsideClip(cr, m, area);
+    const wxRect image(0, 0, cairo_image_surface_get_width(target),
+                       cairo_image_surface_get_height(target));
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+    wxRect shown;
+    if (list->status == CAIRO_STATUS_SUCCESS)
+        for (int i = 0; i < list->num_rectangles && shown.IsEmpty(); ++i) {
+            // Clip rectangles are in user units, on whole device pixels (checked by the caller).
+            const cairo_rectangle_t& r = list->rectangles[i];
+            wxRect clip(static_cast<int>(std::lround(r.x * m.xx + m.x0)),
+                        static_cast<int>(std::lround(r.y * m.yy + m.y0)),
+                        static_cast<int>(std::lround(r.width * m.xx)),
+                        static_cast<int>(std::lround(r.height * m.yy)));
+            clip.Intersect(image);
+            // With one clipping rectangle rows may be cut; among several the area must lie
+            // wholly in one.
+            const bool rows = list->num_rectangles == 1 && clip.x <= area.x &&
+                              clip.GetRight() >= area.GetRight();
+            if (rows || clip.Contains(area))
+                shown = clip.Intersect(area);
+        }
+    cairo_rectangle_list_destroy(list);
+    return shown;
 }
 
 }  // namespace
@@ -743,8 +747,7 @@ bool FillPictures::Draw(const Shape& shape, wxGraphicsContext* gc) {
         return false;
 
     // Where the picture goes: whole device pixels around the outline, with room for its
-    // anti-aliased edge. Cut by the window's edge or its clipping, the fill's spans would start
-    // elsewhere.
+    // anti-aliased edge.
     const wxPoint anchor(static_cast<int>(z * r.x + m.x0), static_cast<int>(z * r.y + m.y0));
     const wxPoint offset(static_cast<int>(std::floor(z * minX)) - 2,
                          static_cast<int>(std::floor(z * minY)) - 2);
@@ -753,7 +756,8 @@ bool FillPictures::Draw(const Shape& shape, wxGraphicsContext* gc) {
     if (size.x <= 0 || size.y <= 0 || size.x > 4096 || size.y > 4096)
         return false;
     const wxRect box(anchor + offset, size);
-    if (!Unclipped(cr, m, box))
+    const wxRect shown = ShownRows(cr, m, box);
+    if (shown.IsEmpty())
         return false;
 
     auto found = st.fills.find(key);
@@ -769,7 +773,7 @@ bool FillPictures::Draw(const Shape& shape, wxGraphicsContext* gc) {
     const Store::Picture& picture = *found->second;
     if (picture.offset != offset || picture.size != size)
         return false;
-    picture.CopyTo(cr, box.GetPosition(), box);
+    picture.CopyTo(cr, box.GetPosition(), shown);
     st.last.shape = &shape;
     st.last.fill = &picture;
     st.last.target = cairo_get_target(cr);
@@ -889,8 +893,9 @@ bool FillPictures::DrawLabel(const Shape& shape, wxDC& dc, const TextLayout& lay
         return false;
     if (label.ink.IsEmpty())
         return true;
-    const wxRect ink(last.anchor + label.ink.GetPosition(), label.ink.GetSize());
-    if (!Unclipped(cr, m, ink))
+    const wxRect ink =
+        ShownRows(cr, m, wxRect(last.anchor + label.ink.GetPosition(), label.ink.GetSize()));
+    if (ink.IsEmpty())
         return false;
     label.CopyTo(cr, last.anchor + label.offset, ink);
     return true;

@@ -183,7 +183,9 @@ TEST(KeptFills, WindowPaintEqualsFillingEveryBodyInPlace) {
     Shape* circle = c->AddCircle(383, 517);
     circle->text = "a circle with a longer idea in it";
     c->AddCircle(-41, 251);  // cut by the window's left edge
-    c->AddHexagon(781, 590);  // and by its corner
+    c->AddHexagon(781, 590);  // by its corner
+    c->AddRectangle(300, 590, 0)->text = "cut by the bottom edge";
+    c->AddCircle(650, 20)->text = "cut by the top edge";
     c->AddTitle("A free title", wxPoint(560, 470));
     c->SelectLast(hexagons[2]);
     Shape* line = new Line(wxPoint(600, 520), wxPoint(760, 580), c);
@@ -240,8 +242,8 @@ TEST(KeptFills, WindowPaintEqualsFillingEveryBodyInPlace) {
                     }
                 }
 
-    // At 100 % bodies of one look share a picture: the eleven in view (two cut by the window's
-    // edge, filled in place) have six looks. The labels inside them are kept too.
+    // At 100 % bodies of one look share a picture: those in view have seven looks (the two cut
+    // at a side are filled in place). The labels inside them are kept too.
     c->solidColor = false;
     c->SetZoom(1.0);
     c->Scroll(0, 0);
@@ -249,6 +251,6 @@ TEST(KeptFills, WindowPaintEqualsFillingEveryBodyInPlace) {
     paint(true, wxRect());
     ASSERT_TRUE(c->screenPaintCache);
     const size_t pictures = c->screenPaintCache->fills.Count();
-    EXPECT_EQ(pictures, 6u);
+    EXPECT_EQ(pictures, 7u);
     EXPECT_GT(c->screenPaintCache->fills.LabelCount(), 0u);
 }
