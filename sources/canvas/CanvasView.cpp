@@ -225,7 +225,6 @@ void PlexaraCanvas::PaintModel(wxDC& dc, bool cull) {
             if (!c.screenPaintCache)
                 c.screenPaintCache.reset(new ScreenPaint);
             c.screenPaint = c.screenPaintCache.get();
-            c.screenPaint->fills.NewPaint();
         }
         ~Screen() { canvas.screenPaint = nullptr; }
     } screen(*this, cull);

@@ -15,7 +15,6 @@
 
 class PlexaraCanvas;
 class Shape;
-struct TextLayout;
 class wxDC;
 class wxGraphicsContext;
 
@@ -136,37 +135,6 @@ private:
     bool valid = false;
 };
 
-// Pictures of gradient-filled bodies: shapes of one look (kind, outline, colour, scale) share
-// one picture, filled once and copied onto the window for each of them. Only where the copy
-// gives the very pixels filling the body in place gives: whole device pixels per logical unit
-// and whole pixels between the picture and the window, the body wholly inside the window and
-// its clipping, so that the toolkit fills the same spans in both. Everywhere else the shape
-// fills its body itself. The label drawn over such a fill is kept too, as the fill's pixels
-// with the text drawn over them, when the text stays inside the fill's plain inside.
-class FillPictures {
-public:
-    FillPictures();
-    ~FillPictures();
-    FillPictures(const FillPictures&) = delete;
-    FillPictures& operator=(const FillPictures&) = delete;
-
-    // Draws `shape`'s fill onto `gc` from its picture (made first when missing); false when the
-    // shape must fill its body itself.
-    bool Draw(const Shape& shape, wxGraphicsContext* gc);
-    // Draws the label of the shape whose fill was the last drawn from a picture, as
-    // ShapeHost::DrawKeptLabel; false when the shape must draw it itself.
-    bool DrawLabel(const Shape& shape, wxDC& dc, const TextLayout& layout, const wxRect& box);
-    // A new paint starts: no label follows a fill of the last one.
-    void NewPaint();
-    // Fill pictures and label pictures kept.
-    size_t Count() const;
-    size_t LabelCount() const;
-
-private:
-    struct Store;
-    std::unique_ptr<Store> store;
-};
-
 // What only the window's own paints keep and use, never printing or exporting.
 class ScreenPaint {
 public:
@@ -178,5 +146,4 @@ public:
     // Made when a drag starts, let go when it ends.
     std::unique_ptr<DragPicture> drag;
     ShownFrame shown;
-    FillPictures fills;
 };

@@ -266,10 +266,6 @@ public:
     // shapes are then drawn in batches, and drag steps over a picture of what stays put.
     ScreenPaint* screenPaint = nullptr;
     std::unique_ptr<ScreenPaint, PaintCacheDeleter> screenPaintCache;
-    // The window's paints fill gradient bodies from pictures kept per look (ShapeHost.h).
-    bool DrawKeptFill(const Shape& shape, wxGraphicsContext* gc) override;
-    bool DrawKeptLabel(const Shape& shape, wxDC& dc, const TextLayout& layout,
-                       const wxRect& box) override;
     wxSize sizeSeen;  // the client size the last size event found
     // ---- end of painting from what earlier paints kept ----
 

@@ -72,7 +72,7 @@ bool Circle::IntersectBorder(const Segment& seg, wxPoint* pt) const {
 }
 
 void Circle::DrawBody(wxGraphicsContext* gc) {
-    gc->SetBrush(BodyBrush(gc));
+    gc->SetBrush(FillBrush(gc));
     gc->SetPen(OutlinePen(gc));
     gc->DrawEllipse(rect.x, rect.y, rect.width, rect.height);
 }

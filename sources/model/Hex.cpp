@@ -138,7 +138,7 @@ void Hex::DrawBody(wxGraphicsContext* gc) {
     wxGraphicsPath path = gc->CreatePath();
     if (!AddOutline(path))
         return;
-    gc->SetBrush(BodyBrush(gc));
+    gc->SetBrush(FillBrush(gc));
     gc->FillPath(path, wxODDEVEN_RULE);
     gc->SetPen(OutlinePen(gc));
     gc->StrokePath(path);

@@ -366,8 +366,6 @@ void TextLayout::Draw(wxDC& dc, const wxRect& box) const {
 void Shape::DrawWrappedLabel(wxDC& dc) {
     const TextLayout& l = LayoutFor(dc, textRect.width);
     RememberLabelBlock(dc, wxRect(l.Origin(textRect), wxSize(l.blockWidth, l.blockHeight)));
-    if (canvas && canvas->DrawKeptLabel(*this, dc, l, textRect))
-        return;
     l.Draw(dc, textRect);
 }
 
@@ -613,27 +611,6 @@ wxGraphicsBrush Shape::FillBrush(wxGraphicsContext* gc) const {
                                          rect.y + rect.height - 1, light, dark);
 }
 
-bool Shape::FillsWithGradient() const {
-    return !(canvas && canvas->SolidFill()) && !GradientInvisible();
-}
-
-wxGraphicsBrush Shape::BodyBrush(wxGraphicsContext* gc) const {
-    if (canvas && canvas->DrawKeptFill(*this, gc))
-        return wxNullGraphicsBrush;
-    return FillBrush(gc);
-}
-
-bool Shape::FillBody(wxGraphicsContext* gc) const {
-    wxGraphicsPath path = gc->CreatePath();
-    if (!AddOutline(path))
-        return false;
-    gc->SetPen(wxNullGraphicsPen);
-    gc->SetBrush(FillBrush(gc));
-    gc->FillPath(path, wxODDEVEN_RULE);
-    gc->SetBrush(wxNullGraphicsBrush);
-    return true;
-}
-
 wxGraphicsPen Shape::OutlinePen(wxGraphicsContext* gc) const {
     if (selected)
         return gc->CreatePen(wxPen(wxColour(255, 0, 0), 2, wxPENSTYLE_SOLID));
@@ -643,7 +620,7 @@ wxGraphicsPen Shape::OutlinePen(wxGraphicsContext* gc) const {
 }
 
 void Shape::DrawBody(wxGraphicsContext* gc) {
-    gc->SetBrush(BodyBrush(gc));
+    gc->SetBrush(FillBrush(gc));
     gc->SetPen(OutlinePen(gc));
     if (style == 0)
         gc->DrawRectangle(rect.x, rect.y, rect.width, rect.height);

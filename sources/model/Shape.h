@@ -168,11 +168,6 @@ public:
     bool FarLook(wxColour& fill, wxColour& pen) const;
     // The grey bars standing for a text too small to read (logical units), as Draw draws them.
     void TextBars(std::vector<wxRect2DDouble>& bars) const;
-    // Fills the body along its outline (AddOutline) with its own brush, no pen: the part of
-    // DrawBody the window may keep as a picture. False for kinds without one outline.
-    bool FillBody(wxGraphicsContext* gc) const;
-    // Whether the body's fill is the light-to-dark gradient (not one plain colour).
-    bool FillsWithGradient() const;
     // ---- end of the window's own paints ----
 
     bool HasLink() const { return !fileName.empty() || !URL.empty(); }
@@ -197,9 +192,6 @@ protected:
     wxRect DecorationBounds(wxDC& dc);
     // The light-to-dark diagonal gradient over the bounding box, or the plain fill colour.
     wxGraphicsBrush FillBrush(wxGraphicsContext* gc) const;
-    // The brush DrawBody fills with: none when the host has already drawn the fill from a
-    // picture it keeps (the window's paint), FillBrush otherwise.
-    wxGraphicsBrush BodyBrush(wxGraphicsContext* gc) const;
     wxGraphicsPen OutlinePen(wxGraphicsContext* gc) const;
 
     // Measures (or reuses) the wrap of `text` for the DC's current font in a box `width` wide;

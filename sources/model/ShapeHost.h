@@ -10,10 +10,6 @@
 #include <wx/string.h>
 
 class Arrow;
-class Shape;
-struct TextLayout;
-class wxDC;
-class wxGraphicsContext;
 
 class ShapeHost {
 public:
@@ -30,24 +26,6 @@ public:
     virtual int PixelsFromDIP(int d) const = 0;
     // The pictogram `name` ("pictograms/link.svg") drawn at `size`.
     virtual wxBitmap Pictogram(const wxString& name, const wxSize& size) const = 0;
-    // Draws the fill of `shape`'s body onto `gc` from a picture kept of an equal body, exactly
-    // as filling it would, and answers true; false when the shape must fill it itself.
-    virtual bool DrawKeptFill(const Shape& shape, wxGraphicsContext* gc) {
-        (void)shape;
-        (void)gc;
-        return false;
-    }
-    // Draws `shape`'s label, laid out as `layout` in `box` (logical) with the DC's font and
-    // colour, from a picture kept of it over the fill just drawn from a picture, exactly as
-    // drawing it would, and answers true; false when the shape must draw it itself.
-    virtual bool DrawKeptLabel(const Shape& shape, wxDC& dc, const TextLayout& layout,
-                               const wxRect& box) {
-        (void)shape;
-        (void)dc;
-        (void)layout;
-        (void)box;
-        return false;
-    }
 
     // ---- What new shapes start with ----
     virtual wxColour DefaultFillColour() const = 0;

@@ -4,17 +4,12 @@
 
 #include "CanvasMouseTestSupport.h"
 #include "CanvasTestSupport.h"
-#include "canvas/PaintCache.h"
-#include "model/Arrow.h"
-#include "model/Cluster.h"
 #include "model/Hex.h"
-#include "model/Line.h"
 
 #include <wx/dcmemory.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 
 namespace {
@@ -157,100 +152,4 @@ TEST_F(PaintCacheTest, FarOutTextIsAGreyBarAndFillsArePlain) {
     const wxImage full = Paint(true);
     const wxPoint q = Device(plain->GetCenter());
     EXPECT_NE(Pixel(full, q.x - 40, q.y - 50), Pixel(full, q.x + 40, q.y + 50));
-}
-
-// Near 100 % the window fills gradient bodies, and the labels over them, from pictures kept per
-// look, copied at whole pixels: its paint must be, pixel for pixel, the paint that draws every
-// body and label in place.
-TEST(KeptFills, WindowPaintEqualsFillingEveryBodyInPlace) {
-    CanvasWindow w;
-    PlexaraCanvas* c = w.canvas;
-    // Every kind at odd places, equal hexagons at several, colours with and without alpha, a
-    // selection, texts, numbers, icons; bodies straddling the window's edges.
-    std::vector<Shape*> hexagons;
-    for (int i = 0; i < 4; ++i) {
-        hexagons.push_back(c->AddHexagon(131 + i * 177, 97 + i * 13));
-        hexagons.back()->text = wxString::Format("hexagon %d", i);
-    }
-    Shape* flat = c->AddFlatHexagon(163, 327);
-    Shape* flat2 = c->AddFlatHexagon(411, 331);
-    flat2->fillColor = wxColour(40, 160, 90);
-    Shape* rectangle = c->AddRectangle(621, 305, 0);
-    rectangle->fillColor = wxColour(230, 120, 30, 150);
-    Shape* rounded = c->AddRectangle(119, 507, 2);
-    rounded->number = 12;
-    rounded->note = "note";
-    Shape* circle = c->AddCircle(383, 517);
-    circle->text = "a circle with a longer idea in it";
-    c->AddCircle(-41, 251);  // cut by the window's left edge
-    c->AddHexagon(781, 590);  // by its corner
-    c->AddRectangle(300, 590, 0)->text = "cut by the bottom edge";
-    c->AddCircle(650, 20)->text = "cut by the top edge";
-    c->AddTitle("A free title", wxPoint(560, 470));
-    c->SelectLast(hexagons[2]);
-    Shape* line = new Line(wxPoint(600, 520), wxPoint(760, 580), c);
-    line->text = "line";
-    c->shapes.push_back(line);
-    Arrow* arrow = new Arrow(hexagons[0], flat, 1);
-    arrow->canvas = c;
-    c->arrows.push_back(arrow);
-    // A cluster far to the right, reached by scrolling.
-    Shape* a = c->AddHexagon(1500, 300);
-    Shape* b = c->AddRectangle(1700, 320, 2);
-    c->ClearSelection();
-    c->Select(a);
-    c->Select(b);
-    ASSERT_NE(c->GroupSelection(3), nullptr);
-    c->ClearSelection();
-    c->SelectLast(hexagons[2]);
-    c->showNumbers = true;
-
-    auto paint = [&](bool window, const wxRect& clip) {
-        wxBitmap bitmap(wxSize(800, 600), 24);
-        {
-            wxMemoryDC dc(bitmap);
-            dc.SetBackground(*wxLIGHT_GREY_BRUSH);
-            dc.Clear();
-            if (!clip.IsEmpty())
-                dc.SetDeviceClippingRegion(clip);
-            c->PaintModel(dc, window);
-        }
-        return bitmap.ConvertToImage();
-    };
-    auto differing = [](const wxImage& x, const wxImage& y) {
-        int n = 0;
-        for (int i = 0; i < x.GetWidth() * x.GetHeight(); ++i)
-            n += std::memcmp(x.GetData() + 3 * i, y.GetData() + 3 * i, 3) != 0;
-        return n;
-    };
-    for (bool solid : {false, true})
-        for (double zoom : {1.0, 1.5, 2.0, 3.0, 4.0})
-            for (const wxPoint scroll : {wxPoint(0, 0), wxPoint(3, 1), wxPoint(60, 17)})
-                for (const wxRect clip : {wxRect(), wxRect(101, 77, 333, 251)}) {
-                    SCOPED_TRACE(testing::Message() << "solid " << solid << ", zoom " << zoom
-                                                    << ", scroll " << scroll.x << ","
-                                                    << scroll.y << ", clip " << !clip.IsEmpty());
-                    c->solidColor = solid;
-                    c->SetZoom(zoom);
-                    c->Scroll(scroll.x, scroll.y);
-                    const wxImage reference = paint(false, wxRect());
-                    paint(true, clip);  // makes the pictures
-                    EXPECT_EQ(differing(paint(true, wxRect()), reference), 0);
-                    if (!clip.IsEmpty()) {
-                        const wxImage clipped = paint(true, clip);
-                        EXPECT_EQ(differing(clipped, paint(false, clip)), 0);
-                    }
-                }
-
-    // At 100 % bodies of one look share a picture: those in view have seven looks (the two cut
-    // at a side are filled in place). The labels inside them are kept too.
-    c->solidColor = false;
-    c->SetZoom(1.0);
-    c->Scroll(0, 0);
-    c->screenPaintCache.reset();
-    paint(true, wxRect());
-    ASSERT_TRUE(c->screenPaintCache);
-    const size_t pictures = c->screenPaintCache->fills.Count();
-    EXPECT_EQ(pictures, 7u);
-    EXPECT_GT(c->screenPaintCache->fills.LabelCount(), 0u);
 }
