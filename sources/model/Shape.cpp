@@ -335,11 +335,30 @@ wxPoint TextLayout::Origin(const wxRect& box) const {
                    (box.GetTop() + box.GetBottom() + 1 - blockHeight) / 2);
 }
 
+namespace {
+
+// One line of text, drawn as wxDC::DrawText draws it. A DC drawing through a graphics context of
+// its own hands the line to the context, then measures it again to widen the DC's bounding box,
+// which costs as much as the drawing: nothing here asks for that box, so the line goes straight
+// to the context (with the DC's font and colour, on its transparent text background).
+void DrawTextLine(wxDC& dc, const wxString& line, int x, int y) {
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (gc && dc.GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT &&
+        dc.GetLogicalFunction() == wxCOPY && line.find('\n') == wxString::npos) {
+        if (!line.empty())
+            gc->DrawText(line, x, y);
+        return;
+    }
+    dc.DrawText(line, x, y);
+}
+
+}  // namespace
+
 void TextLayout::Draw(wxDC& dc, const wxRect& box) const {
     wxPoint at = Origin(box);
     for (size_t i = 0; i < lines.size(); ++i) {
         if (!lines[i].empty())
-            dc.DrawText(lines[i], at.x + (blockWidth - lineWidths[i]) / 2, at.y);
+            DrawTextLine(dc, lines[i], at.x + (blockWidth - lineWidths[i]) / 2, at.y);
         at.y += lineHeight;
     }
 }
@@ -374,7 +393,9 @@ void Shape::SetFontPointSize(int size) {
 namespace {
 
 // Whether two fonts were set up alike. wxFont's own comparison also compares their sizes in
-// pixels, which measures both through Pango: far too slow for every shape of every paint.
+// pixels, which measures both through Pango: far too slow for every shape of every paint. The
+// family is left out: the toolkit works it out from the face name (asking the font map), so
+// equal face names have equal families.
 bool SameFontSetting(const wxFont& a, const wxFont& b) {
     if (a.IsSameAs(b))
         return true;
@@ -382,8 +403,8 @@ bool SameFontSetting(const wxFont& a, const wxFont& b) {
         return false;
     return a.GetPointSize() == b.GetPointSize() && a.GetWeight() == b.GetWeight() &&
            a.GetStyle() == b.GetStyle() && a.GetUnderlined() == b.GetUnderlined() &&
-           a.GetStrikethrough() == b.GetStrikethrough() && a.GetFamily() == b.GetFamily() &&
-           a.GetEncoding() == b.GetEncoding() && a.GetFaceName() == b.GetFaceName();
+           a.GetStrikethrough() == b.GetStrikethrough() && a.GetEncoding() == b.GetEncoding() &&
+           a.GetFaceName() == b.GetFaceName();
 }
 
 }  // namespace
@@ -499,7 +520,7 @@ void Shape::DrawNumber(wxDC& dc) {
     if (number >= 10)
         x -= FromDIP(10);
     const int y = rect.y + ((HasLink() && IconsShown()) ? FromDIP(40) : FromDIP(20));
-    dc.DrawText(wxString::Format("%d", number), x, y);
+    DrawTextLine(dc, wxString::Format("%d", number), x, y);
 }
 
 void Shape::DrawLinkIcon(wxDC& dc) {
