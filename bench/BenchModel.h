@@ -14,7 +14,7 @@
 inline void AddRandomHexagons(PlexaraCanvas* canvas, int count, int side, unsigned seed) {
     std::mt19937 rng(seed);
     std::uniform_int_distribution<int> pos(0, side);
-    canvas->Shapes().reserve(canvas->Shapes().size() + count);
+    canvas->GetModel().Reserve(count, 0, 0);
     for (int i = 0; i < count; ++i) {
         Shape* s = new Hex(wxPoint(pos(rng), pos(rng)), i % 2, canvas);
         s->number = canvas->GetModel().TakeNumber();

@@ -20,7 +20,7 @@ namespace {
 void FillHoneycomb(PlexaraCanvas* canvas, int count, int columns = 0) {
     if (columns <= 0)
         columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(count * 151.0 / 173.0))));
-    canvas->Shapes().reserve(count);
+    canvas->GetModel().Reserve(count, 0, 0);
     for (int i = 0; i < count; ++i) {
         const int row = i / columns, col = i % columns;
         // Built directly rather than one edit per shape: only the model's contents matter here.

@@ -70,7 +70,7 @@ struct Window {
         // A honeycomb of pointy hexagons with two-line ideas, as many rows as columns.
         const int columns =
             std::max(1, static_cast<int>(std::ceil(std::sqrt(count * 151.0 / 173.0))));
-        canvas->Shapes().reserve(count);
+        canvas->GetModel().Reserve(count, 0, 0);
         for (int i = 0; i < count; ++i) {
             const int row = i / columns, col = i % columns;
             // Built directly rather than one edit per shape: only the model's contents matter.
