@@ -394,12 +394,11 @@ void PlexaraCanvas::DrawObjects(wxDC& dc, bool cull, const std::unordered_set<co
     // Objects wholly outside the window are not drawn; their bounds hold all they draw. The
     // window's paints find them through the index of bounds kept from the last paint.
     if (cull && !only) {
-        if (!paintIndex)
-            paintIndex.reset(new PaintIndex);
+        PaintIndex& index = KeptPaintIndex();
         std::vector<wxRect> changed;
         bool everything = false;
-        paintIndex->Update(*this, dc, changed, everything);
-        DrawIndexed(dc, *paintIndex);
+        index.Update(*this, dc, changed, everything);
+        DrawIndexed(dc, index);
         return;
     }
     const wxRect visible = VisibleLogical(dc);

@@ -134,6 +134,12 @@ void PlexaraCanvas::PaintCacheDeleter::operator()(PaintIndex* p) const {
     delete p;
 }
 
+PaintIndex& PlexaraCanvas::KeptPaintIndex() {
+    if (!paintIndex)
+        paintIndex.reset(new PaintIndex);
+    return *paintIndex;
+}
+
 void PlexaraCanvas::PaintCacheDeleter::operator()(PaintPicture* p) const {
     delete p;
 }
@@ -436,9 +442,7 @@ bool DragPicture::Paint(PlexaraCanvas& canvas, wxDC& dc) {
         return false;
     std::sort(now.begin(), now.end());
 
-    if (!canvas.paintIndex)
-        canvas.paintIndex.reset(new PaintIndex);
-    PaintIndex& index = *canvas.paintIndex;
+    PaintIndex& index = canvas.KeptPaintIndex();
     std::vector<wxRect> changed;
     bool everything = false;
     index.Update(canvas, dc, changed, everything);

@@ -286,7 +286,8 @@ public:
         void operator()(PaintPicture* p) const;
         void operator()(ScreenPaint* p) const;
     };
-    std::unique_ptr<PaintIndex, PaintCacheDeleter> paintIndex;
+    // The bounds of every object as the last paint found them, made at the first use.
+    PaintIndex& KeptPaintIndex();
     std::unique_ptr<PaintPicture, PaintCacheDeleter> paintPicture;
     // Set only while the window's own paints draw (never printing or exporting): far out plain
     // shapes are then drawn in batches, and drag steps over a picture of what stays put.
@@ -508,6 +509,7 @@ public:
 
 private:
     Model model;
+    std::unique_ptr<PaintIndex, PaintCacheDeleter> paintIndex;
 
     // ---- private: mouse ----
     static wxRect HandleSquare(const wxPoint& centre, int half);
