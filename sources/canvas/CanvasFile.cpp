@@ -95,7 +95,6 @@ bool PlexaraCanvas::LoadModel(const wxString& path, bool reportErrors, wxString*
     const FileIdentity::Stamp stamp = FileIdentity::StampOf(path);
     // Read aside: a file that cannot be read leaves the open model as it was.
     Model read;
-    read.SetNewObjects(model.NewObjects());
     StoredView view;
     switch (ReadModelFile(path, this, read, view)) {
         case ModelFileRead::CannotOpen:

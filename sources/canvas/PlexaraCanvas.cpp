@@ -68,7 +68,7 @@ PlexaraCanvas::~PlexaraCanvas() {
     // The history holds copies of its own, apart from the model.
     undoQueue.clear();
     redoQueue.clear();
-    // Shapes delete their arrows as they go, through this canvas: the model goes first.
+    // The objects go while everything they may ask of this canvas still stands.
     model.DeleteAll();
     delete zoomTimer;
 }

@@ -180,12 +180,12 @@ std::string ModelText(const Model& model, const StoredView& view,
 // ---------------------------------------------------------------------------------------------
 // Reading: the file, as a stream of elements.
 
-// Everything a file holds, before it replaces the canvas's model.
+// Everything a file holds, before it fills the model.
 struct ParsedModel {
     std::unique_ptr<wxXmlNode> header;  // the root element's attributes
     std::vector<std::unique_ptr<Cluster>> clusters;
     std::vector<std::unique_ptr<Shape>> shapes;
-    // Arrows are joined to their objects once the canvas holds them.
+    // Arrows are joined to their objects once the model holds them.
     std::vector<std::unique_ptr<wxXmlNode>> arrows;
 };
 
