@@ -18,7 +18,7 @@ inline void AddRandomHexagons(PlexaraCanvas* canvas, int count, int side, unsign
     for (int i = 0; i < count; ++i) {
         Shape* s = new Hex(wxPoint(pos(rng), pos(rng)), i % 2, canvas);
         s->number = canvas->GetModel().TakeNumber();
-        s->fontsize = canvas->DefaultFontSize();
+        s->fontsize = canvas->NewObjects().fontSize;
         s->canvas = canvas;
         s->text = wxString::Format("Idea %d\nand its second line", i);
         canvas->GetModel().AddShape(s);
@@ -44,12 +44,12 @@ inline void AddClusters(PlexaraCanvas* canvas, int count, int members, int left)
         const int x = left + c * (width + 100), rows = (members + columns - 1) / columns;
         cluster->rect = wxRect(x, 100, width, rows * step + 200);
         cluster->text = wxString::Format("Cluster %d", c);
-        cluster->fontsize = canvas->DefaultClusterFontSize();
+        cluster->fontsize = canvas->NewObjects().clusterFontSize;
         for (int m = 0; m < members; ++m) {
             Shape* s = new Hex(wxPoint(x + 150 + (m % columns) * step, 250 + (m / columns) * step),
                                0, canvas);
             s->number = canvas->GetModel().TakeNumber();
-            s->fontsize = canvas->DefaultFontSize();
+            s->fontsize = canvas->NewObjects().fontSize;
             s->canvas = canvas;
             s->text = wxString::Format("Member %d\nof cluster %d", m, c);
             s->IsClustered = true;

@@ -26,7 +26,7 @@ void FillHoneycomb(PlexaraCanvas* canvas, int count, int columns = 0) {
         // Built directly rather than one edit per shape: only the model's contents matter here.
         Shape* s = new Hex(wxPoint(100 + col * 173 + (row % 2) * 86, 100 + row * 151), 0, canvas);
         s->number = canvas->GetModel().TakeNumber();
-        s->fontsize = canvas->DefaultFontSize();
+        s->fontsize = canvas->NewObjects().fontSize;
         s->text = wxString::Format("Idea number %d with words", i);
         canvas->GetModel().AddShape(s);
     }

@@ -20,7 +20,7 @@ namespace {
 // Takes a shape into the model as adding one does, without an edit (and its undo step) each.
 void Take(PlexaraCanvas* canvas, Shape* s) {
     s->number = canvas->GetModel().TakeNumber();
-    s->fontsize = canvas->DefaultFontSize();
+    s->fontsize = canvas->NewObjects().fontSize;
     s->canvas = canvas;
     canvas->GetModel().AddShape(s);
 }

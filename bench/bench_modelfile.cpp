@@ -55,8 +55,8 @@ void Fill(PlexaraCanvas* canvas) {
         cluster->canvas = canvas;
         cluster->rect = wxRect(25000 + c * 3000, 100, 2800, 2800);
         cluster->text = wxString::Format("Cluster %d", c);
-        cluster->fillColor = canvas->DefaultClusterColour();
-        cluster->textColor = canvas->DefaultTextColour();
+        cluster->fillColor = canvas->NewObjects().clusterFill;
+        cluster->textColor = canvas->NewObjects().text;
         cluster->fontsize = 16;
         for (int m = 0; m < 100; ++m) {
             Shape* s = canvas->AddHexagon(25100 + c * 3000 + (m % 10) * 260, 200 + (m / 10) * 260);

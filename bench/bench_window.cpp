@@ -77,7 +77,7 @@ struct Window {
             Shape* s =
                 new Hex(wxPoint(100 + col * 173 + (row % 2) * 86, 100 + row * 151), 0, canvas);
             s->number = canvas->GetModel().TakeNumber();
-            s->fontsize = canvas->DefaultFontSize();
+            s->fontsize = canvas->NewObjects().fontSize;
             s->text = wxString::Format("Idea number %d with words", i);
             canvas->GetModel().AddShape(s);
         }

@@ -3,6 +3,7 @@
 // reached into a higher layer would not link here.
 
 #include <gtest/gtest.h>
+#include <wx/gdicmn.h>
 #include <wx/init.h>
 
 #include <cstdio>
@@ -14,5 +15,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot start the toolkit's base library\n");
         return 2;
     }
+    // The colour names a model file writes come from the toolkit's colour database, which a
+    // windowing start would make; it needs no display.
+    wxInitializeStockLists();
     return RUN_ALL_TESTS();
 }

@@ -263,7 +263,7 @@ Cluster* PlexaraCanvas::GroupSelection(int style) {
             Cluster* cluster = new Cluster(r.GetPosition(), style);
             cluster->rect = r;
             cluster->canvas = this;
-            cluster->fontsize = DefaultClusterFontSize();
+            cluster->fontsize = NewObjects().clusterFontSize;
             cluster->SetDefaults();
             const std::vector<Shape*> grouped = selection;
             for (Shape* s : grouped)

@@ -13,15 +13,8 @@ class wxWindow;
 
 // The settings a new model (and a new line) starts from.
 struct FramePreferences {
-    wxColour shapeFill = Defaults::ShapeFill();
-    wxColour clusterFill = Defaults::ClusterFill();
-    wxColour text = Defaults::Text();
+    ModelDefaults newObjects;
     wxColour line = Defaults::Line();
-    int shapeFontSize = Defaults::kShapeFontSize;
-    int clusterFontSize = Defaults::kClusterFontSize;
-    int titleFontSize = Defaults::kTitleFontSize;
-    int numberFontSize = Defaults::kNumberFontSize;
-    int clusterShape = Defaults::kClusterShape;
     int lineWidth = Defaults::kLineWidth;
 };
 
@@ -33,7 +26,7 @@ public:
     virtual void ShowStatus(const wxString& text, int field) = 0;
     // Makes `id` the current tool and shows its button pressed.
     virtual void SelectTool(int id) = 0;
-    virtual FramePreferences Preferences() const = 0;
+    virtual const FramePreferences& Preferences() const = 0;
     // Whether the mouse wheel scrolls (otherwise it zooms; with Ctrl it always zooms).
     virtual bool WheelScrolls() const = 0;
     // The canvas whose tab is shown, if any.

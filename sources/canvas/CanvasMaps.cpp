@@ -176,7 +176,7 @@ private:
         auto* cluster = new Cluster(r.GetPosition(), 2);
         cluster->rect = r;
         cluster->canvas = &canvas;
-        cluster->fontsize = canvas.DefaultClusterFontSize();
+        cluster->fontsize = canvas.NewObjects().clusterFontSize;
         cluster->SetDefaults();
         canvas.GetModel().AddCluster(cluster);
         for (Shape* m : members) {
@@ -194,7 +194,7 @@ private:
             // Members are made outside the free shapes, so that none has to be taken out again.
             Shape* s = new Hex(wxPoint(0, 0), 0, &canvas);
             s->number = canvas.GetModel().TakeNumber();
-            s->fontsize = canvas.DefaultFontSize();
+            s->fontsize = canvas.NewObjects().fontSize;
             s->canvas = &canvas;
             Describe(s, n);
             out.push_back(s);

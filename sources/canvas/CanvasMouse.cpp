@@ -183,9 +183,9 @@ void PlexaraCanvas::PressOnShape(const wxPoint& p, Shape* s) {
             Edit([&] {
                 for (Shape* o : selection) {
                     if (mode == ID_SHAPE_COLOUR)
-                        o->fillColor = DefaultFillColour();
+                        o->fillColor = NewObjects().fill;
                     else
-                        o->textColor = DefaultTextColour();
+                        o->textColor = NewObjects().text;
                 }
             });
             break;

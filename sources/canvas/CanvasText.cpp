@@ -77,7 +77,7 @@ void PlexaraCanvas::EditNewTitle(const wxPoint& p) {
     // A text still being typed is kept before another editor opens.
     if (textCtrl)
         EndTextEdit();
-    if (!CreateTextCtrl(DefaultTitleFontSize(), false, true))
+    if (!CreateTextCtrl(NewObjects().titleFontSize, false, true))
         return;
     wxPoint at = p;
     LogicalToDevice(at);
@@ -176,7 +176,7 @@ void PlexaraCanvas::OnTextChanged(wxCommandEvent& event) {
         return;
     }
     wxMemoryDC dc;
-    dc.SetFont(wxFont(wxFontInfo(DefaultTitleFontSize()).Family(wxFONTFAMILY_SWISS)));
+    dc.SetFont(wxFont(wxFontInfo(NewObjects().titleFontSize).Family(wxFONTFAMILY_SWISS)));
     const int tw = dc.GetTextExtent(textCtrl->GetValue()).x;
     if (tw + 20 >= size.x)
         textCtrl->SetSize(size.x + 50, size.y);
@@ -212,7 +212,7 @@ Shape* PlexaraCanvas::AddTitle(const wxString& text, const wxPoint& pos) {
     Title* title = new Title(text, pos, this);
     Edit([&] {
         title->canvas = this;
-        title->fontsize = DefaultTitleFontSize();
+        title->fontsize = NewObjects().titleFontSize;
         model.AddShape(title);
     });
     return title;

@@ -86,19 +86,7 @@ wxColour PlexaraCanvas::NewLineColour() const {
 }
 
 void PlexaraCanvas::ApplyDefaults() {
-    ModelDefaults defaults;  // the built-in ones
-    if (frame) {
-        const FramePreferences preferences = frame->Preferences();
-        defaults.fill = preferences.shapeFill;
-        defaults.clusterFill = preferences.clusterFill;
-        defaults.text = preferences.text;
-        defaults.fontSize = preferences.shapeFontSize;
-        defaults.clusterFontSize = preferences.clusterFontSize;
-        defaults.titleFontSize = preferences.titleFontSize;
-        defaults.numberFontSize = preferences.numberFontSize;
-        defaults.clusterShape = preferences.clusterShape;
-    }
-    model.SetNewObjects(defaults);
+    model.SetNewObjects(frame ? frame->Preferences().newObjects : ModelDefaults());
 }
 
 void PlexaraCanvas::ClearModel() {
@@ -154,7 +142,7 @@ Shape* PlexaraCanvas::Adopt(Shape* shape) {
         if (!shape)
             return;
         shape->number = model.TakeNumber();
-        shape->fontsize = DefaultFontSize();
+        shape->fontsize = NewObjects().fontSize;
         shape->canvas = this;
         model.AddShape(shape);
     });

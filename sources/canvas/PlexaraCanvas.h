@@ -233,13 +233,7 @@ public:
     bool SolidFill() const override { return model.SolidFill(); }
     int PixelsFromDIP(int d) const override { return FromDIP(d); }
     wxBitmap Pictogram(const wxString& name, const wxSize& size) const override;
-    wxColour DefaultFillColour() const override { return model.NewObjects().fill; }
-    wxColour DefaultClusterColour() const override { return model.NewObjects().clusterFill; }
-    wxColour DefaultTextColour() const override { return model.NewObjects().text; }
-    int DefaultFontSize() const override { return model.NewObjects().fontSize; }
-    int DefaultClusterFontSize() const override { return model.NewObjects().clusterFontSize; }
-    int DefaultTitleFontSize() const override { return model.NewObjects().titleFontSize; }
-    int DefaultNumberFontSize() const override { return model.NewObjects().numberFontSize; }
+    const ModelDefaults& NewObjects() const override { return model.NewObjects(); }
     // A new line takes the frame's line settings; without a frame, the built-in ones.
     int NewLineWidth() const override;
     wxColour NewLineColour() const override;

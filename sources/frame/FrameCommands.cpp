@@ -186,7 +186,7 @@ void PlexaraFrame::UseShapeColourTool() {
     if (!canvas)
         return;
     canvas->SetMode(ID_SHAPE_COLOUR);
-    canvas->SetShapesColour(canvas->DefaultFillColour());
+    canvas->SetShapesColour(canvas->NewObjects().fill);
 }
 
 void PlexaraFrame::UseTextColourTool() {
@@ -195,7 +195,7 @@ void PlexaraFrame::UseTextColourTool() {
     if (!canvas)
         return;
     canvas->SetMode(ID_TEXT_COLOUR);
-    canvas->SetTextColour(canvas->DefaultTextColour());
+    canvas->SetTextColour(canvas->NewObjects().text);
 }
 
 void PlexaraFrame::OnShapeColourPicked(wxColourPickerEvent& event) {

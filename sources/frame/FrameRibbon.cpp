@@ -183,10 +183,10 @@ void PlexaraFrame::BuildColoursPanel(wxRibbonPanel* panel) {
     };
 
     wxBoxSizer* left = new wxBoxSizer(wxVERTICAL);
-    left->Add(row(ID_SHAPE_COLOUR, "shape_colour", shapeFillColour, "Change default shape colour",
+    left->Add(row(ID_SHAPE_COLOUR, "shape_colour", preferences.newObjects.fill, "Change default shape colour",
                   fillColourToggle, shapeColourPicker),
               0, wxALIGN_CENTER_HORIZONTAL | wxALL, FromDIP(1));
-    left->Add(row(ID_TEXT_COLOUR, "text_colour", textColour, "Change text colour", textColourToggle,
+    left->Add(row(ID_TEXT_COLOUR, "text_colour", preferences.newObjects.text, "Change text colour", textColourToggle,
                   textColourPicker),
               0, wxALIGN_CENTER_HORIZONTAL | wxALL, FromDIP(1));
 

@@ -48,17 +48,17 @@ void PlexaraFrame::LoadSettings() {
     if (!settings)
         settings = std::make_unique<SettingsManager>();
     SettingsManager& s = *settings;
-    shapeFillColour = s.ReadColour("shapefillcolor", Defaults::ShapeFill());
-    clusterFillColour = s.ReadColour("clusterfillcolor", Defaults::ClusterFill());
-    textColour = s.ReadColour("textcolor", Defaults::Text());
-    lineColour = s.ReadColour("linecolor", Defaults::Line());
+    preferences.newObjects.fill = s.ReadColour("shapefillcolor", Defaults::ShapeFill());
+    preferences.newObjects.clusterFill = s.ReadColour("clusterfillcolor", Defaults::ClusterFill());
+    preferences.newObjects.text = s.ReadColour("textcolor", Defaults::Text());
+    preferences.line = s.ReadColour("linecolor", Defaults::Line());
     // What a hand-edited file holds outside what the controls allow reads as the default.
-    clusterShape = s.ReadChoice("clustershape", Defaults::kClusterShape, {2, 3, 4});
-    shapeFontSize = s.ReadInt("shapefontsize", Defaults::kShapeFontSize, 0, 100);
-    clusterFontSize = s.ReadInt("clusterfontsize", Defaults::kClusterFontSize, 0, 100);
-    titleFontSize = s.ReadInt("titlefontsize", Defaults::kTitleFontSize, 0, 100);
-    numberFontSize = s.ReadInt("numberfontsize", Defaults::kNumberFontSize, 0, 100);
-    lineWidth = s.ReadChoice("linewidth", Defaults::kLineWidth, {1, 2, 5, 10});
+    preferences.newObjects.clusterShape = s.ReadChoice("clustershape", Defaults::kClusterShape, {2, 3, 4});
+    preferences.newObjects.fontSize = s.ReadInt("shapefontsize", Defaults::kShapeFontSize, 0, 100);
+    preferences.newObjects.clusterFontSize = s.ReadInt("clusterfontsize", Defaults::kClusterFontSize, 0, 100);
+    preferences.newObjects.titleFontSize = s.ReadInt("titlefontsize", Defaults::kTitleFontSize, 0, 100);
+    preferences.newObjects.numberFontSize = s.ReadInt("numberfontsize", Defaults::kNumberFontSize, 0, 100);
+    preferences.lineWidth = s.ReadChoice("linewidth", Defaults::kLineWidth, {1, 2, 5, 10});
     undoDepth = s.ReadInt("undodepth", Defaults::kUndoDepth, 1, Defaults::kMaxUndoDepth);
     reopenSession = s.ReadChoice("reopensession", 0, {0, 1}) == 1;
     wheelScrolls = s.ReadChoice("wheelscrolls", 0, {0, 1}) == 1;
@@ -78,18 +78,18 @@ void PlexaraFrame::SaveSettings() {
     if (!settings)
         settings = std::make_unique<SettingsManager>();
     SettingsManager& s = *settings;
-    s.WriteColour("shapefillcolor", shapeFillColour);
-    s.WriteColour("clusterfillcolor", clusterFillColour);
-    s.WriteColour("textcolor", textColour);
+    s.WriteColour("shapefillcolor", preferences.newObjects.fill);
+    s.WriteColour("clusterfillcolor", preferences.newObjects.clusterFill);
+    s.WriteColour("textcolor", preferences.newObjects.text);
     // The colour of new lines is a default like the others: chosen once, kept.
-    s.WriteColour("linecolor", lineColour);
-    s.config->Write("clustershape", static_cast<long>(clusterShape));
-    s.config->Write("shapefontsize", static_cast<long>(shapeFontSize));
-    s.config->Write("clusterfontsize", static_cast<long>(clusterFontSize));
-    s.config->Write("titlefontsize", static_cast<long>(titleFontSize));
-    s.config->Write("numberfontsize", static_cast<long>(numberFontSize));
+    s.WriteColour("linecolor", preferences.line);
+    s.config->Write("clustershape", static_cast<long>(preferences.newObjects.clusterShape));
+    s.config->Write("shapefontsize", static_cast<long>(preferences.newObjects.fontSize));
+    s.config->Write("clusterfontsize", static_cast<long>(preferences.newObjects.clusterFontSize));
+    s.config->Write("titlefontsize", static_cast<long>(preferences.newObjects.titleFontSize));
+    s.config->Write("numberfontsize", static_cast<long>(preferences.newObjects.numberFontSize));
     // The line width chosen on the ribbon is a default like the others: people expect it back.
-    s.config->Write("linewidth", static_cast<long>(lineWidth));
+    s.config->Write("linewidth", static_cast<long>(preferences.lineWidth));
     s.config->Write("undodepth", static_cast<long>(undoDepth));
     s.config->Write("reopensession", reopenSession ? 1L : 0L);
     s.config->Write("wheelscrolls", wheelScrolls ? 1L : 0L);
@@ -120,30 +120,30 @@ void PlexaraFrame::SaveSettings() {
 
 void PlexaraFrame::OnPreferences() {
     ParamDlg dialog(this);
-    dialog.shapeColour = shapeFillColour;
-    dialog.textColour = textColour;
-    dialog.clusterColour = clusterFillColour;
-    dialog.lineColour = lineColour;
-    dialog.clusterShape = clusterShape;
-    dialog.shapeSpin->SetValue(shapeFontSize);
-    dialog.clusterSpin->SetValue(clusterFontSize);
-    dialog.titleSpin->SetValue(titleFontSize);
-    dialog.numberSpin->SetValue(numberFontSize);
+    dialog.shapeColour = preferences.newObjects.fill;
+    dialog.textColour = preferences.newObjects.text;
+    dialog.clusterColour = preferences.newObjects.clusterFill;
+    dialog.lineColour = preferences.line;
+    dialog.clusterShape = preferences.newObjects.clusterShape;
+    dialog.shapeSpin->SetValue(preferences.newObjects.fontSize);
+    dialog.clusterSpin->SetValue(preferences.newObjects.clusterFontSize);
+    dialog.titleSpin->SetValue(preferences.newObjects.titleFontSize);
+    dialog.numberSpin->SetValue(preferences.newObjects.numberFontSize);
     dialog.undoSpin->SetValue(undoDepth);
     dialog.reopenCheck->SetValue(reopenSession);
     dialog.wheelCheck->SetValue(wheelScrolls);
     dialog.TransferDataToWindow();
     if (dialog.ShowModal() != wxID_OK)
         return;
-    shapeFillColour = dialog.shapeColour;
-    textColour = dialog.textColour;
-    clusterFillColour = dialog.clusterColour;
-    lineColour = dialog.lineColour;
-    clusterShape = dialog.clusterShape;
-    shapeFontSize = dialog.shapeSpin->GetValue();
-    clusterFontSize = dialog.clusterSpin->GetValue();
-    titleFontSize = dialog.titleSpin->GetValue();
-    numberFontSize = dialog.numberSpin->GetValue();
+    preferences.newObjects.fill = dialog.shapeColour;
+    preferences.newObjects.text = dialog.textColour;
+    preferences.newObjects.clusterFill = dialog.clusterColour;
+    preferences.line = dialog.lineColour;
+    preferences.newObjects.clusterShape = dialog.clusterShape;
+    preferences.newObjects.fontSize = dialog.shapeSpin->GetValue();
+    preferences.newObjects.clusterFontSize = dialog.clusterSpin->GetValue();
+    preferences.newObjects.titleFontSize = dialog.titleSpin->GetValue();
+    preferences.newObjects.numberFontSize = dialog.numberSpin->GetValue();
     undoDepth = std::clamp(dialog.undoSpin->GetValue(), 1, Defaults::kMaxUndoDepth);
     reopenSession = dialog.reopenCheck->GetValue();
     wheelScrolls = dialog.wheelCheck->GetValue();
@@ -152,10 +152,10 @@ void PlexaraFrame::OnPreferences() {
     // The model shown takes the new sizes for what is made next; the rest waits for new models.
     if (PlexaraCanvas* canvas = ModelForCommand()) {
         ModelDefaults defaults = canvas->GetModel().NewObjects();
-        defaults.fontSize = shapeFontSize;
-        defaults.clusterFontSize = clusterFontSize;
-        defaults.titleFontSize = titleFontSize;
-        defaults.clusterShape = clusterShape;
+        defaults.fontSize = preferences.newObjects.fontSize;
+        defaults.clusterFontSize = preferences.newObjects.clusterFontSize;
+        defaults.titleFontSize = preferences.newObjects.titleFontSize;
+        defaults.clusterShape = preferences.newObjects.clusterShape;
         canvas->GetModel().SetNewObjects(defaults);
     }
 }

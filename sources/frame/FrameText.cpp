@@ -43,7 +43,7 @@ void PlexaraFrame::OnBrainstormingMode() {
     }
     BrainstormingDlg dialog(this);
     dialog.canvas = canvas;
-    dialog.clusterShape = clusterShape;
+    dialog.clusterShape = preferences.newObjects.clusterShape;
     dialog.ShowModal();
     if (canvas)
         canvas->SetMode(ID_SELECTION);
@@ -150,7 +150,7 @@ void PlexaraFrame::OnImportText() {
             placeLoose();
             canvas->ClearSelection();
             canvas->AddShapesFromTexts(entry.members, kind, true);
-            if (Cluster* cluster = canvas->GroupSelection(clusterShape)) {
+            if (Cluster* cluster = canvas->GroupSelection(preferences.newObjects.clusterShape)) {
                 cluster->text = entry.text;
                 // Room for the title above the members.
                 cluster->rect.y -= 20;

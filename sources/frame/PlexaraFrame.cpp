@@ -194,21 +194,6 @@ void PlexaraFrame::SelectTool(int id) {
     PressToolButton(id);
 }
 
-FramePreferences PlexaraFrame::Preferences() const {
-    FramePreferences p;
-    p.shapeFill = shapeFillColour;
-    p.clusterFill = clusterFillColour;
-    p.text = textColour;
-    p.line = lineColour;
-    p.shapeFontSize = shapeFontSize;
-    p.clusterFontSize = clusterFontSize;
-    p.titleFontSize = titleFontSize;
-    p.numberFontSize = numberFontSize;
-    p.clusterShape = clusterShape;
-    p.lineWidth = lineWidth;
-    return p;
-}
-
 void PlexaraFrame::PressToolButton(int id) {
     for (wxRibbonButtonBar* bar : {shapesBar, actionsBar}) {
         if (!bar)

@@ -75,12 +75,12 @@ public:
     int lastCommand = 0;
     bool solidColor = false;
     // The settings new models and lines start from (Preferences() reads them all).
-    void SetShapeFillColour(const wxColour& colour) { shapeFillColour = colour; }
-    void SetClusterFillColour(const wxColour& colour) { clusterFillColour = colour; }
-    void SetLineColour(const wxColour& colour) { lineColour = colour; }
-    void SetTitleFontSize(int size) { titleFontSize = size; }
-    void SetClusterShape(int shape) { clusterShape = shape; }
-    void SetLineWidth(int width) { lineWidth = width; }
+    void SetShapeFillColour(const wxColour& colour) { preferences.newObjects.fill = colour; }
+    void SetClusterFillColour(const wxColour& colour) { preferences.newObjects.clusterFill = colour; }
+    void SetLineColour(const wxColour& colour) { preferences.line = colour; }
+    void SetTitleFontSize(int size) { preferences.newObjects.titleFontSize = size; }
+    void SetClusterShape(int shape) { preferences.newObjects.clusterShape = shape; }
+    void SetLineWidth(int width) { preferences.lineWidth = width; }
     // What "Save as picture" writes (wxBitmapType): the format chosen last.
     int PictureType() const { return pictureType; }
     void SetPictureType(int type) { pictureType = type; }
@@ -116,7 +116,7 @@ public:
     wxWindow* HostWindow() override { return this; }
     void ShowStatus(const wxString& text, int field) override { SetStatusText(text, field); }
     void SelectTool(int id) override;
-    FramePreferences Preferences() const override;
+    const FramePreferences& Preferences() const override { return preferences; }
     bool WheelScrolls() const override { return wheelScrolls; }
 
     bool BuildStatusBar();
@@ -391,15 +391,9 @@ private:
     // ---- private: state others change through the operations above ----
     wxString gptApiKey, claudeApiKey, geminiApiKey, mistralApiKey;
     int currentMode = 0;
-    wxColour shapeFillColour = Defaults::ShapeFill();
-    wxColour clusterFillColour = Defaults::ClusterFill();
-    wxColour textColour = Defaults::Text();
-    wxColour lineColour = Defaults::Line();
-    int clusterShape = Defaults::kClusterShape;
+    // What new models and new lines start with, as the person chose it.
+    FramePreferences preferences;
     int pictureType = wxBITMAP_TYPE_JPEG;
-    int shapeFontSize = Defaults::kShapeFontSize, clusterFontSize = Defaults::kClusterFontSize,
-        titleFontSize = Defaults::kTitleFontSize, numberFontSize = Defaults::kNumberFontSize;
-    int lineWidth = Defaults::kLineWidth;
     std::unique_ptr<SettingsManager> settings;
     // The canvas that last had the keyboard focus.
     PlexaraCanvas* currentCanvas = nullptr;

@@ -66,7 +66,7 @@ Arrow::Arrow(Shape* tail, Shape* head, int s) : Shape(wxPoint(0, 0), 0, nullptr)
     IsVisible = true;
     dangling = false;
     ObjName = "ARROW";
-    font = *wxSWISS_FONT;
+    font = SwissFont();
     font.SetPointSize(12);
     text.clear();
     if (!CanJoin(tail) || !CanJoin(head)) {

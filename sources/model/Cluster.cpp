@@ -46,7 +46,7 @@ Cluster::Cluster(const wxPoint& pos, int s) : Shape(pos, s, nullptr) {
     IsExpanded = true;
     ObjName = "CLUSTER";
     text.clear();
-    font = wxSWISS_FONT->Bold();
+    font = SwissFont().Bold();
 }
 
 Cluster::Cluster(const Cluster& other)
@@ -159,10 +159,10 @@ int Cluster::MemberMargin() const {
 void Cluster::SetDefaults() {
     arrows.clear();
     if (canvas) {
-        fillColor = canvas->DefaultClusterColour();
-        textColor = canvas->DefaultTextColour();
-        fontsize = canvas->DefaultClusterFontSize();
-        numberfontsize = canvas->DefaultNumberFontSize();
+        fillColor = canvas->NewObjects().clusterFill;
+        textColor = canvas->NewObjects().text;
+        fontsize = canvas->NewObjects().clusterFontSize;
+        numberfontsize = canvas->NewObjects().numberFontSize;
     } else {
         fillColor = Defaults::ClusterFill();
         textColor = Defaults::ClusterTextOffCanvas();

@@ -4,6 +4,8 @@
 
 #include "model/Shape.h"
 
+#include <algorithm>
+
 class Cluster : public Shape {
 public:
     std::vector<Shape*> members;  // owned, in drawing order
@@ -42,6 +44,11 @@ public:
     void Save(wxXmlNode* node) const override;
     void Load(wxXmlNode* node) override;
     wxRect GetDrawBounds(wxDC& dc) override;
+
+protected:
+    // A title word is broken only when it is wider than the whole frame: a collapsed frame is
+    // small, and its one-word title may reach a little into the margin rather than lose a letter.
+    int WordBreakWidth() const override { return std::max(textRect.width, rect.width); }
 
 private:
     // What the last collapse took: from the left and top, and in all from each dimension, so

@@ -36,3 +36,17 @@ constexpr int kUndoDepth = 100;
 constexpr int kMaxUndoDepth = 500;
 
 }  // namespace Defaults
+
+// What the new objects of one model start with: the preferences when the model was made, the
+// outline of new clusters as its file says.
+struct ModelDefaults {
+    wxColour fill = Defaults::ShapeFill();
+    wxColour clusterFill = Defaults::ClusterFill();
+    wxColour text = Defaults::Text();
+    int fontSize = Defaults::kShapeFontSize;
+    int clusterFontSize = Defaults::kClusterFontSize;
+    int titleFontSize = Defaults::kTitleFontSize;
+    int numberFontSize = Defaults::kNumberFontSize;
+    // 2 rounded rectangle, 3 rectangle, 4 ellipse.
+    int clusterShape = Defaults::kClusterShape;
+};

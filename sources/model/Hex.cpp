@@ -180,5 +180,5 @@ void Hex::SetDefaults() {
         ObjName = "FLATHEX";
     else if (style == 0)
         ObjName = "HEX";
-    font = *wxSWISS_FONT;
+    font = SwissFont();
 }

@@ -78,7 +78,7 @@ Line::Line(const wxPoint& s, const wxPoint& e, ShapeHost* c)
     : Shape(wxPoint(0, 0), 0, c), start(s), end(e) {
     IsVisible = true;
     ObjName = "LINE";
-    font = *wxSWISS_FONT;
+    font = SwissFont();
     font.SetPointSize(12);
     text.clear();
     if (canvas) {

@@ -61,6 +61,10 @@ bool Segment::IsNear(const wxPoint& pt) const {
     return Distance(pt) <= 3.0;
 }
 
+wxFont SwissFont() {
+    return wxFont(wxFontInfo(Defaults::kShapeFontSize).Family(wxFONTFAMILY_SWISS));
+}
+
 wxRect Normalised(wxRect r) {
     if (r.width < 0) {
         r.x += r.width;
@@ -86,7 +90,8 @@ const void* DcKind(wxDC& dc) {
 // ---------------------------------------------------------------------------------------------
 // Word wrap
 
-wxString WrapText(wxDC& dc, const wxString& text, int width) {
+wxString WrapText(wxDC& dc, const wxString& text, int width, int breakWidth) {
+    breakWidth = std::max(width, breakWidth);
     // A shape shows at most the start of a huge text (the model keeps all of it): measuring
     // megabytes through the font machinery at every change would freeze the window.
     constexpr size_t kMaxShown = 10000;
@@ -117,7 +122,7 @@ wxString WrapText(wxDC& dc, const wxString& text, int width) {
         // A word wider than the shape (a line break inside it aside) is broken where it
         // reaches the edge, measured once for all its characters.
         wxArrayInt extents;
-        if (w <= width || word.find('\n') != wxString::npos || width <= 0 ||
+        if (w <= breakWidth || word.find('\n') != wxString::npos || width <= 0 ||
             !dc.GetPartialTextExtents(word, extents) || extents.size() != word.length()) {
             line = word;
             continue;
@@ -236,15 +241,15 @@ void Shape::SetDefaults() {
     ApplyCanvasDefaults();
     penWidth = 1;
     ObjName = "RECTANGLE";
-    font = *wxSWISS_FONT;
+    font = SwissFont();
 }
 
 void Shape::ApplyCanvasDefaults() {
     if (canvas) {
-        fillColor = canvas->DefaultFillColour();
-        textColor = canvas->DefaultTextColour();
-        fontsize = canvas->DefaultFontSize();
-        numberfontsize = canvas->DefaultNumberFontSize();
+        fillColor = canvas->NewObjects().fill;
+        textColor = canvas->NewObjects().text;
+        fontsize = canvas->NewObjects().fontSize;
+        numberfontsize = canvas->NewObjects().numberFontSize;
     } else {
         fillColor = Defaults::ShapeFill();
         textColor = Defaults::Text();
@@ -310,7 +315,7 @@ const TextLayout& Shape::LayoutFor(wxDC& dc, int width) {
     l.dcScale = sx;
     l.dcKind = DcKind(dc);
     l.bold = f.GetWeight() >= wxFONTWEIGHT_BOLD;
-    l.Measure(dc, width < 0 ? text : WrapText(dc, text, width));
+    l.Measure(dc, width < 0 ? text : WrapText(dc, text, width, WordBreakWidth()));
     return l;
 }
 
@@ -433,7 +438,7 @@ void Shape::PrintText(wxDC& dc) {
     dc.SetTextForeground(textColor);
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     ComputeTextRect();
-    dc.DrawLabel(WrapText(dc, text, textRect.width), wxNullBitmap, textRect,
+    dc.DrawLabel(WrapText(dc, text, textRect.width, WordBreakWidth()), wxNullBitmap, textRect,
                  wxALIGN_CENTRE_HORIZONTAL | wxALIGN_CENTRE_VERTICAL);
 }
 

@@ -39,8 +39,13 @@ struct Segment {
 };
 
 // Greedy word wrap measured with the DC's current font, of the first 10,000 characters at most;
-// a word wider than `width` is broken between characters.
-wxString WrapText(wxDC& dc, const wxString& text, int width);
+// a word wider than `breakWidth` (`width` when that is larger) is broken between characters, a
+// narrower word too wide for `width` stands alone on its line.
+wxString WrapText(wxDC& dc, const wxString& text, int width, int breakWidth = -1);
+
+// The plain sans-serif font objects are written in, before their own size is given. Made from its
+// family alone, it needs no display.
+wxFont SwissFont();
 
 // The rectangle with a negative width or height turned the right way round.
 wxRect Normalised(wxRect r);
@@ -194,6 +199,9 @@ protected:
     wxGraphicsBrush FillBrush(wxGraphicsContext* gc) const;
     wxGraphicsPen OutlinePen(wxGraphicsContext* gc) const;
 
+    // How wide a word of the text may be before it is broken between characters: the text box,
+    // or for kinds whose box is narrower than the body, the body's width.
+    virtual int WordBreakWidth() const { return textRect.width; }
     // Measures (or reuses) the wrap of `text` for the DC's current font in a box `width` wide;
     // a negative width lays the text out unwrapped.
     const TextLayout& LayoutFor(wxDC& dc, int width);

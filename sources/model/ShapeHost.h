@@ -4,6 +4,8 @@
 // shapes start with, and the model's list of arrows. The canvas implements it; a shape without a
 // host uses the built-in defaults (Defaults.h) and draws neither numbers nor icons.
 
+#include "model/Defaults.h"
+
 #include <wx/bitmap.h>
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
@@ -28,13 +30,7 @@ public:
     virtual wxBitmap Pictogram(const wxString& name, const wxSize& size) const = 0;
 
     // ---- What new shapes start with ----
-    virtual wxColour DefaultFillColour() const = 0;
-    virtual wxColour DefaultClusterColour() const = 0;
-    virtual wxColour DefaultTextColour() const = 0;
-    virtual int DefaultFontSize() const = 0;
-    virtual int DefaultClusterFontSize() const = 0;
-    virtual int DefaultTitleFontSize() const = 0;
-    virtual int DefaultNumberFontSize() const = 0;
+    virtual const ModelDefaults& NewObjects() const = 0;
     virtual int NewLineWidth() const = 0;
     virtual wxColour NewLineColour() const = 0;
 

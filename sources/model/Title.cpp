@@ -24,8 +24,8 @@ void Title::SetDefaults() {
     fillColor = wxColour(255, 255, 255);
     selected = false;
     ObjName = "TITLE";
-    font = wxSWISS_FONT->Bold();
-    fontsize = canvas ? canvas->DefaultTitleFontSize() : 30;
+    font = SwissFont().Bold();
+    fontsize = canvas ? canvas->NewObjects().titleFontSize : 30;
 }
 
 bool Title::SetSize(int) {

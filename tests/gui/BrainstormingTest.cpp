@@ -125,7 +125,7 @@ TEST_F(FrameTest, BrainstormingOkMakesIdeasAndThemeOneStepBack) {
     ASSERT_EQ(Texts(canvas->Shapes(), "TITLE"), std::vector<wxString>{"Holidays"});
     const Shape* title = canvas->Shapes().back();
     EXPECT_EQ(title->origin, wxPoint(500, 10));
-    EXPECT_EQ(title->fontsize, canvas->DefaultTitleFontSize());
+    EXPECT_EQ(title->fontsize, canvas->NewObjects().titleFontSize);
     for (const Shape* s : canvas->Shapes())
         EXPECT_FALSE(s->selected);
     EXPECT_TRUE(canvas->IsModified());

@@ -260,8 +260,8 @@ TEST_F(CanvasClusterTest, TwoHexagonsBecomeATitledClusterAtTheFirstFreePlace) {
     EXPECT_EQ(c->style, 3);
     EXPECT_EQ(c->text, "Ideas");
     EXPECT_EQ(c->canvas, canvas);
-    EXPECT_EQ(c->fontsize, canvas->DefaultClusterFontSize());
-    EXPECT_EQ(c->fillColor, canvas->DefaultClusterColour());
+    EXPECT_EQ(c->fontsize, canvas->NewObjects().clusterFontSize);
+    EXPECT_EQ(c->fillColor, canvas->NewObjects().clusterFill);
     for (Shape* m : c->members) {
         EXPECT_TRUE(m->IsClustered);
         EXPECT_EQ(m->cluster, c);

@@ -322,7 +322,7 @@ TEST_F(ContextMenuTest, ThePickersRecolourTheSelectionAsOneStep) {
     // Nothing selected: only the colour for new shapes changes.
     frame->PickShapeColour(wxColour(1, 2, 3));
     EXPECT_FALSE(canvas->IsModified());
-    EXPECT_EQ(canvas->DefaultFillColour(), wxColour(1, 2, 3));
+    EXPECT_EQ(canvas->NewObjects().fill, wxColour(1, 2, 3));
 
     canvas->Select(a);
     canvas->Select(b);

@@ -73,7 +73,7 @@ TEST_F(FrameTest, EveryCommandReachesItsAction) {
         Canvas()->Deselect(nullptr);
         wxTEST_DIALOG(RunCommand(id),
                       ExpectMessage("No shapes selected !", "Information", wxOK));
-        EXPECT_EQ(frame->Preferences().clusterShape, style);
+        EXPECT_EQ(frame->Preferences().newObjects.clusterShape, style);
     };
     auto width = [&](int id, int px) {
         RunCommand(ID_SELECTION);
@@ -796,24 +796,24 @@ TEST_F(FrameTest, AlignmentMovesEverySelectedObjectOntoTheFirst) {
 // Colours, fill style, icons
 
 TEST_F(FrameTest, PickedColoursChangeOnlyTheSelectedModel) {
-    const wxColour frameFill = frame->Preferences().shapeFill;
-    const wxColour frameText = frame->Preferences().text;
+    const wxColour frameFill = frame->Preferences().newObjects.fill;
+    const wxColour frameText = frame->Preferences().newObjects.text;
     frame->PickShapeColour(*wxRED);
     frame->PickTextColour(*wxBLUE);
-    EXPECT_EQ(Canvas()->DefaultFillColour(), *wxRED);
-    EXPECT_EQ(Canvas()->DefaultTextColour(), *wxBLUE);
-    EXPECT_EQ(frame->Preferences().shapeFill, frameFill);
-    EXPECT_EQ(frame->Preferences().text, frameText);
+    EXPECT_EQ(Canvas()->NewObjects().fill, *wxRED);
+    EXPECT_EQ(Canvas()->NewObjects().text, *wxBLUE);
+    EXPECT_EQ(frame->Preferences().newObjects.fill, frameFill);
+    EXPECT_EQ(frame->Preferences().newObjects.text, frameText);
 
     RunCommand(ID_NEW);
-    EXPECT_EQ(Canvas()->DefaultFillColour(), frameFill);
-    EXPECT_EQ(Canvas()->DefaultTextColour(), frameText);
+    EXPECT_EQ(Canvas()->NewObjects().fill, frameFill);
+    EXPECT_EQ(Canvas()->NewObjects().text, frameText);
 
     // The picker's own event gets there too.
     wxColourPickerEvent picked(frame->shapeColourPicker, frame->shapeColourPicker->GetId(),
                                *wxGREEN);
     frame->shapeColourPicker->ProcessWindowEvent(picked);
-    EXPECT_EQ(Canvas()->DefaultFillColour(), *wxGREEN);
+    EXPECT_EQ(Canvas()->NewObjects().fill, *wxGREEN);
 }
 
 TEST_F(FrameTest, FillStyleFollowsTheSelectedPage) {

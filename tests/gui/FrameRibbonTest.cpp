@@ -220,8 +220,8 @@ TEST_F(FrameTest, CustomPanelsHoldTheirControls) {
     EXPECT_EQ(frame->fillColourToggle->GetId(), ID_SHAPE_COLOUR);
     EXPECT_EQ(frame->textColourToggle->GetId(), ID_TEXT_COLOUR);
     EXPECT_EQ(frame->fillColourToggle->GetName(), "check");
-    EXPECT_EQ(frame->shapeColourPicker->GetColour(), frame->Preferences().shapeFill);
-    EXPECT_EQ(frame->textColourPicker->GetColour(), frame->Preferences().text);
+    EXPECT_EQ(frame->shapeColourPicker->GetColour(), frame->Preferences().newObjects.fill);
+    EXPECT_EQ(frame->textColourPicker->GetColour(), frame->Preferences().newObjects.text);
     EXPECT_EQ(frame->shapeColourPicker->GetPickerCtrl()->GetToolTipText(),
               "Change default shape colour");
     EXPECT_EQ(frame->textColourPicker->GetPickerCtrl()->GetToolTipText(), "Change text colour");

@@ -44,8 +44,8 @@ TEST(MainWindow, CanvasTakesTheFramesDefaults) {
     f->SetTitleFontSize(33);
     PlexaraCanvas* canvas = f->CreateCanvas();
     ASSERT_NE(canvas, nullptr);
-    EXPECT_EQ(canvas->DefaultFillColour(), wxColour(10, 20, 30));
-    EXPECT_EQ(canvas->DefaultTitleFontSize(), 33);
+    EXPECT_EQ(canvas->NewObjects().fill, wxColour(10, 20, 30));
+    EXPECT_EQ(canvas->NewObjects().titleFontSize, 33);
     f->AddModelPage(canvas, "other");
     EXPECT_EQ(f->SelectedCanvas(), canvas);
     EXPECT_EQ(f->notebook->GetPageToolTip(1), "");  // only the first page has the tooltip

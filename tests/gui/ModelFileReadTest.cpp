@@ -173,8 +173,8 @@ TEST_F(ModelFileRead, MissingAttributesTakeTheTableDefaults) {
     EXPECT_EQ(bare->numberfontsize, 12);
     EXPECT_EQ(bare->number, 0);
     EXPECT_EQ(bare->penWidth, 0u);
-    EXPECT_EQ(bare->fillColor, canvas->DefaultFillColour());  // the kind's default
-    EXPECT_EQ(bare->textColor, canvas->DefaultTextColour());
+    EXPECT_EQ(bare->fillColor, canvas->NewObjects().fill);  // the kind's default
+    EXPECT_EQ(bare->textColor, canvas->NewObjects().text);
     EXPECT_FALSE(bare->penColor.IsOk());
     EXPECT_TRUE(bare->text.empty());
     EXPECT_TRUE(bare->URL.empty());
@@ -278,7 +278,7 @@ TEST_F(ModelFileRead, DefaultClusterShapeOutsideTwoToFourGivesTwo) {
         EXPECT_TRUE(Load(c, path, &ok).empty());
         EXPECT_TRUE(ok);
         EXPECT_EQ(c->GetModel().NewObjects().clusterShape, k.shape);
-        EXPECT_EQ(frame->Preferences().clusterShape, 99)
+        EXPECT_EQ(frame->Preferences().newObjects.clusterShape, 99)
             << "the model's default is not the preference";
         EXPECT_TRUE(frame->solidColor);  // the frame's fill style follows the model
     }
@@ -553,7 +553,7 @@ TEST_F(ModelFileRead, AbsurdNumbersAreKeptInRange) {
     EXPECT_EQ(r->fontsize, 1000);
     EXPECT_EQ(r->numberfontsize, 0);
     EXPECT_EQ(r->number, 2147483647);
-    EXPECT_EQ(r->textColor, canvas->DefaultTextColour());  // "not a colour"
+    EXPECT_EQ(r->textColor, canvas->NewObjects().text);  // "not a colour"
     EXPECT_EQ(canvas->Shapes()[1]->rect.width, 999999);
     auto* h = dynamic_cast<Hex*>(canvas->Shapes()[2]);
     ASSERT_NE(h, nullptr);

@@ -88,10 +88,10 @@ protected:
 
 TEST_F(SettingsTest, AFirstStartTakesTheDefaultsAndTheFirstSaveWritesThem) {
     UseFile();
-    EXPECT_EQ(frame->Preferences().shapeFill, wxColour(0, 255, 255));
-    EXPECT_EQ(frame->Preferences().clusterFill, wxColour(147, 112, 219));
-    EXPECT_EQ(frame->Preferences().text, *wxBLACK);
-    EXPECT_EQ(frame->Preferences().clusterShape, 2);
+    EXPECT_EQ(frame->Preferences().newObjects.fill, wxColour(0, 255, 255));
+    EXPECT_EQ(frame->Preferences().newObjects.clusterFill, wxColour(147, 112, 219));
+    EXPECT_EQ(frame->Preferences().newObjects.text, *wxBLACK);
+    EXPECT_EQ(frame->Preferences().newObjects.clusterShape, 2);
     EXPECT_EQ(frame->Preferences().lineWidth, 2);
     frame->SaveSettings();
     const wxString text = file.Read();
@@ -111,14 +111,14 @@ TEST_F(SettingsTest, HandEditedValuesOutsideTheirRangeReadAsDefaults) {
         "clustershape=9\nshapefontsize=-5\nclusterfontsize=100000\ntitlefontsize=0\n"
         "numberfontsize=abc\nlinewidth=0\n");
     UseFile();
-    EXPECT_EQ(frame->Preferences().shapeFill, wxColour(10, 20, 30));
-    EXPECT_EQ(frame->Preferences().clusterFill, wxColour(10, 20, 30));
-    EXPECT_EQ(frame->Preferences().text, *wxBLACK);
-    EXPECT_EQ(frame->Preferences().clusterShape, 2);
-    EXPECT_EQ(frame->Preferences().shapeFontSize, 12);
-    EXPECT_EQ(frame->Preferences().clusterFontSize, 16);
-    EXPECT_EQ(frame->Preferences().titleFontSize, 0) << "0 is what the controls allow";
-    EXPECT_EQ(frame->Preferences().numberFontSize, 12);
+    EXPECT_EQ(frame->Preferences().newObjects.fill, wxColour(10, 20, 30));
+    EXPECT_EQ(frame->Preferences().newObjects.clusterFill, wxColour(10, 20, 30));
+    EXPECT_EQ(frame->Preferences().newObjects.text, *wxBLACK);
+    EXPECT_EQ(frame->Preferences().newObjects.clusterShape, 2);
+    EXPECT_EQ(frame->Preferences().newObjects.fontSize, 12);
+    EXPECT_EQ(frame->Preferences().newObjects.clusterFontSize, 16);
+    EXPECT_EQ(frame->Preferences().newObjects.titleFontSize, 0) << "0 is what the controls allow";
+    EXPECT_EQ(frame->Preferences().newObjects.numberFontSize, 12);
     EXPECT_EQ(frame->Preferences().lineWidth, 2);
     frame->SaveSettings();
     EXPECT_TRUE(file.Read().Contains("clusterfillcolor=rgb(10, 20, 30)"));
@@ -187,7 +187,7 @@ TEST_F(SettingsTest, PreferencesChangeTheDefaultsOnlyOnOk) {
     const wxString before = file.Read();
     wxTEST_DIALOG(RunCommand(ID_PARAMETERS),
                   Preferences([](ParamDlg* d) { d->shapeSpin->SetValue(40); }, wxID_CANCEL));
-    EXPECT_EQ(frame->Preferences().shapeFontSize, 12);
+    EXPECT_EQ(frame->Preferences().newObjects.fontSize, 12);
     EXPECT_EQ(file.Read(), before) << "Cancel writes nothing";
 
     wxTEST_DIALOG(RunCommand(wxID_PREFERENCES), Preferences([](ParamDlg* d) {
@@ -202,15 +202,15 @@ TEST_F(SettingsTest, PreferencesChangeTheDefaultsOnlyOnOk) {
                       d->shapeSpin->SetValue(0);
                       d->titleSpin->SetValue(30);
                   }));
-    EXPECT_EQ(frame->Preferences().shapeFill, wxColour(250, 240, 10));
-    EXPECT_EQ(frame->Preferences().clusterShape, 4);
-    EXPECT_EQ(frame->Preferences().shapeFontSize, 0);
+    EXPECT_EQ(frame->Preferences().newObjects.fill, wxColour(250, 240, 10));
+    EXPECT_EQ(frame->Preferences().newObjects.clusterShape, 4);
+    EXPECT_EQ(frame->Preferences().newObjects.fontSize, 0);
     EXPECT_TRUE(file.Read().Contains("clustershape=4"));
     // The model shown takes the sizes; a new one takes everything.
-    EXPECT_EQ(Canvas()->DefaultTitleFontSize(), 30);
-    EXPECT_NE(Canvas()->DefaultFillColour(), wxColour(250, 240, 10));
+    EXPECT_EQ(Canvas()->NewObjects().titleFontSize, 30);
+    EXPECT_NE(Canvas()->NewObjects().fill, wxColour(250, 240, 10));
     RunCommand(ID_NEW);
-    EXPECT_EQ(Canvas()->DefaultFillColour(), wxColour(250, 240, 10));
+    EXPECT_EQ(Canvas()->NewObjects().fill, wxColour(250, 240, 10));
     EXPECT_EQ(Canvas()->AddHexagon(100, 100)->fillColor, wxColour(250, 240, 10));
 }
 
@@ -222,19 +222,19 @@ TEST_F(SettingsTest, EveryDefaultComesBackAsItWasChosenOrLeftAlone) {
     EXPECT_TRUE(file.Read().Contains("clusterfillcolor=medium orchid"));
     frame->SetClusterFillColour(*wxBLACK);
     UseFile();
-    EXPECT_EQ(frame->Preferences().clusterFill, wxColour(147, 112, 219));
+    EXPECT_EQ(frame->Preferences().newObjects.clusterFill, wxColour(147, 112, 219));
     Cluster loose(wxPoint(0, 0), 2);
     loose.SetDefaults();
-    EXPECT_EQ(loose.fillColor, frame->Preferences().clusterFill)
+    EXPECT_EQ(loose.fillColor, frame->Preferences().newObjects.clusterFill)
         << "a cluster without a canvas too";
 
     // OK on the preferences without touching anything changes nothing.
     const wxString before = file.Read();
     wxTEST_DIALOG(RunCommand(wxID_PREFERENCES), Preferences(nullptr));
-    EXPECT_EQ(frame->Preferences().clusterFill, wxColour(147, 112, 219));
+    EXPECT_EQ(frame->Preferences().newObjects.clusterFill, wxColour(147, 112, 219));
     EXPECT_EQ(frame->Preferences().line, *wxBLACK);
     RunCommand(ID_NEW);
-    EXPECT_EQ(Canvas()->DefaultClusterColour(), wxColour(147, 112, 219));
+    EXPECT_EQ(Canvas()->NewObjects().clusterFill, wxColour(147, 112, 219));
 
     // The line colour chosen is kept for the next start, like the other defaults.
     wxTEST_DIALOG(RunCommand(wxID_PREFERENCES), Preferences([](ParamDlg* d) {
@@ -255,7 +255,7 @@ TEST_F(SettingsTest, EveryDefaultComesBackAsItWasChosenOrLeftAlone) {
 
 TEST_F(SettingsTest, AModelsClusterShapeIsThatModelsOnly) {
     UseFile();
-    ASSERT_EQ(frame->Preferences().clusterShape, 2);
+    ASSERT_EQ(frame->Preferences().newObjects.clusterShape, 2);
     // A model whose clusters are ellipses.
     PlexaraCanvas* maker = Canvas();
     maker->GetModel().SetClusterShape(4);
@@ -268,7 +268,7 @@ TEST_F(SettingsTest, AModelsClusterShapeIsThatModelsOnly) {
     wxRemoveFile(path);
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->GetModel().NewObjects().clusterShape, 4);
-    EXPECT_EQ(frame->Preferences().clusterShape, 2) << "the preference is not the model's";
+    EXPECT_EQ(frame->Preferences().newObjects.clusterShape, 2) << "the preference is not the model's";
     frame->SaveSettings();
     EXPECT_TRUE(file.Read().Contains("clustershape=2"));
     RunCommand(ID_NEW);

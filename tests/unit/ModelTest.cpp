@@ -1,5 +1,5 @@
 // The model's lists, its file read back and what a file that cannot be read leaves, with no
-// canvas. (Shapes take the toolkit's stock font, so these still start the windowing toolkit.)
+// canvas and no display.
 
 #include "model/Arrow.h"
 #include "model/Cluster.h"

@@ -71,3 +71,30 @@ TEST(WrapText, BreaksWordsThatDoNotFitAndMeasuresOnlyWhatCanBeShown) {
     shown.Replace("\n", "");
     EXPECT_EQ(shown, wxString('m', 10000));
 }
+
+// A collapsed cluster's frame is barely wider than its one-word title: the word may reach past
+// the text box into the frame's margin, and is broken only when wider than the frame itself.
+TEST(WrapText, AWordWithinTheBreakWidthStaysWhole) {
+    wxMemoryDC dc;
+    dc.SetFont(wxFontInfo(16).Family(wxFONTFAMILY_SWISS).Bold());
+    const int word = Width(dc, "Folded");
+    struct Case {
+        const char* text;
+        int width, breakWidth;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Folded", word - 3, word, "Folded"},
+        {"Folded", word - 3, word + 5, "Folded"},
+        {"my Folded", word - 3, word + 5, "my\nFolded"},
+        {"Folded", word - 3, -1, nullptr},        // no break width: broken at the text box
+        {"Folded", word - 3, word - 10, nullptr},  // a smaller break width never narrows the box
+    };
+    for (const Case& c : cases) {
+        const wxString wrapped = WrapText(dc, c.text, c.width, c.breakWidth);
+        if (c.expected)
+            EXPECT_EQ(wrapped, wxString(c.expected)) << c.text << " @" << c.breakWidth;
+        else
+            EXPECT_EQ(wrapped.Freq('\n'), 1) << wrapped << " @" << c.breakWidth;
+    }
+}
