@@ -34,14 +34,14 @@ public:
     void SetDefaults() override;
     wxRegion GetRegion() const override;
     bool OutlineContains(const wxPoint& pt) const override;
-    void ComputeTextRect() override;
-    void Draw(wxDC& dc, wxGraphicsContext* gc) override;
+    void ComputeTextRect(double zoom) override;
+    void Draw(wxDC& dc, wxGraphicsContext* gc, const DrawContext& ctx) override;
     void Print(wxDC& dc) override;
-    void DrawText(wxDC& dc) override;
+    void DrawText(wxDC& dc, const DrawContext& ctx) override;
     void Move(const wxPoint& delta) override;
     void Save(wxXmlNode* node) const override;
     void Load(wxXmlNode* node) override;
-    wxRect GetDrawBounds(wxDC& dc) override;
+    wxRect GetDrawBounds(wxDC& dc, const DrawContext& ctx) override;
 
 private:
     // What the last collapse took: from the left and top, and in all from each dimension, so
