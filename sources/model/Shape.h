@@ -112,6 +112,7 @@ public:
     ShapeHost* canvas = nullptr;
     Cluster* cluster = nullptr;
     wxPoint origin;
+    // The outline's own width, as the model file stores it; selecting never changes it.
     unsigned int penWidth = 0;
     wxString text;
     wxString note;
