@@ -74,8 +74,6 @@ void PlexaraCanvas::Paste() {
         ClearSelection();
         for (Shape* s : copies) {
             s->canvas = this;
-            s->selected = false;
-            s->penWidth = 1;
             const wxRect r = s->rect;
             // Each copy lands on the first free place, clear of its neighbours.
             const wxPoint p = FindFreeSpot(r, s);
@@ -93,8 +91,6 @@ void PlexaraCanvas::Paste() {
                     m->IsClustered = true;
                     m->cluster = c;
                     m->canvas = this;
-                    m->selected = false;
-                    m->penWidth = 1;
                 }
                 model.AddCluster(c);
             } else {

@@ -106,20 +106,15 @@ void PlexaraCanvas::SetModified(bool unsaved) {
 // Selection and pointers
 
 void PlexaraCanvas::ClearSelection() {
-    for (Shape* s : selection) {
-        if (!s)
-            continue;
-        s->selected = false;
-        s->penWidth = 1;
-    }
     selection.clear();
+    selectedObjects.clear();
 }
 
 void PlexaraCanvas::Forget(const Shape* s) {
     if (!s)
         return;
     auto forgetOne = [this](const Shape* o) {
-        selection.erase(std::remove(selection.begin(), selection.end(), o), selection.end());
+        Unselect(o);
         if (current == o)
             current = nullptr;
         if (placedShape == o)
@@ -146,8 +141,7 @@ void PlexaraCanvas::SelectLast(Shape* s) {
     if (!s)
         return;
     // The operations on "the selected shape" take the last one.
-    selection.erase(std::remove(selection.begin(), selection.end(), s), selection.end());
-    s->selected = false;
+    Unselect(s);
     Select(s);
 }
 
@@ -245,11 +239,8 @@ wxString PlexaraCanvas::ModelFault() const {
         if (!chosen.insert(s).second)
             return s->ObjName + " " + s->text + " is selected twice";
     }
-    for (const auto& [s, where] : place)
-        if (s->selected != (chosen.count(s) > 0))
-            return wxString::Format("%s %s is %s but %s the selection", s->ObjName, s->text,
-                                    s->selected ? "marked selected" : "not marked selected",
-                                    s->selected ? "not in" : "in");
+    if (chosen != selectedObjects)
+        return "the set of selected objects and the selection disagree";
     if (current && !place.count(current))
         return "the pressed object is not in the model";
     if (editedShape && !place.count(editedShape))
@@ -260,8 +251,5 @@ wxString PlexaraCanvas::ModelFault() const {
         return "the text editor and the editing mark disagree";
     if (notePopup && !place.count(notePopup->shape))
         return "the note pop-up shows an object that is not in the model";
-    for (const auto& [s, where] : place)
-        if (s->noteShown && (!notePopup || notePopup->shape != s))
-            return s->ObjName + " " + s->text + " says its note shows, but no pop-up does";
     return wxString();
 }

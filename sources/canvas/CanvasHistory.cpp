@@ -8,17 +8,6 @@
 #include "model/Cluster.h"
 #include "model/Shape.h"
 
-namespace {
-
-void Deselected(Shape* s) {
-    s->selected = false;
-    s->penWidth = 1;
-    // No pop-up shows a restored object's note.
-    s->noteShown = false;
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------------------------------------
 // Snapshots
 
@@ -46,15 +35,13 @@ void PlexaraCanvas::Restore(const ModelSnapshot& target, const ModelSnapshot& pr
             frame->SetSolidColor(target.solidColor);
     }
     // What came back from frozen copies joins this model. A restored state has no selection:
-    // selection is not part of what is recorded, and what stayed was deselected before.
+    // selection is not part of what is recorded, and it was emptied before.
     for (Shape* s : comeBack) {
         s->canvas = this;
-        Deselected(s);
         if (s->ObjName == "CLUSTER")
             for (Shape* m : static_cast<Cluster*>(s)->members) {
                 m->canvas = this;
                 m->cluster = static_cast<Cluster*>(s);
-                Deselected(m);
             }
     }
 }

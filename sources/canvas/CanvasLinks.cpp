@@ -105,13 +105,16 @@ void PlexaraCanvas::EraseNote() {
 // The note pop-up
 
 void PlexaraCanvas::ShowNote(Shape* s, const wxPoint& screenPosition) {
-    if (!s || s->noteShown)
+    if (!s || IsNoteShown(s))
         return;
     // One pop-up at a time: the last one hovered.
     CloseNote();
-    s->noteShown = true;
     notePopup = new NoteFrame(this, s, screenPosition);
     notePopup->Show();
+}
+
+bool PlexaraCanvas::IsNoteShown(const Shape* s) const {
+    return notePopup && notePopup->shape == s;
 }
 
 void PlexaraCanvas::CloseNote() {
@@ -120,8 +123,6 @@ void PlexaraCanvas::CloseNote() {
     NoteFrame* popup = notePopup;
     notePopup = nullptr;
     popup->timer.Stop();
-    if (popup->shape)
-        popup->shape->noteShown = false;
     popup->shape = nullptr;
     popup->Destroy();
 }

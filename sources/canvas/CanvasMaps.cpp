@@ -152,7 +152,7 @@ private:
         // A title's size and a cluster's heading follow their text; a hexagon's text is laid
         // out when it is first drawn, as for any idea added from text.
         if (s->ObjName == "TITLE" || s->ObjName == "CLUSTER")
-            s->ComputeTextRect();
+            s->ComputeTextRect(canvas.Zoom());
         if (!node.id.empty())
             byId.emplace(node.id, s);
     }

@@ -63,8 +63,12 @@ void PlexaraCanvas::ReleaseMouseIfHeld() {
         ReleaseMouse();
 }
 
+bool PlexaraCanvas::IsOnLinkIcon(const Shape* s, const wxPoint& p) const {
+    return s->IsOnLinkIcon(p, showIcons);
+}
+
 bool PlexaraCanvas::IsOnNoteIcon(const Shape* s, const wxPoint& p) const {
-    if (!s->IsVisible || !s->IconsShown() || s->note.empty())
+    if (!s->IsVisible || !showIcons || s->note.empty())
         return false;
     const wxRect& r = s->rect;
     return wxRect(r.x + r.width / 2 - 20, r.y + r.height - 31, 32, 30).Contains(p);
@@ -288,9 +292,10 @@ wxRect PlexaraCanvas::MovingBounds(wxDC& dc) {
     else
         moving = selection;
     wxRect bounds;
+    const DrawContext ctx = ViewContext();
     auto add = [&](Shape* s) {
         if (s)
-            bounds.Union(s->GetDrawBounds(dc));
+            bounds.Union(s->GetDrawBounds(dc, ctx));
     };
     for (Shape* s : moving) {
         if (!s)
@@ -315,7 +320,7 @@ void PlexaraCanvas::Hover(const wxPoint& p) {
         ShowHint("");
         return;
     }
-    if (s->IsOnLinkIcon(p)) {
+    if (IsOnLinkIcon(s, p)) {
         SetCursor(cursors[11]);
         ShowHint(!s->fileName.empty() ? s->fileName : s->URL);
         return;
@@ -563,9 +568,9 @@ void PlexaraCanvas::SelectInRect(const wxRect& r) {
     Refresh();
     // What was chosen comes to the front, in the order it was chosen: the free shapes in their
     // order, then the clusters, which then come above the shapes.
-    model.BringToFront([](const Shape* s) { return s && s->selected; });
+    model.BringToFront([this](const Shape* s) { return s && IsSelected(s); });
     for (const Cluster* c : Clusters())
-        if (c && c->selected)
+        if (c && IsSelected(c))
             clustersBelow = false;
 }
 
@@ -580,7 +585,7 @@ void PlexaraCanvas::OnLeftDClick(wxMouseEvent& event) {
     current = pressed;
     if (!s)
         return;
-    if (s->IsOnLinkIcon(p)) {
+    if (IsOnLinkIcon(s, p)) {
         OpenLink(s);
         return;
     }

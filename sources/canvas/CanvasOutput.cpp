@@ -169,35 +169,16 @@ bool SaveImage(const wxImage& image, const wxString& path, wxBitmapType type, wx
 
 }  // namespace
 
-// While a picture of the model is drawn: no selection marks, and the shapes measure their texts
-// at the picture's scale. Everything is as it was afterwards.
-class PlexaraCanvas::PictureState {
-public:
-    PictureState(PlexaraCanvas& canvas, double scale)
-        : canvas(canvas), selection(canvas.selection), zoom(canvas.zoom) {
-        canvas.ClearSelection();
-        canvas.zoom = scale;
-    }
-    ~PictureState() {
-        canvas.zoom = zoom;
-        for (Shape* s : selection)
-            canvas.Select(s);
-    }
-
-private:
-    PlexaraCanvas& canvas;
-    std::vector<Shape*> selection;
-    double zoom;
-};
-
 // ---------------------------------------------------------------------------------------------
 // The drawing every output shares
 
-void PlexaraCanvas::DrawForOutput(wxDC& dc, wxGraphicsContext& gc,
+void PlexaraCanvas::DrawForOutput(wxDC& dc, wxGraphicsContext& gc, double scale,
                                   const std::unordered_set<const Shape*>* only) {
+    // No selection marks, and the texts measured at the output's scale.
+    const DrawContext ctx = OutputContext(scale);
     ForEachInDrawingOrder([&](Shape* s) {
         if (!only || only->count(s))
-            s->Draw(dc, &gc);
+            s->Draw(dc, &gc, ctx);
     });
 }
 
@@ -205,7 +186,6 @@ void PlexaraCanvas::PaintArea(wxDC& dc, const wxRect& area, double scale,
                               const std::unordered_set<const Shape*>* only) {
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
-    PictureState state(*this, scale);
     dc.SetDeviceOrigin(0, 0);
     dc.SetUserScale(scale, scale);
     dc.SetLogicalOrigin(area.x, area.y);
@@ -218,7 +198,7 @@ void PlexaraCanvas::PaintArea(wxDC& dc, const wxRect& area, double scale,
         gc = owned.get();
     }
     if (gc)
-        DrawForOutput(dc, *gc, only);
+        DrawForOutput(dc, *gc, scale, only);
 }
 
 bool PlexaraCanvas::PrintArea(wxDC& dc, const wxRect& page, const wxRect2DDouble& visible) {
@@ -246,7 +226,6 @@ bool PlexaraCanvas::PrintArea(wxDC& dc, const wxRect& page, const wxRect2DDouble
     wxGraphicsContext* gc = out->GetGraphicsContext();
     if (!gc)
         return false;
-    PictureState state(*this, s);
     out->SetUserScale(s, s);
     out->SetDeviceOrigin(page.x, page.y);
     const wxPoint corner(static_cast<int>(std::floor(visible.m_x)),
@@ -256,7 +235,7 @@ bool PlexaraCanvas::PrintArea(wxDC& dc, const wxRect& page, const wxRect2DDouble
     const int w = static_cast<int>(std::ceil(visible.m_width + (visible.m_x - corner.x)));
     const int h = static_cast<int>(std::ceil(visible.m_height + (visible.m_y - corner.y)));
     out->SetClippingRegion(wxRect(corner, wxSize(w, h)));
-    DrawForOutput(*out, *gc, nullptr);
+    DrawForOutput(*out, *gc, s, nullptr);
     out->DestroyClippingRegion();
     return true;
 }

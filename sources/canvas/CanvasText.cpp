@@ -107,7 +107,7 @@ void PlexaraCanvas::EditShapeText(Shape* s) {
     editingText = true;
     editedShape = s;
     const double z = zoom;
-    s->ComputeTextRect();
+    s->ComputeTextRect(z);
     const wxRect tr = s->textRect;
     wxPoint d = tr.GetTopLeft();
     LogicalToDevice(d);
@@ -124,7 +124,7 @@ void PlexaraCanvas::EditShapeText(Shape* s) {
         s->rect.y -= textRoomAbove;
         changeMarks.Lose();
         created = CreateTextCtrl(f, true, true);
-        s->ComputeTextRect();
+        s->ComputeTextRect(z);
         y = d.y + static_cast<int>(std::floor(FromDIP(20) * z));
     } else {
         created = CreateTextCtrl(f, true, false);
@@ -146,7 +146,7 @@ void PlexaraCanvas::EditShapeText(Shape* s) {
     // The shape keeps its text meanwhile; the painter leaves it out under the control, and the
     // shape shows no selection.
     textBeforeEdit = s->text;
-    reselectEdited = s->selected;
+    reselectEdited = IsSelected(s);
     Deselect(s);
     textCtrl->Refresh();
     Refresh();
@@ -275,7 +275,7 @@ void PlexaraCanvas::EndTextEdit() {
             if (!value.empty() && value.Last() == '\n')
                 value.RemoveLast();
             editedShape->text = value;
-            editedShape->ComputeTextRect();
+            editedShape->ComputeTextRect(zoom);
         } else {
             AddTitle(value, startPoint);
         }

@@ -165,6 +165,27 @@ void PlexaraCanvas::OnSize(wxSizeEvent& event) {
     event.Skip();
 }
 
+DrawContext PlexaraCanvas::ViewContext() const {
+    DrawContext ctx;
+    ctx.zoom = zoom;
+    ctx.simplified = paintSimplified;
+    ctx.icons = showIcons;
+    ctx.numbers = showNumbers;
+    ctx.solidFill = model.SolidFill();
+    ctx.window = this;
+    ctx.pictograms = Resources::SvgBitmap;
+    ctx.selection = &selectedObjects;
+    return ctx;
+}
+
+DrawContext PlexaraCanvas::OutputContext(double scale) const {
+    DrawContext ctx = ViewContext();
+    ctx.zoom = scale;
+    ctx.simplified = false;
+    ctx.selection = nullptr;
+    return ctx;
+}
+
 void PlexaraCanvas::PaintModel(wxDC& dc, bool cull) {
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
@@ -275,14 +296,14 @@ namespace {
 // filled as one outline and stroked with one pen, and their text bars filled as one path.
 class FarBatch {
 public:
-    explicit FarBatch(wxGraphicsContext* gc)
-        : gc(gc), outlines(gc->CreatePath()), bars(gc->CreatePath()) {}
+    FarBatch(wxGraphicsContext* gc, const DrawContext& ctx)
+        : gc(gc), ctx(ctx), outlines(gc->CreatePath()), bars(gc->CreatePath()) {}
     ~FarBatch() { Flush(); }
 
     // Takes `s` into the batch, or answers false when it must be drawn on its own.
     bool Add(Shape* s) {
         wxColour f, p;
-        if (!s->FarLook(f, p))
+        if (!s->FarLook(ctx, f, p))
             return false;
         if (batched > 0 && (f != fill || p != pen))
             Flush();
@@ -292,7 +313,7 @@ public:
         pen = p;
         ++batched;
         if (!s->text.empty()) {
-            s->TextBars(scratch);
+            s->TextBars(ctx, scratch);
             for (const wxRect2DDouble& b : scratch)
                 bars.AddRectangle(b.m_x, b.m_y, b.m_width, b.m_height);
             hasBars = hasBars || !scratch.empty();
@@ -333,6 +354,7 @@ public:
 
 private:
     wxGraphicsContext* gc;
+    const DrawContext& ctx;
     wxGraphicsPath outlines, bars;
     wxColour fill, pen, brushColour, penColour;
     wxGraphicsBrush brush, grey;
@@ -349,9 +371,10 @@ void PlexaraCanvas::DrawIndexed(wxDC& dc, const PaintIndex& index, size_t from, 
     std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::CreateFromUnknownDC(dc));
     if (!gc)
         return;
+    const DrawContext ctx = ViewContext();
     std::unique_ptr<FarBatch> batch;
     if (screenPaint && paintSimplified)
-        batch = std::make_unique<FarBatch>(gc.get());
+        batch = std::make_unique<FarBatch>(gc.get(), ctx);
     const std::vector<PaintIndex::Entry>& entries = index.Entries();
     to = std::min(to, entries.size());
     for (size_t i = from; i < to; ++i) {
@@ -363,7 +386,7 @@ void PlexaraCanvas::DrawIndexed(wxDC& dc, const PaintIndex& index, size_t from, 
                 continue;
             batch->Flush();
         }
-        e.shape->Draw(dc, gc.get());
+        e.shape->Draw(dc, gc.get(), ctx);
     }
 }
 
@@ -406,11 +429,12 @@ void PlexaraCanvas::DrawObjects(wxDC& dc, bool cull, const std::unordered_set<co
     std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::CreateFromUnknownDC(dc));
     if (!gc)
         return;
+    const DrawContext ctx = ViewContext();
     ForEachInDrawingOrder([&](Shape* s) {
         if (only && !only->count(s))
             return;
-        if (!cull || s->GetDrawBounds(dc).Intersects(visible))
-            s->Draw(dc, gc.get());
+        if (!cull || s->GetDrawBounds(dc, ctx).Intersects(visible))
+            s->Draw(dc, gc.get(), ctx);
     });
 }
 

@@ -45,9 +45,9 @@ Kind KindOf(const Shape* s) {
 
 // Where an object is and the state that changes without an edit (selection, a text being typed,
 // a drag in progress).
-void AddLook(Hash& h, const Shape* s, Kind kind) {
+void AddLook(Hash& h, const Shape* s, Kind kind, const DrawContext& ctx) {
     h.Add(s->rect);
-    h.Add((s->selected ? 1u : 0u) | (s->IsVisible ? 2u : 0u) | (s->IsClustered ? 4u : 0u));
+    h.Add((ctx.IsSelected(s) ? 1u : 0u) | (s->IsVisible ? 2u : 0u) | (s->IsClustered ? 4u : 0u));
     h.Add(s->text.length());
     h.Add(static_cast<std::uint32_t>(s->fontsize));
     switch (kind) {
@@ -73,7 +73,7 @@ void AddLook(Hash& h, const Shape* s, Kind kind) {
             h.Add(c->members.size());
             for (const Shape* m : c->members)
                 if (m)
-                    AddLook(h, m, KindOf(m));
+                    AddLook(h, m, KindOf(m), ctx);
             break;
         }
         default: break;
@@ -98,14 +98,14 @@ void AddContent(Hash& h, const Shape* s, Kind kind) {
                 AddContent(h, m, KindOf(m));
 }
 
-unsigned Flags(const Shape* s) {
-    return (s->selected ? 1u : 0u) | (s->IsVisible ? 2u : 0u) | (s->IsClustered ? 4u : 0u);
+unsigned Flags(const Shape* s, const DrawContext& ctx) {
+    return (ctx.IsSelected(s) ? 1u : 0u) | (s->IsVisible ? 2u : 0u) | (s->IsClustered ? 4u : 0u);
 }
 
 // Records how an object looks now; true when that differs from what the entry held.
-bool TakeLook(PaintIndex::Entry& e, const Shape* s) {
+bool TakeLook(PaintIndex::Entry& e, const Shape* s, const DrawContext& ctx) {
     if (e.kind == kPlain) {
-        const unsigned flags = Flags(s);
+        const unsigned flags = Flags(s, ctx);
         const std::size_t length = s->text.length();
         if (e.rect == s->rect && e.flags == flags && e.textLength == length &&
             e.fontsize == s->fontsize)
@@ -117,7 +117,7 @@ bool TakeLook(PaintIndex::Entry& e, const Shape* s) {
         return true;
     }
     Hash look;
-    AddLook(look, s, static_cast<Kind>(e.kind));
+    AddLook(look, s, static_cast<Kind>(e.kind), ctx);
     if (look.h == e.look)
         return false;
     e.look = look.h;
@@ -157,15 +157,16 @@ void PaintIndex::Update(PlexaraCanvas& canvas, wxDC& dc, std::vector<wxRect>& ch
                         bool& everything) {
     double sx = 1, sy = 1;
     dc.GetUserScale(&sx, &sy);
+    const DrawContext ctx = canvas.ViewContext();
     Key now;
     now.revision = canvas.Revision();
-    now.zoom = canvas.Zoom();
+    now.zoom = ctx.zoom;
     now.scale = sx;
     now.dcKind = DcKind(dc);
-    now.showNumbers = canvas.ShowsNumbers();
-    now.showIcons = canvas.ShowsIcons();
+    now.showNumbers = ctx.numbers;
+    now.showIcons = ctx.icons;
     now.clustersBelow = canvas.ClustersBelow();
-    now.solidColor = canvas.SolidFill();
+    now.solidColor = ctx.solidFill;
     now.valid = true;
     // Another scale measures every label anew.
     bool rebuild = !key.valid || now.zoom != key.zoom || now.scale != key.scale ||
@@ -188,7 +189,7 @@ void PaintIndex::Update(PlexaraCanvas& canvas, wxDC& dc, std::vector<wxRect>& ch
             return;
         }
         Entry& e = entries[i++];
-        const bool moved = TakeLook(e, s);
+        const bool moved = TakeLook(e, s, ctx);
         std::uint64_t content = e.content;
         if (edited) {
             Hash h;
@@ -199,7 +200,7 @@ void PaintIndex::Update(PlexaraCanvas& canvas, wxDC& dc, std::vector<wxRect>& ch
             return;
         e.content = content;
         changed.push_back(e.bounds);
-        e.bounds = s->GetDrawBounds(dc);
+        e.bounds = s->GetDrawBounds(dc, ctx);
         changed.push_back(e.bounds);
     };
     auto visitShapes = [&](auto&& visit) {
@@ -251,11 +252,11 @@ void PaintIndex::Update(PlexaraCanvas& canvas, wxDC& dc, std::vector<wxRect>& ch
         e.type = &typeid(*e.shape);
         e.rect = wxRect(0, 0, -1, -1);  // so that the look is taken whatever it is
         e.look = ~std::uint64_t(0);
-        TakeLook(e, e.shape);
+        TakeLook(e, e.shape, ctx);
         Hash content;
         AddContent(content, e.shape, static_cast<Kind>(e.kind));
         e.content = content.h;
-        e.bounds = e.shape->GetDrawBounds(dc);
+        e.bounds = e.shape->GetDrawBounds(dc, ctx);
     }
 }
 

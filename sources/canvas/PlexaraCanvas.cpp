@@ -61,7 +61,7 @@ PlexaraCanvas::~PlexaraCanvas() {
     CloseNote();
     dragEdit.reset();
     editedShape = nullptr;
-    selection.clear();
+    ClearSelection();
     current = nullptr;
     if (zoomTimer)
         zoomTimer->Stop();
@@ -71,10 +71,6 @@ PlexaraCanvas::~PlexaraCanvas() {
     // The objects go while everything they may ask of this canvas still stands.
     model.DeleteAll();
     delete zoomTimer;
-}
-
-wxBitmap PlexaraCanvas::Pictogram(const wxString& name, const wxSize& size) const {
-    return Resources::SvgBitmap(name, size);
 }
 
 int PlexaraCanvas::NewLineWidth() const {
@@ -93,7 +89,7 @@ void PlexaraCanvas::ClearModel() {
     CloseNote();
     DropTextEdit();
     dragEdit.reset();
-    selection.clear();
+    ClearSelection();
     current = nullptr;
     model.DeleteAll();
     // New objects may take the places of those gone: the history compares everything.
@@ -228,14 +224,17 @@ Shape* PlexaraCanvas::FindShapeAt(const wxPoint& p) {
 }
 
 void PlexaraCanvas::MarkSelected(Shape* shape) {
-    shape->penWidth = 4;
-    // The mark says whether it is in the selection already: no search, however large the
+    // The set says whether it is in the selection already: no search, however large the
     // selection grows.
-    if (!shape->selected) {
+    if (selectedObjects.insert(shape).second) {
         selection.push_back(shape);
         clustersBelow = true;
     }
-    shape->selected = true;
+}
+
+void PlexaraCanvas::Unselect(const Shape* s) {
+    if (selectedObjects.erase(s) > 0)
+        selection.erase(std::remove(selection.begin(), selection.end(), s), selection.end());
 }
 
 void PlexaraCanvas::Select(Shape* s) {
@@ -251,9 +250,7 @@ void PlexaraCanvas::Select(Shape* s) {
 
 void PlexaraCanvas::Deselect(Shape* s) {
     if (s) {
-        s->penWidth = 1;
-        s->selected = false;
-        selection.erase(std::remove(selection.begin(), selection.end(), s), selection.end());
+        Unselect(s);
     } else {
         // Only what is selected carries the mark: arrows and members included.
         ClearSelection();

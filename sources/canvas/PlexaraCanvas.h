@@ -3,6 +3,7 @@
 // here once; its member functions live in the Canvas*.cpp files, one concern per file.
 
 #include "dialogs/BrainstormTarget.h"
+#include "model/DrawContext.h"
 #include "model/History.h"
 #include "model/Model.h"
 #include "model/ModelKey.h"
@@ -88,6 +89,7 @@ public:
     static PropertyChanges ReadPropertyDialog(const PropertyDlg& dialog, const Shape& s);
     // The selected objects, the last selected last.
     const std::vector<Shape*>& Selection() const { return selection; }
+    bool IsSelected(const Shape* s) const { return selectedObjects.count(s) > 0; }
     // The model's file; empty for a model not read from or saved to one.
     const wxString& FileName() const { return fileName; }
     void SetFileName(const wxString& path) { fileName = path; }
@@ -184,13 +186,13 @@ public:
     // Marks `s` as changed in place by the edit open, so that the history looks at it.
     void Changed(Shape* s) { changeMarks.Mark(s); }
     bool IsEditing() const { return editDepth > 0; }
-    // Empties the selection, clearing every selected object's mark.
+    // Empties the selection.
     void ClearSelection();
     // Selects `s` as the last selected object, the one single-object operations act on.
     void SelectLast(Shape* s);
     // Whether the object is still in the model: free, a cluster, a member or an arrow.
     bool HoldsObject(const Shape* o) const;
-    // What is wrong with the model's bookkeeping (ownership, back references, selection marks,
+    // What is wrong with the model's bookkeeping (ownership, back references, the selection,
     // pointers to objects that are gone), or empty when it is sound. The tests run it after
     // every event they send.
     wxString ModelFault() const;
@@ -225,14 +227,19 @@ public:
     // Removes the arrow from the model and deletes it.
     void DeleteArrow(Arrow* arrow) override;
 
+    // ---- What is shown ----
+    double Zoom() const { return zoom; }
+    bool ShowsIcons() const { return showIcons; }
+    bool ShowsNumbers() const { return showNumbers; }
+    bool SolidFill() const { return model.SolidFill(); }
+    // How the window's paints draw the objects now: its zoom, the simplified far look while a
+    // paint of its own draws, what is shown, and the selection.
+    DrawContext ViewContext() const;
+    // How a picture, a drawing or a printed page draws them at `scale`: in full, what is shown,
+    // nothing selected.
+    DrawContext OutputContext(double scale) const;
+
     // ---- What the shapes ask of the canvas (ShapeHost.h) ----
-    double Zoom() const override { return zoom; }
-    bool PaintsSimplified() const override { return paintSimplified; }
-    bool ShowsIcons() const override { return showIcons; }
-    bool ShowsNumbers() const override { return showNumbers; }
-    bool SolidFill() const override { return model.SolidFill(); }
-    int PixelsFromDIP(int d) const override { return FromDIP(d); }
-    wxBitmap Pictogram(const wxString& name, const wxSize& size) const override;
     const ModelDefaults& NewObjects() const override { return model.NewObjects(); }
     // A new line takes the frame's line settings; without a frame, the built-in ones.
     int NewLineWidth() const override;
@@ -415,6 +422,10 @@ public:
     // A click in the pop-up: it closes, then the note dialog opens for its object.
     void EditNoteFromPopup();
     NoteFrame* notePopup = nullptr;
+    // Whether the note pop-up shows `s`'s note.
+    bool IsNoteShown(const Shape* s) const;
+    // Whether `p` is on `s`'s link icon, as the window shows the icons now.
+    bool IsOnLinkIcon(const Shape* s, const wxPoint& p) const;
     Shape* LastSelected() const;
 
     // Calls `draw` on every object in the order the window draws them: the clusters under or
@@ -424,8 +435,9 @@ public:
     // ---- Pictures, exports and printing (CanvasOutput.cpp) ----
     // Every output draws the model through DrawForOutput: each object through its own Draw
     // with `gc`, the graphics context drawing onto `dc`, in the window's order and at full
-    // detail. Never through the window's paint caches or its simplified far-out drawing.
-    void DrawForOutput(wxDC& dc, wxGraphicsContext& gc,
+    // detail, its texts measured for `scale`, nothing selected. Never through the window's
+    // paint caches or its simplified far-out drawing; the window's zoom and selection stay.
+    void DrawForOutput(wxDC& dc, wxGraphicsContext& gc, double scale,
                        const std::unordered_set<const Shape*>* only = nullptr);
     // Saves what the window shows, as it shows it, as a picture of `type` (wxBitmapType).
     void SaveAsPicture(int type);
@@ -577,8 +589,10 @@ private:
     unsigned long pushedRevision = ~0ul;
     // One step through the history, from `from` (undo or redo) into the other queue.
     void StepHistory(std::deque<ModelSnapshot>& from, std::deque<ModelSnapshot>& to);
-    // Adds `s` to the selection, marked, without repainting.
+    // Adds `s` to the selection without repainting.
     void MarkSelected(Shape* s);
+    // Takes `s` out of the selection, when it is in it, without repainting.
+    void Unselect(const Shape* s);
     // Deletes free shapes and arrows, all at once, without taking a snapshot: the arrows of the
     // shapes must be among them.
     void DeleteTogether(const std::unordered_set<Shape*>& freeShapes,
@@ -600,8 +614,6 @@ private:
                    const std::unordered_set<const Shape*>* only);
     // The box a picture of the model (or of `only`) holds, with a margin.
     wxRect PictureArea(const std::unordered_set<const Shape*>* only) const;
-    // The canvas set up for drawing a picture, for as long as it lives (CanvasOutput.cpp).
-    class PictureState;
 
     // ---- private: clusters ----
     // Routes every arrow of the model again.
@@ -635,6 +647,8 @@ private:
     bool showNumbers = false;
     int mode = 0;
     std::vector<Shape*> selection;
+    // The selection's objects, for asking whether one is selected.
+    std::unordered_set<const Shape*> selectedObjects;
     wxString fileName;
     FileIdentity::Stamp diskStamp;
     FileIdentity::Stamp reloadDeclined;

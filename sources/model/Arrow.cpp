@@ -1,5 +1,6 @@
 #include "model/Arrow.h"
 
+#include "model/DrawContext.h"
 #include "model/Defaults.h"
 #include "model/Cluster.h"
 #include "model/ShapeXml.h"
@@ -408,8 +409,8 @@ bool Arrow::Contains(const wxPoint& pt) const {
     return Segment(tailPt.x, tailPt.y, headPt.x, headPt.y).IsNear(pt);
 }
 
-void Arrow::ComputeTextRect() {
-    const wxSize ts = CachedTextSize(static_cast<int>(12 * CanvasZoom()));
+void Arrow::ComputeTextRect(double zoom) {
+    const wxSize ts = CachedTextSize(static_cast<int>(12 * zoom));
     const int m = FromDIP(200);
     const int half = (ts.x + m) / 2;
     wxPoint anchor;
@@ -463,10 +464,10 @@ bool Arrow::IsShown() const {
     return IsVisible && !dangling && !hidden(tailShape) && !hidden(headShape);
 }
 
-void Arrow::Draw(wxDC& dc, wxGraphicsContext* gc) {
+void Arrow::Draw(wxDC& dc, wxGraphicsContext* gc, const DrawContext& ctx) {
     if (!IsShown() || !gc)
         return;
-    gc->SetPen(wxPen(selected ? wxColour(255, 0, 0) : *wxBLACK, 2, wxPENSTYLE_SOLID));
+    gc->SetPen(wxPen(ctx.IsSelected(this) ? wxColour(255, 0, 0) : *wxBLACK, 2, wxPENSTYLE_SOLID));
     if (style == 1) {
         gc->StrokeLine(tailPt.x, tailPt.y, headPt.x, headPt.y);
         DrawLabel(dc, gc);
@@ -495,7 +496,7 @@ void Arrow::Draw(wxDC& dc, wxGraphicsContext* gc) {
     }
     if (style == 1 || style == 2 || IsCurved()) {
         gc->SetBrush(*wxWHITE_BRUSH);
-        const int r = FromDIP(5), d = FromDIP(10);
+        const int r = ctx.FromDIP(5), d = ctx.FromDIP(10);
         const wxPoint p = style == 2 ? stairs[0] : tailPt;
         gc->DrawEllipse(p.x - r, p.y - r, d, d);
     }
@@ -503,7 +504,7 @@ void Arrow::Draw(wxDC& dc, wxGraphicsContext* gc) {
     gc->SetBrush(wxNullGraphicsBrush);
 }
 
-wxRect Arrow::GetDrawBounds(wxDC& dc) {
+wxRect Arrow::GetDrawBounds(wxDC& dc, const DrawContext& ctx) {
     if (!IsVisible || dangling)
         return wxRect();
     wxRect bounds;
@@ -528,7 +529,7 @@ wxRect Arrow::GetDrawBounds(wxDC& dc) {
     }
     const int aa = AntiAliasMargin(dc);
     // Arrowhead strokes and the tail disc reach out from the route's ends; the pen is 2 wide.
-    const int reach = static_cast<int>(std::ceil(std::max(headLength, 1.0 * FromDIP(5)))) + 1;
+    const int reach = static_cast<int>(std::ceil(std::max(headLength, 1.0 * ctx.FromDIP(5)))) + 1;
     bounds.Inflate(reach + aa);
     if (text.empty())
         return bounds;

@@ -39,11 +39,11 @@ public:
 
     const wxRect* GetBoundingRect() override;
     bool Contains(const wxPoint& pt) const override;
-    void ComputeTextRect() override;
-    void Draw(wxDC& dc, wxGraphicsContext* gc) override;
+    void ComputeTextRect(double zoom) override;
+    void Draw(wxDC& dc, wxGraphicsContext* gc, const DrawContext& ctx) override;
     void Print(wxDC& dc) override;
     void Save(wxXmlNode* node) const override;
-    wxRect GetDrawBounds(wxDC& dc) override;
+    wxRect GetDrawBounds(wxDC& dc, const DrawContext& ctx) override;
 
     // Control point of the curve: the chord's midpoint moved `bulge` units to its left-hand side
     // (as seen on screen); the midpoint itself for a zero-length chord.

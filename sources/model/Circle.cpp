@@ -1,5 +1,7 @@
 #include "model/Circle.h"
 
+#include "model/DrawContext.h"
+
 #include <cmath>
 
 std::vector<wxPoint> EllipsePolygon(const wxRect& box) {
@@ -71,9 +73,9 @@ bool Circle::IntersectBorder(const Segment& seg, wxPoint* pt) const {
     return true;
 }
 
-void Circle::DrawBody(wxGraphicsContext* gc) {
-    gc->SetBrush(FillBrush(gc));
-    gc->SetPen(OutlinePen(gc));
+void Circle::DrawBody(wxGraphicsContext* gc, const DrawContext& ctx) {
+    gc->SetBrush(FillBrush(gc, ctx));
+    gc->SetPen(OutlinePen(gc, ctx));
     gc->DrawEllipse(rect.x, rect.y, rect.width, rect.height);
 }
 
@@ -82,12 +84,12 @@ bool Circle::AddOutline(wxGraphicsPath& path) const {
     return true;
 }
 
-void Circle::Draw(wxDC& dc, wxGraphicsContext* gc) {
+void Circle::Draw(wxDC& dc, wxGraphicsContext* gc, const DrawContext& ctx) {
     if (!IsVisible)
         return;
-    DrawBody(gc);
-    DrawTextOrBars(dc, gc);
-    DrawDecorations(dc);
+    DrawBody(gc, ctx);
+    DrawTextOrBars(dc, gc, ctx);
+    DrawDecorations(dc, ctx);
     gc->SetPen(wxNullGraphicsPen);
     gc->SetBrush(wxNullGraphicsBrush);
     dc.SetPen(wxNullPen);

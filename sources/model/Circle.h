@@ -14,8 +14,8 @@ public:
     bool OutlineContains(const wxPoint& pt) const override;
     int GetRadius() const override;
     bool IntersectBorder(const Segment& seg, wxPoint* pt) const override;
-    void Draw(wxDC& dc, wxGraphicsContext* gc) override;
-    void DrawBody(wxGraphicsContext* gc) override;
+    void Draw(wxDC& dc, wxGraphicsContext* gc, const DrawContext& ctx) override;
+    void DrawBody(wxGraphicsContext* gc, const DrawContext& ctx) override;
     bool AddOutline(wxGraphicsPath& path) const override;
     void Print(wxDC& dc) override;
 };

@@ -1,5 +1,6 @@
 #include "model/Cluster.h"
 
+#include "model/DrawContext.h"
 #include "model/Defaults.h"
 #include "model/ModelElements.h"
 #include "model/ShapeHost.h"
@@ -183,7 +184,7 @@ bool Cluster::OutlineContains(const wxPoint& pt) const {
     return style == 4 ? PolygonRegionContains(EllipsePolygon(rect), pt) : rect.Contains(pt);
 }
 
-void Cluster::ComputeTextRect() {
+void Cluster::ComputeTextRect(double) {
     const wxSize ts = CachedTextSize(fontsize);
     const int m = FromDIP(5);
     if (IsExpanded)
@@ -193,23 +194,23 @@ void Cluster::ComputeTextRect() {
             wxRect(rect.x + m, rect.y + rect.height / 2 - ts.y / 2, rect.width - m, ts.y + m);
 }
 
-void Cluster::DrawText(wxDC& dc) {
+void Cluster::DrawText(wxDC& dc, const DrawContext& ctx) {
     SetFontPointSize(fontsize);
     dc.SetFont(font);
     dc.SetPen(wxPen(textColor, 1));
     dc.SetTextForeground(textColor);
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    ComputeTextRect();
-    DrawWrappedLabel(dc);
+    ComputeTextRect(ctx.zoom);
+    DrawWrappedLabel(dc, ctx.zoom);
     dc.SetPen(wxNullPen);
     dc.SetBrush(wxNullBrush);
 }
 
-void Cluster::Draw(wxDC& dc, wxGraphicsContext* gc) {
+void Cluster::Draw(wxDC& dc, wxGraphicsContext* gc, const DrawContext& ctx) {
     if (!IsVisible || !gc)
         return;
-    gc->SetBrush(FillBrush(gc));
-    gc->SetPen(OutlinePen(gc));
+    gc->SetBrush(FillBrush(gc, ctx));
+    gc->SetPen(OutlinePen(gc, ctx));
     if (style == 3)
         gc->DrawRectangle(rect.x, rect.y, rect.width, rect.height);
     else if (style == 2)
@@ -221,20 +222,20 @@ void Cluster::Draw(wxDC& dc, wxGraphicsContext* gc) {
     for (Shape* m : members) {
         if (!m->IsClustered || !m->IsVisible)
             continue;
-        if (visible.IsEmpty() || m->GetDrawBounds(dc).Intersects(visible))
-            m->Draw(dc, gc);
+        if (visible.IsEmpty() || m->GetDrawBounds(dc, ctx).Intersects(visible))
+            m->Draw(dc, gc, ctx);
     }
-    DrawText(dc);
+    DrawText(dc, ctx);
 }
 
-wxRect Cluster::GetDrawBounds(wxDC& dc) {
+wxRect Cluster::GetDrawBounds(wxDC& dc, const DrawContext& ctx) {
     if (!IsVisible)
         return wxRect();
     // Outline (the selection pen is 2 wide) and title; the title may overflow the frame.
-    wxRect bounds = DecorationBounds(dc).Union(wxRect(rect).Inflate(2 + AntiAliasMargin(dc)));
+    wxRect bounds = DecorationBounds(dc, ctx).Union(wxRect(rect).Inflate(2 + AntiAliasMargin(dc)));
     for (Shape* m : members)
         if (m->IsClustered && m->IsVisible)
-            bounds.Union(m->GetDrawBounds(dc));
+            bounds.Union(m->GetDrawBounds(dc, ctx));
     return bounds;
 }
 

@@ -36,14 +36,14 @@ public:
     void SetDefaults() override;
     wxRegion GetRegion() const override;
     bool OutlineContains(const wxPoint& pt) const override;
-    void ComputeTextRect() override;
-    void Draw(wxDC& dc, wxGraphicsContext* gc) override;
+    void ComputeTextRect(double zoom) override;
+    void Draw(wxDC& dc, wxGraphicsContext* gc, const DrawContext& ctx) override;
     void Print(wxDC& dc) override;
-    void DrawText(wxDC& dc) override;
+    void DrawText(wxDC& dc, const DrawContext& ctx) override;
     void Move(const wxPoint& delta) override;
     void Save(wxXmlNode* node) const override;
     void Load(wxXmlNode* node) override;
-    wxRect GetDrawBounds(wxDC& dc) override;
+    wxRect GetDrawBounds(wxDC& dc, const DrawContext& ctx) override;
 
 protected:
     // A title word is broken only when it is wider than the whole frame: a collapsed frame is

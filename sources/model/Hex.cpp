@@ -1,5 +1,6 @@
 #include "model/Hex.h"
 
+#include "model/DrawContext.h"
 #include "model/ShapeHost.h"
 
 #include <wx/dcmemory.h>
@@ -102,7 +103,7 @@ int Hex::GetRadius() const {
     return static_cast<int>(std::lround(std::hypot(vertices[0].x - c.x, vertices[0].y - c.y)));
 }
 
-void Hex::ComputeTextRect() {
+void Hex::ComputeTextRect(double) {
     const wxSize ts = CachedTextSize(fontsize);
     const int m = FromDIP(5);
     textRect = wxRect(rect.x + m, rect.y + rect.height / 2 - ts.y / 2, rect.width - m, ts.y);
@@ -134,22 +135,22 @@ bool Hex::AddOutline(wxGraphicsPath& path) const {
     return true;
 }
 
-void Hex::DrawBody(wxGraphicsContext* gc) {
+void Hex::DrawBody(wxGraphicsContext* gc, const DrawContext& ctx) {
     wxGraphicsPath path = gc->CreatePath();
     if (!AddOutline(path))
         return;
-    gc->SetBrush(FillBrush(gc));
+    gc->SetBrush(FillBrush(gc, ctx));
     gc->FillPath(path, wxODDEVEN_RULE);
-    gc->SetPen(OutlinePen(gc));
+    gc->SetPen(OutlinePen(gc, ctx));
     gc->StrokePath(path);
 }
 
-void Hex::Draw(wxDC& dc, wxGraphicsContext* gc) {
+void Hex::Draw(wxDC& dc, wxGraphicsContext* gc, const DrawContext& ctx) {
     if (!IsVisible || !HasAllVertices())
         return;
-    DrawBody(gc);
-    DrawTextOrBars(dc, gc);
-    DrawDecorations(dc);
+    DrawBody(gc, ctx);
+    DrawTextOrBars(dc, gc, ctx);
+    DrawDecorations(dc, ctx);
     gc->SetPen(wxNullGraphicsPen);
     gc->SetBrush(wxNullGraphicsBrush);
 }
@@ -175,7 +176,6 @@ void Hex::SetDefaults() {
     arrows.clear();
     penWidth = 1;
     ApplyCanvasDefaults();
-    selected = false;
     if (style == 1)
         ObjName = "FLATHEX";
     else if (style == 0)

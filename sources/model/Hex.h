@@ -21,10 +21,10 @@ public:
     int GetRadius() const override;
     void Save(wxXmlNode* node) const override;
     void Load(wxXmlNode* node) override;
-    void ComputeTextRect() override;
+    void ComputeTextRect(double zoom) override;
     bool IntersectBorder(const Segment& seg, wxPoint* pt) const override;
-    void Draw(wxDC& dc, wxGraphicsContext* gc) override;
-    void DrawBody(wxGraphicsContext* gc) override;
+    void Draw(wxDC& dc, wxGraphicsContext* gc, const DrawContext& ctx) override;
+    void DrawBody(wxGraphicsContext* gc, const DrawContext& ctx) override;
     bool AddOutline(wxGraphicsPath& path) const override;
     void Print(wxDC& dc) override;
     void Move(const wxPoint& delta) override;

@@ -105,12 +105,9 @@ bool SameStored(const Shape& live, const Shape& frozen) {
     return ObjectKey(&live) == ObjectKey(&frozen);
 }
 
-// A frozen copy belongs to no window and shows no selection.
+// A frozen copy belongs to no window.
 void Unattached(Shape* s) {
     s->canvas = nullptr;
-    s->selected = false;
-    s->penWidth = 1;
-    s->noteShown = false;
 }
 
 // Points each member's record at its frozen copy inside the cluster's.

@@ -1,5 +1,6 @@
 #include "model/Line.h"
 
+#include "model/DrawContext.h"
 #include "model/Defaults.h"
 #include "model/ShapeHost.h"
 #include "model/ShapeXml.h"
@@ -113,8 +114,8 @@ bool Line::Contains(const wxPoint& pt) const {
     return std::hypot(pt.x - (start.x + t * dx), pt.y - (start.y + t * dy)) <= 5.0;
 }
 
-void Line::ComputeTextRect() {
-    const wxSize ts = CachedTextSize(static_cast<int>(12 * CanvasZoom()));
+void Line::ComputeTextRect(double zoom) {
+    const wxSize ts = CachedTextSize(static_cast<int>(12 * zoom));
     const int a = ts.x + FromDIP(200);
     const int mx = static_cast<int>((start.x + end.x) / 2.0);
     const int my = static_cast<int>((start.y + end.y) / 2.0);
@@ -129,9 +130,10 @@ wxRect Line::Extent() const {
     return wxRect(start, end);
 }
 
-void Line::Draw(wxDC& dc, wxGraphicsContext* gc) {
+void Line::Draw(wxDC& dc, wxGraphicsContext* gc, const DrawContext& ctx) {
     if (!IsVisible || !gc)
         return;
+    const bool selected = ctx.IsSelected(this);
     if (selected) {
         gc->SetBrush(*wxTRANSPARENT_BRUSH);
         gc->SetPen(wxPen(wxColour(255, 0, 0), lineWidth, wxPENSTYLE_SOLID));
@@ -160,13 +162,13 @@ void Line::Draw(wxDC& dc, wxGraphicsContext* gc) {
     gc->SetBrush(wxNullGraphicsBrush);
 }
 
-wxRect Line::GetDrawBounds(wxDC& dc) {
+wxRect Line::GetDrawBounds(wxDC& dc, const DrawContext& ctx) {
     if (!IsVisible)
         return wxRect();
     const int aa = AntiAliasMargin(dc);
     // Round caps reach half the pen width beyond the ends.
     wxRect bounds = Extent().Inflate(lineWidth / 2 + aa);
-    if (selected)
+    if (ctx.IsSelected(this))
         bounds.Inflate(std::max(0, GripSize() / 2 + 1 + aa - (lineWidth / 2 + aa)));
     if (!text.empty()) {
         double slack = 0;

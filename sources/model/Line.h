@@ -51,15 +51,15 @@ public:
     const wxRect* GetBoundingRect() override;
     wxRegion GetRegion() const override;
     bool Contains(const wxPoint& pt) const override;
-    void ComputeTextRect() override;
-    void Draw(wxDC& dc, wxGraphicsContext* gc) override;
+    void ComputeTextRect(double zoom) override;
+    void Draw(wxDC& dc, wxGraphicsContext* gc, const DrawContext& ctx) override;
     void Print(wxDC& dc) override;
     void Move(const wxPoint& delta) override;
     void Save(wxXmlNode* node) const override;
     // Reads the end points, width, colour and label a line element stores (a line element has
     // none of the common shape attributes).
     void Load(wxXmlNode* node) override;
-    wxRect GetDrawBounds(wxDC& dc) override;
+    wxRect GetDrawBounds(wxDC& dc, const DrawContext& ctx) override;
 
     // The box spanned by the two end points (both included).
     wxRect Extent() const;

@@ -1,6 +1,7 @@
 #include "model/Shape.h"
 
 #include "model/Defaults.h"
+#include "model/DrawContext.h"
 #include "model/ShapeHost.h"
 #include "model/Arrow.h"
 
@@ -156,11 +157,9 @@ Shape::Shape(const wxPoint& pos, int s, ShapeHost* c) : style(s), canvas(c), ori
 
 Shape::Shape(const Shape& other)
     : wxObject(),
-      selected(other.selected),
       destroyed(other.destroyed),
       IsClustered(other.IsClustered),
       IsVisible(other.IsVisible),
-      noteShown(other.noteShown),
       style(other.style),
       fillColor(other.fillColor),
       penColor(other.penColor),
@@ -259,11 +258,7 @@ void Shape::ApplyCanvasDefaults() {
 }
 
 int Shape::FromDIP(int d) const {
-    return canvas ? canvas->PixelsFromDIP(d) : wxWindow::FromDIP(d, nullptr);
-}
-
-double Shape::CanvasZoom() const {
-    return canvas ? canvas->Zoom() : 1.0;
+    return wxWindow::FromDIP(d, nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -294,8 +289,8 @@ wxSize Shape::CachedTextSize(int pointSize) {
     return c.size;
 }
 
-void Shape::ComputeTextRect() {
-    const int p = static_cast<int>(fontsize * CanvasZoom());
+void Shape::ComputeTextRect(double zoom) {
+    const int p = static_cast<int>(fontsize * zoom);
     const wxSize ts = CachedTextSize(p);
     const int m = FromDIP(5);
     textRect = wxRect(rect.x + m, rect.y + rect.height / 2 - ts.y / 2, rect.width - m, ts.y);
@@ -368,20 +363,20 @@ void TextLayout::Draw(wxDC& dc, const wxRect& box) const {
     }
 }
 
-void Shape::DrawWrappedLabel(wxDC& dc) {
+void Shape::DrawWrappedLabel(wxDC& dc, double zoom) {
     const TextLayout& l = LayoutFor(dc, textRect.width);
-    RememberLabelBlock(dc, wxRect(l.Origin(textRect), wxSize(l.blockWidth, l.blockHeight)));
+    RememberLabelBlock(dc, wxRect(l.Origin(textRect), wxSize(l.blockWidth, l.blockHeight)), zoom);
     l.Draw(dc, textRect);
 }
 
-void Shape::RememberLabelBlock(wxDC& dc, const wxRect& block) {
+void Shape::RememberLabelBlock(wxDC& dc, const wxRect& block, double zoom) {
     double sx = 1, sy = 1;
     dc.GetUserScale(&sx, &sy);
     DrawnText& d = drawnText;
     d.text = text;
     d.size = rect.GetSize();
     d.fontsize = fontsize;
-    d.zoom = CanvasZoom();
+    d.zoom = zoom;
     d.dcScale = sx;
     d.dcKind = DcKind(dc);
     d.block = block;
@@ -426,10 +421,10 @@ void Shape::SelectTextStyle(wxDC& dc, int pointSize, const wxColour& colour) {
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
 }
 
-void Shape::DrawText(wxDC& dc) {
+void Shape::DrawText(wxDC& dc, const DrawContext& ctx) {
     SelectTextStyle(dc, fontsize, textColor);
-    ComputeTextRect();
-    DrawWrappedLabel(dc);
+    ComputeTextRect(ctx.zoom);
+    DrawWrappedLabel(dc, ctx.zoom);
 }
 
 void Shape::PrintText(wxDC& dc) {
@@ -437,7 +432,10 @@ void Shape::PrintText(wxDC& dc) {
     dc.SetFont(font);
     dc.SetTextForeground(textColor);
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    ComputeTextRect();
+    // Measured for the scale the DC draws at.
+    double sx = 1, sy = 1;
+    dc.GetUserScale(&sx, &sy);
+    ComputeTextRect(sx);
     dc.DrawLabel(WrapText(dc, text, textRect.width, WordBreakWidth()), wxNullBitmap, textRect,
                  wxALIGN_CENTRE_HORIZONTAL | wxALIGN_CENTRE_VERTICAL);
 }
@@ -454,38 +452,36 @@ constexpr double kGradientPixels = 24.0;
 
 }  // namespace
 
-bool Shape::TextTooSmall(int pointSize) const {
-    return canvas && canvas->PaintsSimplified() &&
-           std::max(pointSize, 1) * canvas->Zoom() < kReadablePoints;
+bool Shape::TextTooSmall(const DrawContext& ctx, int pointSize) const {
+    return ctx.simplified && std::max(pointSize, 1) * ctx.zoom < kReadablePoints;
 }
 
-bool Shape::GradientInvisible() const {
-    return canvas && canvas->PaintsSimplified() &&
-           std::max(rect.width, rect.height) * canvas->Zoom() < kGradientPixels;
+bool Shape::GradientInvisible(const DrawContext& ctx) const {
+    return ctx.simplified && std::max(rect.width, rect.height) * ctx.zoom < kGradientPixels;
 }
 
-void Shape::DrawTextOrBars(wxDC& dc, wxGraphicsContext* gc) {
+void Shape::DrawTextOrBars(wxDC& dc, wxGraphicsContext* gc, const DrawContext& ctx) {
     if (text.empty())
         return;
-    if (!TextTooSmall(fontsize)) {
-        DrawText(dc);
+    if (!TextTooSmall(ctx, fontsize)) {
+        DrawText(dc, ctx);
         return;
     }
     std::vector<wxRect2DDouble> bars;
-    TextBars(bars);
+    TextBars(ctx, bars);
     gc->SetPen(wxNullGraphicsPen);
     gc->SetBrush(gc->CreateBrush(wxBrush(wxColour(150, 150, 150))));
     for (const wxRect2DDouble& bar : bars)
         gc->DrawRectangle(bar.m_x, bar.m_y, bar.m_width, bar.m_height);
 }
 
-void Shape::TextBars(std::vector<wxRect2DDouble>& bars) const {
+void Shape::TextBars(const DrawContext& ctx, std::vector<wxRect2DDouble>& bars) const {
     bars.clear();
     // As many bars as the text would have lines, each as wide as a line of that many
     // characters would be (half a point size to a character), centred in the box, nothing
     // measured.
     const double em = std::max(fontsize, 1) * 96.0 / 72.0;
-    const int m = FromDIP(5);
+    const int m = ctx.FromDIP(5);
     const double room = std::max(rect.width - 3 * m, 1);
     const double width = text.length() * em * 0.5;
     const int lines = std::max(1, std::min(static_cast<int>(std::ceil(width / room)),
@@ -496,17 +492,17 @@ void Shape::TextBars(std::vector<wxRect2DDouble>& bars) const {
         bars.emplace_back(rect.x + (rect.width - barWidth) / 2, y, barWidth, barHeight);
 }
 
-bool Shape::FarLook(wxColour& fill, wxColour& pen) const {
-    if (!canvas || !canvas->PaintsSimplified() || !IsVisible || selected)
+bool Shape::FarLook(const DrawContext& ctx, wxColour& fill, wxColour& pen) const {
+    if (!ctx.simplified || !IsVisible || ctx.IsSelected(this))
         return false;
-    const bool solid = canvas->SolidFill();
-    if (!solid && !GradientInvisible())
+    const bool solid = ctx.solidFill;
+    if (!solid && !GradientInvisible(ctx))
         return false;
-    if (!text.empty() && !TextTooSmall(fontsize))
+    if (!text.empty() && !TextTooSmall(ctx, fontsize))
         return false;
-    if (canvas->ShowsNumbers() && number > 0 && !TextTooSmall(numberfontsize))
+    if (ctx.numbers && number > 0 && !TextTooSmall(ctx, numberfontsize))
         return false;
-    if (canvas->ShowsIcons() && (HasLink() || !note.empty()))
+    if (ctx.icons && (HasLink() || !note.empty()))
         return false;
     // Only kinds whose whole body is one outline; AddOutline answers for the kind.
     fill = solid ? fillColor : fillColor.ChangeLightness(145);
@@ -517,46 +513,42 @@ bool Shape::FarLook(wxColour& fill, wxColour& pen) const {
 // ---------------------------------------------------------------------------------------------
 // Number and icons
 
-void Shape::DrawNumber(wxDC& dc) {
+void Shape::DrawNumber(wxDC& dc, const DrawContext& ctx) {
     if (number <= 0)
         return;
     SelectTextStyle(dc, numberfontsize, *wxBLACK);
     int x = rect.x + rect.width / 2;
     if (number >= 10)
-        x -= FromDIP(10);
-    const int y = rect.y + ((HasLink() && IconsShown()) ? FromDIP(40) : FromDIP(20));
+        x -= ctx.FromDIP(10);
+    const int y = rect.y + ((HasLink() && ctx.icons) ? ctx.FromDIP(40) : ctx.FromDIP(20));
     DrawTextLine(dc, wxString::Format("%d", number), x, y);
 }
 
-void Shape::DrawLinkIcon(wxDC& dc) {
-    const wxBitmap icon =
-        canvas ? canvas->Pictogram("pictograms/link.svg", wxSize(32, 32)) : wxBitmap();
+void Shape::DrawLinkIcon(wxDC& dc, const DrawContext& ctx) {
+    const wxBitmap icon = ctx.Pictogram("pictograms/link.svg", wxSize(32, 32));
     if (icon.IsOk())
         dc.DrawBitmap(icon, rect.x + (rect.width - 32) / 2, rect.y + 32 / 2 - 7, true);
 }
 
-void Shape::DrawNoteIcon(wxDC& dc) {
-    const wxBitmap icon =
-        canvas ? canvas->Pictogram("pictograms/note.svg", wxSize(24, 24)) : wxBitmap();
+void Shape::DrawNoteIcon(wxDC& dc, const DrawContext& ctx) {
+    const wxBitmap icon = ctx.Pictogram("pictograms/note.svg", wxSize(24, 24));
     if (icon.IsOk())
         dc.DrawBitmap(icon, rect.x + (rect.width - 24) / 2, rect.y + rect.height - 24 / 2 - 8,
                       true);
 }
 
-void Shape::DrawDecorations(wxDC& dc) {
-    if (!canvas)
-        return;
-    if (canvas->ShowsNumbers() && !TextTooSmall(numberfontsize))
-        DrawNumber(dc);
-    if (canvas->ShowsIcons()) {
+void Shape::DrawDecorations(wxDC& dc, const DrawContext& ctx) {
+    if (ctx.numbers && !TextTooSmall(ctx, numberfontsize))
+        DrawNumber(dc, ctx);
+    if (ctx.icons) {
         if (HasLink())
-            DrawLinkIcon(dc);
+            DrawLinkIcon(dc, ctx);
         if (!note.empty())
-            DrawNoteIcon(dc);
+            DrawNoteIcon(dc, ctx);
     }
 }
 
-wxRect Shape::DecorationBounds(wxDC& dc) {
+wxRect Shape::DecorationBounds(wxDC& dc, const DrawContext& ctx) {
     wxRect bounds = rect;
     if (!text.empty()) {
         double sx = 1, sy = 1;
@@ -564,7 +556,7 @@ wxRect Shape::DecorationBounds(wxDC& dc) {
         const DrawnText& d = drawnText;
         wxRect block;
         if (d.text == text && d.size == rect.GetSize() && d.fontsize == fontsize &&
-            d.zoom == CanvasZoom() && d.dcScale == sx && d.dcKind == DcKind(dc)) {
+            d.zoom == ctx.zoom && d.dcScale == sx && d.dcKind == DcKind(dc)) {
             // Where the label went when last drawn with the same text, box and scale; the
             // centring may round one unit differently at another position.
             block = d.block;
@@ -584,31 +576,31 @@ wxRect Shape::DecorationBounds(wxDC& dc) {
         }
         bounds.Union(block);
     }
-    if (canvas && canvas->ShowsNumbers() && number > 0) {
+    if (ctx.numbers && number > 0) {
         const int em = 3 * std::max(numberfontsize, 1);
         const int digits = static_cast<int>(wxString::Format("%d", number).length());
-        bounds.Union(wxRect(rect.x + rect.width / 2 - FromDIP(10), rect.y + FromDIP(20),
-                            digits * em + FromDIP(10), em + FromDIP(20)));
+        bounds.Union(wxRect(rect.x + rect.width / 2 - ctx.FromDIP(10), rect.y + ctx.FromDIP(20),
+                            digits * em + ctx.FromDIP(10), em + ctx.FromDIP(20)));
     }
-    if (canvas && canvas->ShowsIcons()) {
+    if (ctx.icons) {
         bounds.Union(wxRect(rect.x + (rect.width - 32) / 2, rect.y + 9, 32, 32));
         bounds.Union(wxRect(rect.x + (rect.width - 24) / 2, rect.y + rect.height - 20, 24, 24));
     }
     return bounds;
 }
 
-wxRect Shape::GetDrawBounds(wxDC& dc) {
+wxRect Shape::GetDrawBounds(wxDC& dc, const DrawContext& ctx) {
     // The red selection outline is 2 wide, centred on the edge.
-    return DecorationBounds(dc).Union(wxRect(rect).Inflate(2, 2));
+    return DecorationBounds(dc, ctx).Union(wxRect(rect).Inflate(2, 2));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Drawing
 
-wxGraphicsBrush Shape::FillBrush(wxGraphicsContext* gc) const {
-    if (canvas && canvas->SolidFill())
+wxGraphicsBrush Shape::FillBrush(wxGraphicsContext* gc, const DrawContext& ctx) const {
+    if (ctx.solidFill)
         return gc->CreateBrush(wxBrush(fillColor, wxBRUSHSTYLE_SOLID));
-    if (GradientInvisible())
+    if (GradientInvisible(ctx))
         return gc->CreateBrush(wxBrush(fillColor.ChangeLightness(145), wxBRUSHSTYLE_SOLID));
     const wxColour light = fillColor.ChangeLightness(200);
     const wxColour dark = fillColor.ChangeLightness(90);
@@ -616,17 +608,17 @@ wxGraphicsBrush Shape::FillBrush(wxGraphicsContext* gc) const {
                                          rect.y + rect.height - 1, light, dark);
 }
 
-wxGraphicsPen Shape::OutlinePen(wxGraphicsContext* gc) const {
-    if (selected)
+wxGraphicsPen Shape::OutlinePen(wxGraphicsContext* gc, const DrawContext& ctx) const {
+    if (ctx.IsSelected(this))
         return gc->CreatePen(wxPen(wxColour(255, 0, 0), 2, wxPENSTYLE_SOLID));
-    if (canvas && canvas->SolidFill())
+    if (ctx.solidFill)
         return gc->CreatePen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
     return gc->CreatePen(wxPen(fillColor.ChangeLightness(90), 1, wxPENSTYLE_SOLID));
 }
 
-void Shape::DrawBody(wxGraphicsContext* gc) {
-    gc->SetBrush(FillBrush(gc));
-    gc->SetPen(OutlinePen(gc));
+void Shape::DrawBody(wxGraphicsContext* gc, const DrawContext& ctx) {
+    gc->SetBrush(FillBrush(gc, ctx));
+    gc->SetPen(OutlinePen(gc, ctx));
     if (style == 0)
         gc->DrawRectangle(rect.x, rect.y, rect.width, rect.height);
     else if (style == 2)
@@ -646,12 +638,12 @@ bool Shape::AddOutline(wxGraphicsPath& path) const {
     return true;
 }
 
-void Shape::Draw(wxDC& dc, wxGraphicsContext* gc) {
+void Shape::Draw(wxDC& dc, wxGraphicsContext* gc, const DrawContext& ctx) {
     if (!IsVisible)
         return;
-    DrawBody(gc);
-    DrawTextOrBars(dc, gc);
-    DrawDecorations(dc);
+    DrawBody(gc, ctx);
+    DrawTextOrBars(dc, gc, ctx);
+    DrawDecorations(dc, ctx);
     gc->SetPen(wxNullGraphicsPen);
     gc->SetBrush(wxNullGraphicsBrush);
 }
@@ -734,12 +726,8 @@ bool Shape::Contains(const wxPoint& pt) const {
     return OutlineContains(pt);
 }
 
-bool Shape::IconsShown() const {
-    return !canvas || canvas->ShowsIcons();
-}
-
-bool Shape::IsOnLinkIcon(const wxPoint& pt) const {
-    if (!IsVisible || !IconsShown() || !HasLink())
+bool Shape::IsOnLinkIcon(const wxPoint& pt, bool iconsShown) const {
+    if (!IsVisible || !iconsShown || !HasLink())
         return false;
     return wxRect(rect.x + rect.width / 2 - 20, rect.y + 10, 32, 20).Contains(pt);
 }

@@ -18,6 +18,7 @@
 
 class Arrow;
 class Cluster;
+struct DrawContext;
 class ShapeHost;
 class Shape;
 class wxXmlNode;
@@ -97,11 +98,9 @@ struct UndoRecord {
 class Shape : public wxObject {
 public:
     std::vector<Arrow*> arrows;
-    bool selected = false;
     bool destroyed = false;
     bool IsClustered = false;
     bool IsVisible = true;
-    bool noteShown = false;
     int style = 0;
     wxColour fillColor;
     wxColour penColor;
@@ -118,6 +117,7 @@ public:
     ShapeHost* canvas = nullptr;
     Cluster* cluster = nullptr;
     wxPoint origin;
+    // The outline's own width, as the model file stores it; selecting never changes it.
     unsigned int penWidth = 0;
     wxString text;
     wxString note;
@@ -138,16 +138,17 @@ public:
     virtual int GetRadius() const;
     virtual void Save(wxXmlNode* node) const;
     virtual void Load(wxXmlNode* node);
-    virtual void ComputeTextRect();
+    // Lays the text box out for texts measured at `zoom`.
+    virtual void ComputeTextRect(double zoom);
     virtual bool Contains(const wxPoint& pt) const;
     virtual bool IntersectBorder(const Segment& seg, wxPoint* pt) const;
-    virtual void Draw(wxDC& dc, wxGraphicsContext* gc);
+    virtual void Draw(wxDC& dc, wxGraphicsContext* gc, const DrawContext& ctx);
     virtual void Print(wxDC& dc);
-    virtual void DrawText(wxDC& dc);
-    virtual void DrawNumber(wxDC& dc);
+    virtual void DrawText(wxDC& dc, const DrawContext& ctx);
+    virtual void DrawNumber(wxDC& dc, const DrawContext& ctx);
     virtual void PrintText(wxDC& dc);
-    virtual void DrawLinkIcon(wxDC& dc);
-    virtual void DrawNoteIcon(wxDC& dc);
+    virtual void DrawLinkIcon(wxDC& dc, const DrawContext& ctx);
+    virtual void DrawNoteIcon(wxDC& dc, const DrawContext& ctx);
     virtual void Move(const wxPoint& delta);
     virtual void SetDefaults();
     // The area the object covers in the model: its rect, or for a line the box of its two ends.
@@ -155,14 +156,15 @@ public:
 
     // Everything Draw may touch, for skipping objects outside the visible area. Kinds that
     // draw beyond their rect (labels, bulges, wide pens) widen it.
-    virtual wxRect GetDrawBounds(wxDC& dc);
+    virtual wxRect GetDrawBounds(wxDC& dc, const DrawContext& ctx);
 
-    bool IsOnLinkIcon(const wxPoint& pt) const;
+    // Whether `pt` is on the link icon, when the view shows the icons.
+    bool IsOnLinkIcon(const wxPoint& pt, bool iconsShown) const;
     wxSize GetTextSize(const wxString& text, int pointSize) const;
 
     // ---- The window's own paints (PaintCache.cpp): never printing or exporting ----
     // Fills and outlines the shape's body (gradient or plain fill, its pen) as Draw does.
-    virtual void DrawBody(wxGraphicsContext* gc);
+    virtual void DrawBody(wxGraphicsContext* gc, const DrawContext& ctx);
     // Adds the outline the body is filled and stroked along to `path` (absolute, logical), for
     // the kinds whose body is one closed outline (rectangles, rounded rectangles, hexagons,
     // circles); false for every other kind.
@@ -170,18 +172,14 @@ public:
     // Far out: whether the window's paint shows the whole shape as its outline in one plain fill
     // and one 1-wide pen (no gradient, no readable text, no number, icon or selection); `fill`
     // and `pen` then receive their colours.
-    bool FarLook(wxColour& fill, wxColour& pen) const;
+    bool FarLook(const DrawContext& ctx, wxColour& fill, wxColour& pen) const;
     // The grey bars standing for a text too small to read (logical units), as Draw draws them.
-    void TextBars(std::vector<wxRect2DDouble>& bars) const;
+    void TextBars(const DrawContext& ctx, std::vector<wxRect2DDouble>& bars) const;
     // ---- end of the window's own paints ----
 
     bool HasLink() const { return !fileName.empty() || !URL.empty(); }
-    // Whether the link and note icons show: the view decides, for every shape alike.
-    bool IconsShown() const;
-    // FromDIP for the shape's canvas window, or for the screen without a canvas.
+    // FromDIP for the screen: the sizes and margins of the model's geometry.
     int FromDIP(int d) const;
-    // The canvas's zoom, 1.0 for a shape without a canvas.
-    double CanvasZoom() const;
 
 protected:
     // Fill and text colours and font sizes from the canvas's defaults, or the built-in ones.
@@ -190,14 +188,14 @@ protected:
     void RerouteArrows();
     // Draws the wrapped text centred in textRect, as wxDC::DrawLabel would, from the layout
     // cache. The DC's font must already be set to the shape's font.
-    void DrawWrappedLabel(wxDC& dc);
+    void DrawWrappedLabel(wxDC& dc, double zoom);
     // The link and note icons and the number, as rectangles, hexagons and circles draw them.
-    void DrawDecorations(wxDC& dc);
+    void DrawDecorations(wxDC& dc, const DrawContext& ctx);
     // Part of the drawing bounds: text block, number and icons, from the layout cache.
-    wxRect DecorationBounds(wxDC& dc);
+    wxRect DecorationBounds(wxDC& dc, const DrawContext& ctx);
     // The light-to-dark diagonal gradient over the bounding box, or the plain fill colour.
-    wxGraphicsBrush FillBrush(wxGraphicsContext* gc) const;
-    wxGraphicsPen OutlinePen(wxGraphicsContext* gc) const;
+    wxGraphicsBrush FillBrush(wxGraphicsContext* gc, const DrawContext& ctx) const;
+    wxGraphicsPen OutlinePen(wxGraphicsContext* gc, const DrawContext& ctx) const;
 
     // How wide a word of the text may be before it is broken between characters: the text box,
     // or for kinds whose box is narrower than the body, the body's width.
@@ -209,7 +207,7 @@ protected:
     wxSize CachedTextSize(int pointSize);
 
     // Remembers where the label was drawn, relative to rect, for GetDrawBounds.
-    void RememberLabelBlock(wxDC& dc, const wxRect& block);
+    void RememberLabelBlock(wxDC& dc, const wxRect& block, double zoom);
 
     TextLayout layout;
     struct DrawnText {
@@ -234,9 +232,9 @@ protected:
     // While the canvas paints its window simplified (below 100 %): text smaller on screen than
     // can be read shows as grey bars, and a gradient spread over a few pixels as its middle
     // colour. Never while printing or exporting.
-    bool TextTooSmall(int pointSize) const;
-    bool GradientInvisible() const;
+    bool TextTooSmall(const DrawContext& ctx, int pointSize) const;
+    bool GradientInvisible(const DrawContext& ctx) const;
     // The text, or the grey bars standing for it.
-    void DrawTextOrBars(wxDC& dc, wxGraphicsContext* gc);
+    void DrawTextOrBars(wxDC& dc, wxGraphicsContext* gc, const DrawContext& ctx);
     // ---- end of painting far zoomed out ----
 };

@@ -1,5 +1,6 @@
 #include "model/Title.h"
 
+#include "model/DrawContext.h"
 #include "model/ShapeHost.h"
 
 Title::Title(const wxString& t, const wxPoint& pos, ShapeHost* c) : Shape(pos, 0, c) {
@@ -22,7 +23,6 @@ void Title::SetDefaults() {
     penColor = wxColour(255, 255, 255);
     penWidth = 0;
     fillColor = wxColour(255, 255, 255);
-    selected = false;
     ObjName = "TITLE";
     font = SwissFont().Bold();
     fontsize = canvas ? canvas->NewObjects().titleFontSize : 30;
@@ -36,40 +36,36 @@ bool Title::SetSize(int) {
     return true;
 }
 
-void Title::ComputeTextRect() {
+void Title::ComputeTextRect(double) {
     const int m = FromDIP(5);
     const wxSize ts = CachedTextSize(fontsize);
     textRect = wxRect(rect.x, rect.y, ts.x + 2 * m, ts.y + 2 * m);
     rect = textRect;
 }
 
-void Title::Draw(wxDC& dc, wxGraphicsContext*) {
+void Title::Draw(wxDC& dc, wxGraphicsContext*, const DrawContext& ctx) {
     if (!IsVisible)
         return;
-    if (!selected) {
-        penColor = wxColour(255, 255, 255);
-        penWidth = 0;
-    }
-    DrawText(dc);
+    DrawText(dc, ctx);
 }
 
 void Title::PrepareText(wxDC& dc) {
     SelectTextStyle(dc, fontsize, textColor);
-    ComputeTextRect();
+    ComputeTextRect(1.0);
 }
 
-void Title::DrawText(wxDC& dc) {
+void Title::DrawText(wxDC& dc, const DrawContext& ctx) {
     PrepareText(dc);
     // Unwrapped: only the line feeds of the text break it.
     LayoutFor(dc, -1).Draw(dc, textRect);
-    if (selected) {
+    if (ctx.IsSelected(this)) {
         dc.SetPen(wxPen(wxColour(255, 0, 0), 2, wxPENSTYLE_SOLID));
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
         dc.DrawRectangle(rect);
     }
 }
 
-wxRect Title::GetDrawBounds(wxDC& dc) {
+wxRect Title::GetDrawBounds(wxDC& dc, const DrawContext&) {
     // The box is measured in a smaller font than the one drawn, with wrapping the drawing does
     // not do, so the label can overflow it.
     PrepareText(dc);

@@ -10,11 +10,11 @@ public:
 
     Shape* Clone() const override;
     bool SetSize(int size) override;
-    void ComputeTextRect() override;
-    void Draw(wxDC& dc, wxGraphicsContext* gc) override;
-    void DrawText(wxDC& dc) override;
+    void ComputeTextRect(double zoom) override;
+    void Draw(wxDC& dc, wxGraphicsContext* gc, const DrawContext& ctx) override;
+    void DrawText(wxDC& dc, const DrawContext& ctx) override;
     void SetDefaults() override;
-    wxRect GetDrawBounds(wxDC& dc) override;
+    wxRect GetDrawBounds(wxDC& dc, const DrawContext& ctx) override;
 
 private:
     // Selects the title's font and colours into the DC and lays out textRect and rect.

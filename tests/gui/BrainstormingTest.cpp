@@ -127,7 +127,7 @@ TEST_F(FrameTest, BrainstormingOkMakesIdeasAndThemeOneStepBack) {
     EXPECT_EQ(title->origin, wxPoint(500, 10));
     EXPECT_EQ(title->fontsize, canvas->NewObjects().titleFontSize);
     for (const Shape* s : canvas->Shapes())
-        EXPECT_FALSE(s->selected);
+        EXPECT_FALSE(canvas->IsSelected(s));
     EXPECT_TRUE(canvas->IsModified());
     EXPECT_EQ(canvas->ModelFault(), "");
     // The ideas and their title go back together.

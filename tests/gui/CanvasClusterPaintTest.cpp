@@ -62,13 +62,13 @@ protected:
         };
         if (probe && before) {
             canvas->DoPrepareDC(dc);
-            *before = toDevice(probe->GetDrawBounds(dc));
+            *before = toDevice(probe->GetDrawBounds(dc, canvas->ViewContext()));
             // Preparing moves the origin by the scroll offset: undo it, PaintModel prepares.
             dc.SetDeviceOrigin(0, 0);
         }
         canvas->PaintModel(dc);
         if (probe && after)
-            *after = toDevice(probe->GetDrawBounds(dc));
+            *after = toDevice(probe->GetDrawBounds(dc, canvas->ViewContext()));
         dc.SelectObject(wxNullBitmap);
         return bitmap.ConvertToImage();
     }
@@ -84,20 +84,21 @@ protected:
         canvas->DoPrepareDC(dc);
         {
             std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::CreateFromUnknownDC(dc));
+            const DrawContext ctx = canvas->ViewContext();
             auto shapes = [&] {
                 for (Shape* s : canvas->Shapes())
                     if (!s->IsClustered)
-                        s->Draw(dc, gc.get());
+                        s->Draw(dc, gc.get(), ctx);
             };
             auto clusters = [&] {
                 for (Cluster* c : canvas->Clusters()) {
                     std::vector<Shape*> members;
                     members.swap(c->members);
-                    c->Draw(dc, gc.get());
+                    c->Draw(dc, gc.get(), ctx);
                     members.swap(c->members);
                     for (Shape* m : c->members)
                         if (m->IsClustered)
-                            m->Draw(dc, gc.get());
+                            m->Draw(dc, gc.get(), ctx);
                 }
             };
             if (canvas->ClustersBelow()) {
@@ -108,7 +109,7 @@ protected:
                 clusters();
             }
             for (Arrow* a : canvas->Arrows())
-                a->Draw(dc, gc.get());
+                a->Draw(dc, gc.get(), ctx);
         }
         dc.SelectObject(wxNullBitmap);
         return bitmap.ConvertToImage();
@@ -172,7 +173,7 @@ TEST_F(CanvasPaintTest, DrawBoundsHoldEverythingEachKindDraws) {
                  line = AddLine(wxPoint(200, 600), wxPoint(900, 900),
                                 "A label along the line, rather long");
                  line->lineWidth = 9;
-                 line->selected = true;
+                 canvas->Select(line);
                  return line;
              }},
             {"straight arrow", [&] { return arrow = Join(left, right, 1, "straight label here"); }},
@@ -190,7 +191,7 @@ TEST_F(CanvasPaintTest, DrawBoundsHoldEverythingEachKindDraws) {
             {"selected style 3 arrow",
              [&] {
                  arrow = Join(below, right, 3, "style three");
-                 arrow->selected = true;
+                 canvas->Select(arrow);
                  return arrow;
              }},
         };
@@ -210,6 +211,7 @@ TEST_F(CanvasPaintTest, DrawBoundsHoldEverythingEachKindDraws) {
                 << "ink " << ink.x << "," << ink.y << " " << ink.width << "x" << ink.height
                 << " bounds " << after.x << "," << after.y << " " << after.width << "x"
                 << after.height;
+            canvas->ClearSelection();
             if (probe == arrow)
                 canvas->DeleteArrow(arrow);
             else
@@ -261,7 +263,7 @@ TEST_F(CanvasPaintTest, CullingChangesNoPixel) {
     Join(d, b, 2, "up");
     AddLine(wxPoint(200, 300), wxPoint(700, 250), "line label above the view");
     Line* grips = AddLine(wxPoint(650, 1000), wxPoint(1300, 1250), "selected");
-    grips->selected = true;
+    canvas->Select(grips);
     grips->lineWidth = 6;
     Shape* m1 = canvas->AddHexagon(1500, 500);
     Shape* m2 = canvas->AddHexagon(1673, 500);
@@ -297,7 +299,7 @@ TEST_F(CanvasPaintTest, CullingChangesNoPixel) {
             const wxRect visible(wxPoint(dc.DeviceToLogicalX(0), dc.DeviceToLogicalY(0)),
                                  wxPoint(dc.DeviceToLogicalX(view.x), dc.DeviceToLogicalY(view.y)));
             for (Arrow* arrow : canvas->Arrows())
-                culled += !arrow->GetDrawBounds(dc).Intersects(visible);
+                culled += !arrow->GetDrawBounds(dc, canvas->ViewContext()).Intersects(visible);
         }
     }
     EXPECT_EQ(views, 18);

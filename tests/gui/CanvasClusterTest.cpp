@@ -265,7 +265,7 @@ TEST_F(CanvasClusterTest, TwoHexagonsBecomeATitledClusterAtTheFirstFreePlace) {
     for (Shape* m : c->members) {
         EXPECT_TRUE(m->IsClustered);
         EXPECT_EQ(m->cluster, c);
-        EXPECT_FALSE(m->selected);
+        EXPECT_FALSE(canvas->IsSelected(m));
     }
     // The second sits exactly one width to the right of the first.
     EXPECT_EQ(TopLeft(b), TopLeft(a) + wxPoint(a->rect.width, 0));
@@ -304,7 +304,7 @@ TEST_F(CanvasClusterTest, TitlesStayFreeWhenRectanglesAreGrouped) {
     EXPECT_EQ(canvas->Clusters()[0]->members, (std::vector<Shape*>{r1, r2}));
     for (Shape* t : titles) {
         EXPECT_TRUE(IsFree(t));
-        EXPECT_FALSE(t->selected);
+        EXPECT_FALSE(canvas->IsSelected(t));
         EXPECT_FALSE(t->IsClustered);
     }
 }
@@ -418,7 +418,7 @@ TEST_F(CanvasClusterTest, ReorganisingFitsTheFrameOrReportsMixedKinds) {
     EXPECT_EQ(titled->rect, raised);
     // The selection is left as it was: the members are not slipped into it unmarked.
     EXPECT_TRUE(canvas->Selection().empty());
-    EXPECT_FALSE(a->selected);
+    EXPECT_FALSE(canvas->IsSelected(a));
 
     // For the selected clusters: no room made for the title.
     SelectInOrder({titled});

@@ -88,7 +88,7 @@ TEST(CanvasCore, AddShapesFromTextsPlacesEachAtAFreeSpot) {
     EXPECT_EQ(c->Shapes()[0]->text, "first");
     EXPECT_EQ(c->Shapes()[1]->text, "second");
     EXPECT_EQ(c->Selection().size(), 2u);
-    EXPECT_TRUE(c->Shapes()[1]->selected);
+    EXPECT_TRUE(c->IsSelected(c->Shapes()[1]));
     // Each lands on the free spot found, clear of the one before.
     EXPECT_EQ(c->Shapes()[0]->rect.GetPosition(), wxPoint(0, 0));
     EXPECT_FALSE(c->Shapes()[0]->rect.Intersects(c->Shapes()[1]->rect));
@@ -137,17 +137,17 @@ TEST(CanvasCore, SelectAndDeselect) {
     c->Select(b);
     c->Select(b);
     EXPECT_EQ(c->Selection(), std::vector<Shape*>{b});
-    EXPECT_EQ(b->penWidth, 4u);
-    EXPECT_TRUE(b->selected);
+    EXPECT_EQ(b->penWidth, 1u) << "selecting leaves the outline width alone";
+    EXPECT_TRUE(c->IsSelected(b));
     c->Select(nullptr);
     EXPECT_EQ(c->Selection(), (std::vector<Shape*>{b, a}));
     c->Deselect(b);
     EXPECT_EQ(c->Selection(), std::vector<Shape*>{a});
-    EXPECT_FALSE(b->selected);
+    EXPECT_FALSE(c->IsSelected(b));
     EXPECT_EQ(b->penWidth, 1u);
     c->Deselect(nullptr);
     EXPECT_TRUE(c->Selection().empty());
-    EXPECT_FALSE(a->selected);
+    EXPECT_FALSE(c->IsSelected(a));
 }
 
 TEST(CanvasCore, ClearModelEmptiesButKeepsFileStateAndNumbers) {

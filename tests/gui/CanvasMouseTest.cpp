@@ -65,7 +65,7 @@ TEST_F(CanvasWindowTest, PlainClickSelectsOneAltClickAddsAndDragMovesTheSelectio
     Click(wxPoint(500, 200));
     altHeld = false;
     EXPECT_EQ(canvas->Selection().size(), 2u);
-    EXPECT_TRUE(a->selected && b->selected && !c->selected);
+    EXPECT_TRUE(canvas->IsSelected(a) && canvas->IsSelected(b) && !canvas->IsSelected(c));
 
     canvas->SetModified(false);
     const wxRect ra = a->rect, rb = b->rect, rc = c->rect;
@@ -98,8 +98,8 @@ TEST_F(CanvasWindowTest, DraggingAHexagonMovesItsVerticesAndDroppingOnAnotherDes
 
     Drag(wxPoint(340, 310), wxPoint(700, 300));
     EXPECT_TRUE(canvas->Selection().empty()) << "dropped on another shape: all deselected";
-    EXPECT_FALSE(a->selected);
-    EXPECT_FALSE(b->selected);
+    EXPECT_FALSE(canvas->IsSelected(a));
+    EXPECT_FALSE(canvas->IsSelected(b));
 }
 
 TEST_F(CanvasWindowTest, RubberBandSelectsOnlyWhollyEnclosedObjects) {

@@ -178,7 +178,7 @@ TEST(CanvasPaint, CachedLabelsMatchTheToolkitsLabelDrawing) {
                 if (pass == 2)
                     s->PrintText(dc);  // the toolkit's DrawLabel with a fresh wrap
                 else
-                    s->DrawText(dc);
+                    s->DrawText(dc, c->ViewContext());
             }
             EXPECT_TRUE(SameImage(cached.ConvertToImage(), reference.ConvertToImage()))
                 << text << " @" << zoom;

@@ -79,7 +79,7 @@ TEST_F(CanvasWindowTest, DoubleClickEditsTheShapeTextUnderTheControl) {
         EXPECT_EQ(0, memcmp(typing.GetData(), without.GetData(), 800 * 600 * 3))
             << "the shape draws no text under the control";
     }
-    EXPECT_FALSE(hex->selected);
+    EXPECT_FALSE(canvas->IsSelected(hex));
     EXPECT_TRUE(canvas->textCtrl->IsMultiLine());
 
     canvas->textCtrl->ChangeValue("first");

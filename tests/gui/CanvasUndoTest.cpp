@@ -103,7 +103,7 @@ TEST_F(CanvasWindowTest, OneUndoAfterADozenPlainClicksTakesBackTheLastEdit) {
     canvas->Undo();
     ASSERT_EQ(canvas->Shapes().size(), 1u);
     EXPECT_EQ(canvas->Shapes()[0]->number, a->number);
-    EXPECT_FALSE(canvas->Shapes()[0]->selected) << "a restored state has no selection";
+    EXPECT_FALSE(canvas->IsSelected(canvas->Shapes()[0])) << "a restored state has no selection";
 
     // A click that changes nothing keeps what can be redone.
     Click(wxPoint(900, 700));
@@ -133,7 +133,7 @@ TEST_F(CanvasWindowTest, SelectionIsNoChangeAndAnEditIsOne) {
     fresh->Select(nullptr);
     fresh->Redo();
     EXPECT_TRUE(fresh->Selection().empty());
-    EXPECT_FALSE(fresh->Shapes()[0]->selected);
+    EXPECT_FALSE(fresh->IsSelected(fresh->Shapes()[0]));
     EXPECT_EQ(fresh->Shapes().size(), 1u);
 }
 
@@ -246,8 +246,8 @@ TEST_F(CanvasWindowTest, CopyInOneModelPasteInAnotherWithNewNumbersAtFreePlaces)
     EXPECT_EQ(canvas->Shapes()[1]->rect, wxRect(0, 0, 173, 201));
     EXPECT_EQ(canvas->Shapes()[2]->rect, wxRect(173, 0, 173, 201));
     EXPECT_EQ(canvas->Selection(), (std::vector<Shape*>{canvas->Shapes()[1], canvas->Shapes()[2]}));
-    EXPECT_TRUE(canvas->Shapes()[1]->selected);
-    EXPECT_FALSE(canvas->Shapes()[0]->selected);
+    EXPECT_TRUE(canvas->IsSelected(canvas->Shapes()[1]));
+    EXPECT_FALSE(canvas->IsSelected(canvas->Shapes()[0]));
     EXPECT_EQ(canvas->Shapes()[1]->canvas, canvas);
     EXPECT_TRUE(canvas->IsModified());
     EXPECT_EQ(canvas->Mode(), ID_SELECTION);

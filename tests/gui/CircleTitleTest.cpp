@@ -2,6 +2,7 @@
 
 #include "canvas/PlexaraCanvas.h"
 #include "model/Circle.h"
+#include "model/DrawContext.h"
 #include "model/Title.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <wx/graphics.h>
 
 #include <memory>
+#include <unordered_set>
 
 TEST(Circle, BoxRegionAndBorder) {
     Circle c(wxPoint(500, 400), nullptr);
@@ -57,7 +59,7 @@ TEST(Title, DefaultsAndABoxThatFollowsTheText) {
     const int m = wxWindow::FromDIP(5, nullptr);
     const wxSize ts = t.GetTextSize(t.text, t.fontsize);
     EXPECT_EQ(t.rect, wxRect(120, 80, ts.x + 2 * m, ts.y + m));
-    t.ComputeTextRect();
+    t.ComputeTextRect(1.0);
     EXPECT_EQ(t.rect.GetTopLeft(), wxPoint(120, 80));
     EXPECT_EQ(t.rect.height, t.GetTextSize(t.text, t.fontsize).y + 2 * m);
     EXPECT_EQ(t.textRect, t.rect);
@@ -65,7 +67,7 @@ TEST(Title, DefaultsAndABoxThatFollowsTheText) {
     // A longer text widens the box, its corner staying put.
     const int width = t.rect.width;
     t.text = "A much longer heading for the same title";
-    t.ComputeTextRect();
+    t.ComputeTextRect(1.0);
     EXPECT_GT(t.rect.width, width);
     EXPECT_EQ(t.rect.GetTopLeft(), wxPoint(120, 80));
 
@@ -92,18 +94,20 @@ TEST(Title, DrawsTextAndARedOutlineOnlyWhenSelected) {
     wxBitmap bitmap(600, 300, 24);
     Title t("Heading", wxPoint(50, 50), nullptr);
     t.textColor = *wxBLACK;
+    const std::unordered_set<const Shape*> selection{&t};
+    DrawContext ctx;
     auto draw = [&]() {
         wxMemoryDC dc(bitmap);
         dc.SetBackground(*wxWHITE_BRUSH);
         dc.Clear();
         std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
-        t.Draw(dc, gc.get());
+        t.Draw(dc, gc.get(), ctx);
     };
     t.penWidth = 4;
     t.penColor = *wxBLUE;
     draw();
-    EXPECT_EQ(t.penWidth, 0u) << "forced back at each drawing while not selected";
-    EXPECT_EQ(t.penColor, wxColour(255, 255, 255));
+    EXPECT_EQ(t.penWidth, 4u) << "drawing leaves the title's pen alone";
+    EXPECT_EQ(t.penColor, *wxBLUE);
     wxImage image = bitmap.ConvertToImage();
     EXPECT_EQ(RedPixels(image, wxRect(0, 0, 600, 300)), 0);
     int dark = 0;
@@ -112,7 +116,7 @@ TEST(Title, DrawsTextAndARedOutlineOnlyWhenSelected) {
             dark += image.GetRed(x, y) < 100;
     EXPECT_GT(dark, 20) << "the text is drawn inside the box";
 
-    t.selected = true;
+    ctx.selection = &selection;
     draw();
     image = bitmap.ConvertToImage();
     // The outline runs along the box's left edge.
@@ -126,7 +130,7 @@ TEST(Title, DrawBoundsHoldALabelWiderThanItsBox) {
     t.rect.width = 40;  // narrow: the measuring wraps every word
     wxBitmap bitmap(10, 10, 24);
     wxMemoryDC dc(bitmap);
-    const wxRect bounds = t.GetDrawBounds(dc);
+    const wxRect bounds = t.GetDrawBounds(dc, DrawContext());
     dc.SetFont(t.font);
     const wxSize label = dc.GetTextExtent(t.text);
     EXPECT_GE(bounds.width, label.x);

@@ -257,7 +257,7 @@ TEST_F(ContextMenuTest, TheWholeModelExportsAsPngSvgAndPdf) {
     ASSERT_TRUE(canvas->ExportModel(folder.File("one.png"), 1.0, true, &error)) << error;
     const wxImage one(folder.File("one.png"));
     EXPECT_LT(one.GetWidth(), a->rect.width + 100);
-    EXPECT_TRUE(a->selected) << "the selection is as it was";
+    EXPECT_TRUE(canvas->IsSelected(a)) << "the selection is as it was";
 
     ASSERT_TRUE(canvas->ExportModel(folder.File("all.svg"), 1.0, false, &error)) << error;
     EXPECT_TRUE(Contents(folder.File("all.svg")).Contains("<svg"));
@@ -268,6 +268,39 @@ TEST_F(ContextMenuTest, TheWholeModelExportsAsPngSvgAndPdf) {
     canvas->ClearModel();
     EXPECT_FALSE(canvas->ExportModel(folder.File("none.png"), 1.0, false, &error));
     EXPECT_FALSE(wxFileExists(folder.File("none.png")));
+}
+
+// The export draws the model at its own scale and without selection marks, and the window keeps
+// its zoom and its selection (in its order) through it; the window's own picture shows the marks.
+TEST_F(ContextMenuTest, AnExportDrawsNoSelectionAndLeavesTheWindowAlone) {
+    ScratchFolder folder;
+    PlexaraCanvas* canvas = Canvas();
+    Shape* a = canvas->AddRectangle(100, 100, 0);
+    Shape* b = canvas->AddRectangle(400, 100, 0);
+    canvas->SetZoom(0.5);
+    canvas->ClearSelection();
+    canvas->Select(b);
+    canvas->Select(a);
+    auto redPixels = [](const wxImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                n += image.GetRed(x, y) > 200 && image.GetGreen(x, y) < 60 &&
+                     image.GetBlue(x, y) < 60;
+        return n;
+    };
+    wxString error;
+    ASSERT_TRUE(canvas->SaveViewPicture(folder.File("view.png"), wxBITMAP_TYPE_PNG, &error))
+        << error;
+    EXPECT_GT(redPixels(wxImage(folder.File("view.png"))), 0) << "the window shows the marks";
+
+    ASSERT_TRUE(canvas->ExportModel(folder.File("model.png"), 2.0, false, &error)) << error;
+    const wxImage picture(folder.File("model.png"));
+    ASSERT_TRUE(picture.IsOk());
+    EXPECT_GT(picture.GetWidth(), 2 * (b->rect.GetRight() - a->rect.x));
+    EXPECT_EQ(redPixels(picture), 0);
+    EXPECT_EQ(canvas->Zoom(), 0.5);
+    EXPECT_EQ(canvas->Selection(), (std::vector<Shape*>{b, a}));
 }
 
 namespace {

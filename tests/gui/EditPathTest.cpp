@@ -156,7 +156,7 @@ TEST_F(EditPathTest, PastedCopiesAreTheSelectionAndLandOnTheFreeSpot) {
     Shape* copy = canvas->Shapes().back();
     EXPECT_EQ(copy->rect.GetPosition(), spot);
     EXPECT_EQ(canvas->Selection(), std::vector<Shape*>{copy});
-    EXPECT_FALSE(original->selected);
+    EXPECT_FALSE(canvas->IsSelected(original));
     Key(WXK_DELETE);
     EXPECT_EQ(canvas->Shapes(), std::vector<Shape*>{original});
 }
@@ -170,9 +170,9 @@ TEST_F(EditPathTest, AClickedArrowIsDeselectedByAClickElsewhere) {
     ASSERT_EQ(canvas->Arrows().size(), 1u);
     Arrow* arrow = canvas->Arrows()[0];
     Click(wxPoint(400, 200));
-    ASSERT_TRUE(arrow->selected);
+    ASSERT_TRUE(canvas->IsSelected(arrow));
     Click(wxPoint(400, 600));
-    EXPECT_FALSE(arrow->selected);
+    EXPECT_FALSE(canvas->IsSelected(arrow));
     EXPECT_TRUE(canvas->Selection().empty());
 }
 

@@ -132,7 +132,7 @@ TEST(Find, StepsForwardAndBackWithWrapAround) {
     EXPECT_EQ(canvas->MatchPosition(canvas->FindMatches("idea")), 0u);
     EXPECT_EQ(canvas->FindNext("idea", true), 1u);
     EXPECT_EQ(canvas->Selection(), std::vector<Shape*>{ideas[0]});
-    EXPECT_FALSE(other->selected);
+    EXPECT_FALSE(canvas->IsSelected(other));
 
     EXPECT_EQ(canvas->FindNext("nothing like it", true), 0u);
     EXPECT_EQ(canvas->Selection(), std::vector<Shape*>{ideas[0]});

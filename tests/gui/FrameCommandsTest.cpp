@@ -841,7 +841,7 @@ TEST_F(FrameTest, IconToggleReachesFreeShapesAndClusterMembers) {
     PlexaraCanvas* canvas = Canvas();
     EXPECT_TRUE(frame->iconsBar->IsButtonPressed(ID_SHOW_ICONS));
     EXPECT_FALSE(frame->iconsBar->IsButtonPressed(ID_SHOW_NUMBERS));
-    Shape* free = AddShape(canvas, 10, 10);
+    AddShape(canvas, 10, 10);
     Cluster* cluster = new Cluster(wxPoint(300, 300), 2);
     Shape* member = new Shape(wxPoint(320, 320), 0, canvas);
     member->IsClustered = true;
@@ -851,11 +851,11 @@ TEST_F(FrameTest, IconToggleReachesFreeShapesAndClusterMembers) {
 
     frame->ToggleIcons();
     EXPECT_FALSE(canvas->ShowsIcons());
-    EXPECT_FALSE(free->IconsShown());
-    EXPECT_FALSE(member->IconsShown());
+    // Every shape, free or a member, is drawn with the one context of the window.
+    EXPECT_FALSE(canvas->ViewContext().icons);
     EXPECT_FALSE(frame->iconsBar->IsButtonPressed(ID_SHOW_ICONS));
     frame->ToggleIcons();
-    EXPECT_TRUE(member->IconsShown());
+    EXPECT_TRUE(canvas->ViewContext().icons);
     EXPECT_TRUE(frame->iconsBar->IsButtonPressed(ID_SHOW_ICONS));
 }
 
@@ -866,7 +866,7 @@ TEST_F(FrameTest, ShapesBroughtBackOrPastedShowIconsAsTheWindowSays) {
     Shape* linked = AddShape(canvas, 10, 10);
     canvas->Edit([&] { linked->URL = "https://example.org/"; });
     const wxPoint onIcon(linked->rect.x + linked->rect.width / 2, linked->rect.y + 15);
-    ASSERT_TRUE(linked->IsOnLinkIcon(onIcon));
+    ASSERT_TRUE(canvas->IsOnLinkIcon(linked, onIcon));
 
     // Icons on when the shape was recorded, off when Undo brings it back.
     canvas->Edit([&] { linked->text = "changed"; });
@@ -880,7 +880,7 @@ TEST_F(FrameTest, ShapesBroughtBackOrPastedShowIconsAsTheWindowSays) {
     };
     Shape* back = findLinked();
     ASSERT_NE(back, nullptr);
-    EXPECT_FALSE(back->IsOnLinkIcon(onIcon));
+    EXPECT_FALSE(canvas->IsOnLinkIcon(back, onIcon));
     // Copied with the icons off; recorded with them off and brought back with them on.
     canvas->ClearSelection();
     canvas->SelectLast(back);
@@ -890,12 +890,12 @@ TEST_F(FrameTest, ShapesBroughtBackOrPastedShowIconsAsTheWindowSays) {
     canvas->Undo();
     back = findLinked();
     ASSERT_NE(back, nullptr);
-    EXPECT_TRUE(back->IsOnLinkIcon(onIcon));
+    EXPECT_TRUE(canvas->IsOnLinkIcon(back, onIcon));
     canvas->ClipboardCommand(wxID_PASTE);
     int answering = 0;
     for (Shape* s : canvas->Shapes())
         if (s && s->HasLink() &&
-            s->IsOnLinkIcon(wxPoint(s->rect.x + s->rect.width / 2, s->rect.y + 15)))
+            canvas->IsOnLinkIcon(s, wxPoint(s->rect.x + s->rect.width / 2, s->rect.y + 15)))
             ++answering;
     EXPECT_EQ(answering, 2);
 }

@@ -176,7 +176,7 @@ TEST_F(LinksNotesTest, ThePopUpGoesWithItsShapeAndAfterTwoSeconds) {
     const wxPoint icon(shape->rect.x + shape->rect.width / 2 - 4, shape->rect.GetBottom() - 15);
     Mouse(wxEVT_MOTION, icon, false);
     ASSERT_NE(canvas->notePopup, nullptr);
-    EXPECT_TRUE(shape->noteShown);
+    EXPECT_TRUE(canvas->IsNoteShown(shape));
     NoteFrame* popup = canvas->notePopup;
     // Hovering again opens no second one.
     Mouse(wxEVT_MOTION, icon + wxPoint(1, 0), false);
@@ -186,7 +186,7 @@ TEST_F(LinksNotesTest, ThePopUpGoesWithItsShapeAndAfterTwoSeconds) {
     wxTimerEvent tick(popup->timer);
     popup->ProcessWindowEvent(tick);
     EXPECT_EQ(canvas->notePopup, nullptr);
-    EXPECT_FALSE(shape->noteShown);
+    EXPECT_FALSE(canvas->IsNoteShown(shape));
     wxTheApp->ProcessIdle();
 
     // Deleting, cutting or undoing the shape while it shows: it closes, and nothing points to
@@ -316,7 +316,7 @@ TEST_F(LinksNotesTest, ADoubleClickOnTheLinkIconOpensOnlyWhatIsSafe) {
     // The link icon sits at the top middle of the shape.
     const wxPoint icon(shape->rect.x + shape->rect.width / 2 - 4, shape->rect.y + 20);
     canvas->Edit([&] { shape->URL = "https://example.org"; });
-    ASSERT_TRUE(shape->IsOnLinkIcon(icon));
+    ASSERT_TRUE(canvas->IsOnLinkIcon(shape, icon));
     struct Case {
         wxString url, file;
         bool opened;

@@ -192,6 +192,21 @@ TEST_F(ModelFileWrite, SuccessSetsTheFileNameAndClearsModified) {
     EXPECT_NE(ReadBytes(path).find("number=\"2\""), std::string::npos);
 }
 
+// Selection is the window's: a selected object is written with its own outline width, and a
+// title keeps its width of 0.
+TEST_F(ModelFileWrite, SelectedObjectsAreWrittenWithTheirOwnOutlineWidth) {
+    canvas->AddRectangle(100, 100, 0);
+    canvas->AddTitle("Heading", wxPoint(500, 100));
+    canvas->Select(nullptr);
+    ASSERT_EQ(canvas->Selection().size(), 2u);
+    const wxString path = Path("selected.pxm");
+    ASSERT_TRUE(canvas->SaveModel(path));
+    const std::string bytes = ReadBytes(path);
+    EXPECT_NE(bytes.find("penWidth=\"1\""), std::string::npos);
+    EXPECT_NE(bytes.find("penWidth=\"0\""), std::string::npos);
+    EXPECT_EQ(bytes.find("penWidth=\"4\""), std::string::npos);
+}
+
 // Every way a save can fail: false, the model still marked modified under its old name, the
 // file on disk as it was, no stray temporary file, and one error box naming the path.
 TEST_F(ModelFileWrite, FailureKeepsModelStateAndFileAndSaysSo) {

@@ -198,7 +198,7 @@ TEST_F(FrameTest, ImportTextMakesOneShapePerNonEmptyLine) {
         EXPECT_EQ(Texts(canvas), c.texts);
         for (const Shape* s : canvas->Shapes()) {
             EXPECT_EQ(s->ObjName, c.kind);
-            EXPECT_FALSE(s->selected);
+            EXPECT_FALSE(canvas->IsSelected(s));
         }
         // A new model: Save asks where to.
         EXPECT_TRUE(canvas->FileName().empty());

@@ -83,7 +83,7 @@ TEST(Cluster, CollapseShrinksAndHidesExpandRestoresTheFrame) {
     const wxRect frame(100, 100, 500, 400);
     auto c = ClusterOf(frame, {member});
     c->text = "Title";
-    c->ComputeTextRect();
+    c->ComputeTextRect(1.0);
     const wxRect expandedText = c->textRect;
 
     c->Collapse();
@@ -93,7 +93,7 @@ TEST(Cluster, CollapseShrinksAndHidesExpandRestoresTheFrame) {
     EXPECT_FALSE(member->Contains(member->GetCenter()));
     EXPECT_EQ(c->HitTest(member->GetCenter()), c.get());
     // The title moves from near the top to the middle of the frame.
-    c->ComputeTextRect();
+    c->ComputeTextRect(1.0);
     EXPECT_LT(expandedText.y, frame.y + 40);
     EXPECT_NEAR(c->textRect.y + c->textRect.height / 2, c->rect.y + c->rect.height / 2, 4);
 

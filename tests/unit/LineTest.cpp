@@ -1,3 +1,4 @@
+#include "model/DrawContext.h"
 #include "model/Line.h"
 
 #include <gtest/gtest.h>
@@ -6,18 +7,23 @@
 #include <wx/xml/xml.h>
 
 #include <memory>
+#include <unordered_set>
 
 namespace {
 
-// Draws `line` alone on a white 400 x 300 bitmap.
-wxImage Render(Line& line) {
+// Draws `line` alone on a white 400 x 300 bitmap, selected or not.
+wxImage Render(Line& line, bool selected = false) {
+    const std::unordered_set<const Shape*> selection{&line};
+    DrawContext ctx;
+    if (selected)
+        ctx.selection = &selection;
     wxBitmap bitmap(400, 300, 24);
     wxMemoryDC dc(bitmap);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
     {
         std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
-        line.Draw(dc, gc.get());
+        line.Draw(dc, gc.get(), ctx);
     }
     dc.SelectObject(wxNullBitmap);
     return bitmap.ConvertToImage();
@@ -154,9 +160,8 @@ TEST(Line, SelectedLineShowsGripsSizedByItsWidth) {
     for (const Case& c : {Case{1, 6}, Case{5, 10}}) {
         Line line(wxPoint(100, 150), wxPoint(300, 150), nullptr);
         line.lineWidth = c.width;
-        line.selected = true;
         EXPECT_EQ(line.GripSize(), c.grip);
-        const wxImage image = Render(line);
+        const wxImage image = Render(line, true);
         // The grip's black outline, 2 wide, is centred on the square's edges.
         const wxRect grip = GripPixels(image, wxRect(80, 130, 40, 40));
         EXPECT_NEAR(grip.width, c.grip + 2, 1) << "width " << c.width;
