@@ -107,7 +107,7 @@ void PlexaraCanvas::SetModified(bool unsaved) {
 
 void PlexaraCanvas::ClearSelection() {
     selection.clear();
-    selectedObjects.clear();
+    selectedObjects.Clear();
 }
 
 void PlexaraCanvas::Forget(const Shape* s) {
@@ -239,8 +239,11 @@ wxString PlexaraCanvas::ModelFault() const {
         if (!chosen.insert(s).second)
             return s->ObjName + " " + s->text + " is selected twice";
     }
-    if (chosen != selectedObjects)
+    if (chosen.size() != selectedObjects.Size())
         return "the set of selected objects and the selection disagree";
+    for (const Shape* s : chosen)
+        if (!selectedObjects.Contains(s))
+            return "the set of selected objects and the selection disagree";
     if (current && !place.count(current))
         return "the pressed object is not in the model";
     if (editedShape && !place.count(editedShape))

@@ -226,14 +226,14 @@ Shape* PlexaraCanvas::FindShapeAt(const wxPoint& p) {
 void PlexaraCanvas::MarkSelected(Shape* shape) {
     // The set says whether it is in the selection already: no search, however large the
     // selection grows.
-    if (selectedObjects.insert(shape).second) {
+    if (selectedObjects.Insert(shape)) {
         selection.push_back(shape);
         clustersBelow = true;
     }
 }
 
 void PlexaraCanvas::Unselect(const Shape* s) {
-    if (selectedObjects.erase(s) > 0)
+    if (selectedObjects.Erase(s))
         selection.erase(std::remove(selection.begin(), selection.end(), s), selection.end());
 }
 

@@ -89,7 +89,7 @@ public:
     static PropertyChanges ReadPropertyDialog(const PropertyDlg& dialog, const Shape& s);
     // The selected objects, the last selected last.
     const std::vector<Shape*>& Selection() const { return selection; }
-    bool IsSelected(const Shape* s) const { return selectedObjects.count(s) > 0; }
+    bool IsSelected(const Shape* s) const { return selectedObjects.Contains(s); }
     // The model's file; empty for a model not read from or saved to one.
     const wxString& FileName() const { return fileName; }
     void SetFileName(const wxString& path) { fileName = path; }
@@ -648,7 +648,7 @@ private:
     int mode = 0;
     std::vector<Shape*> selection;
     // The selection's objects, for asking whether one is selected.
-    std::unordered_set<const Shape*> selectedObjects;
+    ObjectSet selectedObjects;
     wxString fileName;
     FileIdentity::Stamp diskStamp;
     FileIdentity::Stamp reloadDeclined;

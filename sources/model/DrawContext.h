@@ -9,7 +9,7 @@
 #include <wx/string.h>
 #include <wx/window.h>
 
-#include <unordered_set>
+#include "model/ObjectSet.h"
 
 class Shape;
 
@@ -30,10 +30,10 @@ struct DrawContext {
     const wxWindow* window = nullptr;
     PictogramSource pictograms = nullptr;
     // The objects drawn selected; none without a set.
-    const std::unordered_set<const Shape*>* selection = nullptr;
+    const ObjectSet* selection = nullptr;
 
     bool IsSelected(const Shape* s) const {
-        return selection && !selection->empty() && selection->count(s) > 0;
+        return selection && selection->Contains(s);
     }
     // `d` device-independent pixels in the drawing's pixels.
     int FromDIP(int d) const { return wxWindow::FromDIP(d, window); }

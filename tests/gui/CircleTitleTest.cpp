@@ -10,7 +10,6 @@
 #include <wx/graphics.h>
 
 #include <memory>
-#include <unordered_set>
 
 TEST(Circle, BoxRegionAndBorder) {
     Circle c(wxPoint(500, 400), nullptr);
@@ -94,7 +93,7 @@ TEST(Title, DrawsTextAndARedOutlineOnlyWhenSelected) {
     wxBitmap bitmap(600, 300, 24);
     Title t("Heading", wxPoint(50, 50), nullptr);
     t.textColor = *wxBLACK;
-    const std::unordered_set<const Shape*> selection{&t};
+    const ObjectSet selection{&t};
     DrawContext ctx;
     auto draw = [&]() {
         wxMemoryDC dc(bitmap);

@@ -7,13 +7,12 @@
 #include <wx/xml/xml.h>
 
 #include <memory>
-#include <unordered_set>
 
 namespace {
 
 // Draws `line` alone on a white 400 x 300 bitmap, selected or not.
 wxImage Render(Line& line, bool selected = false) {
-    const std::unordered_set<const Shape*> selection{&line};
+    const ObjectSet selection{&line};
     DrawContext ctx;
     if (selected)
         ctx.selection = &selection;
