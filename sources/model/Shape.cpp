@@ -63,7 +63,12 @@ bool Segment::IsNear(const wxPoint& pt) const {
 }
 
 wxFont SwissFont() {
-    return wxFont(wxFontInfo(Defaults::kShapeFontSize).Family(wxFONTFAMILY_SWISS));
+    // One font shared by every object until one changes its own: a font apiece would scatter
+    // tens of thousands of small allocations between the objects, and every pass over a large
+    // model would pay for it. Made once, kept to the end (the toolkit may be gone by then).
+    static const wxFont* const font =
+        new wxFont(wxFontInfo(Defaults::kShapeFontSize).Family(wxFONTFAMILY_SWISS));
+    return *font;
 }
 
 wxRect Normalised(wxRect r) {
