@@ -413,10 +413,10 @@ void PlexaraCanvas::ForEachInDrawingOrder(const std::function<void(Shape*)>& dra
             draw(a);
 }
 
-void PlexaraCanvas::DrawObjects(wxDC& dc, bool cull, const std::unordered_set<const Shape*>* only) {
+void PlexaraCanvas::DrawObjects(wxDC& dc, bool cull) {
     // Objects wholly outside the window are not drawn; their bounds hold all they draw. The
     // window's paints find them through the index of bounds kept from the last paint.
-    if (cull && !only) {
+    if (cull) {
         PaintIndex& index = KeptPaintIndex();
         std::vector<wxRect> changed;
         bool everything = false;
@@ -424,18 +424,11 @@ void PlexaraCanvas::DrawObjects(wxDC& dc, bool cull, const std::unordered_set<co
         DrawIndexed(dc, index);
         return;
     }
-    const wxRect visible = VisibleLogical(dc);
-
     std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::CreateFromUnknownDC(dc));
     if (!gc)
         return;
     const DrawContext ctx = ViewContext();
-    ForEachInDrawingOrder([&](Shape* s) {
-        if (only && !only->count(s))
-            return;
-        if (!cull || s->GetDrawBounds(dc, ctx).Intersects(visible))
-            s->Draw(dc, gc.get(), ctx);
-    });
+    ForEachInDrawingOrder([&](Shape* s) { s->Draw(dc, gc.get(), ctx); });
 }
 
 // ---------------------------------------------------------------------------------------------

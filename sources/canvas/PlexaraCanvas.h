@@ -3,13 +3,13 @@
 // here once; its member functions live in the Canvas*.cpp files, one concern per file.
 
 #include "dialogs/BrainstormTarget.h"
+#include "model/Defaults.h"
 #include "model/DrawContext.h"
 #include "model/History.h"
 #include "model/Model.h"
 #include "model/ModelKey.h"
 #include "model/ShapeHost.h"
 #include "services/FileIdentity.h"
-#include "model/Defaults.h"
 
 #include <wx/cursor.h>
 #include <wx/geometry.h>
@@ -603,8 +603,9 @@ private:
     // ---- private: links, notes and pictures ----
     // Moves a dialog about `s` to the mouse, or to `s` when the mouse is not over the canvas.
     void PlaceDialog(wxDialog& dialog, const Shape* s);
-    // Draws the objects (all, or those in `only`) onto a DC already prepared.
-    void DrawObjects(wxDC& dc, bool cull, const std::unordered_set<const Shape*>* only = nullptr);
+    // Draws every object onto the window's DC, already prepared; pictures and pages draw
+    // through DrawForOutput.
+    void DrawObjects(wxDC& dc, bool cull);
     // The objects a picture of the selection holds: the selected ones, the members of selected
     // clusters, and the arrows between them.
     std::unordered_set<const Shape*> SelectionPictureObjects() const;
