@@ -183,11 +183,11 @@ void PlexaraFrame::BuildColoursPanel(wxRibbonPanel* panel) {
     };
 
     wxBoxSizer* left = new wxBoxSizer(wxVERTICAL);
-    left->Add(row(ID_SHAPE_COLOUR, "shape_colour", preferences.newObjects.fill, "Change default shape colour",
-                  fillColourToggle, shapeColourPicker),
+    left->Add(row(ID_SHAPE_COLOUR, "shape_colour", preferences.newObjects.fill,
+                  "Change default shape colour", fillColourToggle, shapeColourPicker),
               0, wxALIGN_CENTER_HORIZONTAL | wxALL, FromDIP(1));
-    left->Add(row(ID_TEXT_COLOUR, "text_colour", preferences.newObjects.text, "Change text colour", textColourToggle,
-                  textColourPicker),
+    left->Add(row(ID_TEXT_COLOUR, "text_colour", preferences.newObjects.text, "Change text colour",
+                  textColourToggle, textColourPicker),
               0, wxALIGN_CENTER_HORIZONTAL | wxALL, FromDIP(1));
 
     wxStaticBox* box = new wxStaticBox(panel, wxID_ANY, "Fill Colour Style :", wxDefaultPosition,

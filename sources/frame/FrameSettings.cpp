@@ -53,11 +53,15 @@ void PlexaraFrame::LoadSettings() {
     preferences.newObjects.text = s.ReadColour("textcolor", Defaults::Text());
     preferences.line = s.ReadColour("linecolor", Defaults::Line());
     // What a hand-edited file holds outside what the controls allow reads as the default.
-    preferences.newObjects.clusterShape = s.ReadChoice("clustershape", Defaults::kClusterShape, {2, 3, 4});
+    preferences.newObjects.clusterShape =
+        s.ReadChoice("clustershape", Defaults::kClusterShape, {2, 3, 4});
     preferences.newObjects.fontSize = s.ReadInt("shapefontsize", Defaults::kShapeFontSize, 0, 100);
-    preferences.newObjects.clusterFontSize = s.ReadInt("clusterfontsize", Defaults::kClusterFontSize, 0, 100);
-    preferences.newObjects.titleFontSize = s.ReadInt("titlefontsize", Defaults::kTitleFontSize, 0, 100);
-    preferences.newObjects.numberFontSize = s.ReadInt("numberfontsize", Defaults::kNumberFontSize, 0, 100);
+    preferences.newObjects.clusterFontSize =
+        s.ReadInt("clusterfontsize", Defaults::kClusterFontSize, 0, 100);
+    preferences.newObjects.titleFontSize =
+        s.ReadInt("titlefontsize", Defaults::kTitleFontSize, 0, 100);
+    preferences.newObjects.numberFontSize =
+        s.ReadInt("numberfontsize", Defaults::kNumberFontSize, 0, 100);
     preferences.lineWidth = s.ReadChoice("linewidth", Defaults::kLineWidth, {1, 2, 5, 10});
     undoDepth = s.ReadInt("undodepth", Defaults::kUndoDepth, 1, Defaults::kMaxUndoDepth);
     reopenSession = s.ReadChoice("reopensession", 0, {0, 1}) == 1;

@@ -76,7 +76,9 @@ public:
     bool solidColor = false;
     // The settings new models and lines start from (Preferences() reads them all).
     void SetShapeFillColour(const wxColour& colour) { preferences.newObjects.fill = colour; }
-    void SetClusterFillColour(const wxColour& colour) { preferences.newObjects.clusterFill = colour; }
+    void SetClusterFillColour(const wxColour& colour) {
+        preferences.newObjects.clusterFill = colour;
+    }
     void SetLineColour(const wxColour& colour) { preferences.line = colour; }
     void SetTitleFontSize(int size) { preferences.newObjects.titleFontSize = size; }
     void SetClusterShape(int shape) { preferences.newObjects.clusterShape = shape; }

@@ -1,8 +1,8 @@
 #include "model/Arrow.h"
 
-#include "model/DrawContext.h"
-#include "model/Defaults.h"
 #include "model/Cluster.h"
+#include "model/Defaults.h"
+#include "model/DrawContext.h"
 #include "model/ShapeXml.h"
 
 #include <wx/xml/xml.h>

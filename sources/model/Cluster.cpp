@@ -1,12 +1,12 @@
 #include "model/Cluster.h"
 
-#include "model/DrawContext.h"
-#include "model/Defaults.h"
-#include "model/ModelElements.h"
-#include "model/ShapeHost.h"
 #include "model/Circle.h"
+#include "model/Defaults.h"
+#include "model/DrawContext.h"
 #include "model/Hex.h"
 #include "model/Line.h"
+#include "model/ModelElements.h"
+#include "model/ShapeHost.h"
 #include "model/ShapeXml.h"
 
 #include <wx/xml/xml.h>

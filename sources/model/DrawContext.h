@@ -32,9 +32,7 @@ struct DrawContext {
     // The objects drawn selected; none without a set.
     const ObjectSet* selection = nullptr;
 
-    bool IsSelected(const Shape* s) const {
-        return selection && selection->Contains(s);
-    }
+    bool IsSelected(const Shape* s) const { return selection && selection->Contains(s); }
     // `d` device-independent pixels in the drawing's pixels.
     int FromDIP(int d) const { return wxWindow::FromDIP(d, window); }
     wxBitmap Pictogram(const wxString& name, const wxSize& size) const {

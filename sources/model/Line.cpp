@@ -1,7 +1,7 @@
 #include "model/Line.h"
 
-#include "model/DrawContext.h"
 #include "model/Defaults.h"
+#include "model/DrawContext.h"
 #include "model/ShapeHost.h"
 #include "model/ShapeXml.h"
 

@@ -91,8 +91,8 @@ private:
 
     std::size_t Home(const Shape* s) const {
         // Fibonacci hashing of the address: its low bits are alignment, its high bits alike.
-        const std::uint64_t h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(s)) *
-                                0x9E3779B97F4A7C15ull;
+        const std::uint64_t h =
+            static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(s)) * 0x9E3779B97F4A7C15ull;
         return static_cast<std::size_t>(h >> shift);
     }
 

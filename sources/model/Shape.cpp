@@ -1,9 +1,9 @@
 #include "model/Shape.h"
 
+#include "model/Arrow.h"
 #include "model/Defaults.h"
 #include "model/DrawContext.h"
 #include "model/ShapeHost.h"
-#include "model/Arrow.h"
 
 #include <wx/dcmemory.h>
 #include <wx/settings.h>

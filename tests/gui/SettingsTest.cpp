@@ -268,7 +268,8 @@ TEST_F(SettingsTest, AModelsClusterShapeIsThatModelsOnly) {
     wxRemoveFile(path);
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->GetModel().NewObjects().clusterShape, 4);
-    EXPECT_EQ(frame->Preferences().newObjects.clusterShape, 2) << "the preference is not the model's";
+    EXPECT_EQ(frame->Preferences().newObjects.clusterShape, 2)
+        << "the preference is not the model's";
     frame->SaveSettings();
     EXPECT_TRUE(file.Read().Contains("clustershape=2"));
     RunCommand(ID_NEW);

@@ -87,7 +87,7 @@ TEST(WrapText, AWordWithinTheBreakWidthStaysWhole) {
         {"Folded", word - 3, word, "Folded"},
         {"Folded", word - 3, word + 5, "Folded"},
         {"my Folded", word - 3, word + 5, "my\nFolded"},
-        {"Folded", word - 3, -1, nullptr},        // no break width: broken at the text box
+        {"Folded", word - 3, -1, nullptr},         // no break width: broken at the text box
         {"Folded", word - 3, word - 10, nullptr},  // a smaller break width never narrows the box
     };
     for (const Case& c : cases) {
