@@ -262,7 +262,10 @@ void BM_UndoStateAfterAnEdit(benchmark::State& state) {
     Shape* moved = canvas->Shapes()[canvas->Shapes().size() / 2];
     int i = 0;
     auto open = [&] {
-        auto edit = std::make_unique<PlexaraCanvas::EditScope>(*canvas, true, marked);
+        auto edit = std::make_unique<PlexaraCanvas::EditScope>(
+            *canvas, true,
+            marked ? PlexaraCanvas::EditScope::Kind::Marked
+                   : PlexaraCanvas::EditScope::Kind::Whole);
         moved->Move(wxPoint(i++ % 2 ? 1 : -1, 1));
         canvas->Changed(moved);
         return edit;

@@ -21,8 +21,11 @@ const wxString kClusterKind(wxS("CLUSTER"));
 // ---------------------------------------------------------------------------------------------
 // Edits
 
-PlexaraCanvas::EditScope::EditScope(PlexaraCanvas& c, bool snapshot, bool marked) : canvas(c) {
+PlexaraCanvas::EditScope::EditScope(PlexaraCanvas& c, bool snapshot, Kind kind) : canvas(c) {
+    const bool marked = kind != Kind::Whole;
     if (canvas.editDepth == 0) {
+        canvas.editOnlyAdds = kind == Kind::Adding;
+        canvas.editObjectsBefore = canvas.model.ObjectCount();
         canvas.editCancelled = false;
         canvas.editBefore = canvas.Freeze();
         if (snapshot)
@@ -38,6 +41,8 @@ PlexaraCanvas::EditScope::EditScope(PlexaraCanvas& c, bool snapshot, bool marked
     // An edit that does not say what it changes has the model compared whole.
     if (!marked)
         canvas.changeMarks.Lose();
+    if (kind != Kind::Adding)
+        canvas.editOnlyAdds = false;
     ++canvas.editDepth;
 }
 
@@ -45,6 +50,19 @@ PlexaraCanvas::EditScope::~EditScope() {
     if (--canvas.editDepth > 0 || canvas.dying)
         return;
     PlexaraCanvas& c = canvas;
+    if (c.editOnlyAdds && !c.editCancelled) {
+        // An edit that only adds changed the model when it added anything. The objects it added
+        // are recorded by the next freeze, which compares the model whole: its callers may
+        // still set up what it returned.
+        c.changeMarks.Lose();
+        c.editBefore = ModelSnapshot();
+        if (c.model.ObjectCount() != c.editObjectsBefore) {
+            c.FinishChange(Finish::Edited);
+            c.UpdateScrollArea();
+        }
+        c.Refresh();
+        return;
+    }
     // After an edit that marked what it changed, the marks go on from the state frozen here
     // (a run of arrow-key moves); after any other, the next state is compared whole.
     const ModelSnapshot now = c.Freeze();

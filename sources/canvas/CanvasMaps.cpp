@@ -205,10 +205,9 @@ private:
     // Up to 14 hexagons as the cluster commands arrange them; more in a honeycomb about as wide
     // as it is high.
     wxRect Arrange(std::vector<Shape*>& members) {
-        if (members.size() >= 2 && members.size() < 15) {
-            std::vector<Shape*> group = members;
-            return canvas.ArrangeGroup(group);
-        }
+        // New hexagons inside the import's own edit: arranged without an edit of their own.
+        if (members.size() >= 2 && members.size() < 15)
+            return canvas.ArrangeHexagons(members);
         if (members.size() == 1)
             return members.front()->Footprint();
         const wxRect first = members.front()->rect;
@@ -320,7 +319,7 @@ bool AddOutlineToModel(PlexaraCanvas& canvas, const Outline& outline, MapFormat 
     if (outline.roots.empty())
         return false;
     Importer importer(canvas);
-    canvas.Edit([&] { importer.Add(outline, format); });
+    canvas.EditAdding([&] { importer.Add(outline, format); });
     if (!importer.added.IsEmpty())
         canvas.ScrollIntoView(importer.added);
     return true;

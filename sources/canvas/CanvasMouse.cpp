@@ -231,7 +231,7 @@ void PlexaraCanvas::OnMotion(wxMouseEvent& event) {
         // The state before a move is one step back, whatever the move then does. Drawing a line
         // or an arrow moves nothing: its edit comes with the release.
         if (!dragEdit && mode == ID_SELECTION && (lastDelta != wxPoint(0, 0) || handleDrag != 0))
-            dragEdit = std::make_unique<EditScope>(*this, true, true);
+            dragEdit = std::make_unique<EditScope>(*this, true, EditScope::Kind::Marked);
         wxRect bounds = MovingBounds(measure);
         if (selection.size() == 1) {
             Line* line =

@@ -210,7 +210,7 @@ void PlexaraCanvas::OnTextEnter(wxCommandEvent&) {
 
 Shape* PlexaraCanvas::AddTitle(const wxString& text, const wxPoint& pos) {
     Title* title = new Title(text, pos, this);
-    Edit([&] {
+    EditAdding([&] {
         title->canvas = this;
         title->fontsize = NewObjects().titleFontSize;
         model.AddShape(title);
@@ -358,7 +358,7 @@ void PlexaraCanvas::OnKeyDown(wxKeyEvent& event) {
             return;
         // A move by keys is an edit like any other; a run of them is one step back.
         {
-            EditScope move(*this, !keyMoveRun, true);
+            EditScope move(*this, !keyMoveRun, EditScope::Kind::Marked);
             for (Shape* s : selection)
                 if (s) {
                     s->Move(wxPoint(dx, dy));

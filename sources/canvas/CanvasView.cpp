@@ -175,6 +175,9 @@ DrawContext PlexaraCanvas::ViewContext() const {
     ctx.window = this;
     ctx.pictograms = Resources::SvgBitmap;
     ctx.selection = &selectedObjects;
+    // The window's paints at 100 % and closer copy the gradient fills they drew before.
+    if (keepFills && zoom >= 1.0)
+        ctx.fills = fillCache.get();
     return ctx;
 }
 
@@ -183,6 +186,7 @@ DrawContext PlexaraCanvas::OutputContext(double scale) const {
     ctx.zoom = scale;
     ctx.simplified = false;
     ctx.selection = nullptr;
+    ctx.fills = nullptr;
     return ctx;
 }
 

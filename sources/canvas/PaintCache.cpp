@@ -6,11 +6,13 @@
 #include "model/Line.h"
 #include "model/Shape.h"
 
+#include <cairo.h>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -141,6 +143,10 @@ PaintIndex& PlexaraCanvas::KeptPaintIndex() {
 }
 
 void PlexaraCanvas::PaintCacheDeleter::operator()(PaintPicture* p) const {
+    delete p;
+}
+
+void PlexaraCanvas::PaintCacheDeleter::operator()(FillCache* p) const {
     delete p;
 }
 
@@ -497,5 +503,119 @@ bool DragPicture::Paint(PlexaraCanvas& canvas, wxDC& dc) {
     dc.SetDeviceOrigin(device.x, device.y);
     dc.SetLogicalOrigin(logical.x, logical.y);
     canvas.DrawIndexed(dc, index, first);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fill pictures
+
+std::size_t FillCache::KeyHash::operator()(const Key& k) const {
+    Hash h;
+    for (int v : k.look.values)
+        h.Add(static_cast<std::uint32_t>(v));
+    for (double d : {k.scaleX, k.scaleY, k.phaseX, k.phaseY}) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &d, sizeof bits);
+        h.Add(bits);
+    }
+    h.Add(k.offset);
+    return static_cast<std::size_t>(h.h);
+}
+
+void FillCache::Clear() {
+    for (auto& entry : pictures)
+        cairo_surface_destroy(entry.second.surface);
+    pictures.clear();
+    bytes = 0;
+}
+
+bool FillCache::Fill(wxGraphicsContext* gc, const Shape& shape, const DrawContext& ctx) {
+    FillLook look;
+    wxRect area;
+    if (!shape.FillLookOf(ctx, look, area))
+        return false;
+    wxGraphicsRenderer* cairoRenderer = wxGraphicsRenderer::GetCairoRenderer();
+    if (!cairoRenderer || gc->GetRenderer() != cairoRenderer ||
+        gc->GetCompositionMode() != wxCOMPOSITION_OVER)
+        return false;
+    cairo_t* cr = static_cast<cairo_t*>(gc->GetNativeContext());
+    if (!cr)
+        return false;
+    // Only scaled and moved: a turned or skewed drawing would need a picture per place.
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0)
+        return false;
+    if (m.xx != scale) {
+        Clear();
+        scale = m.xx;
+    }
+
+    // The area's first device pixel, and where in it the area starts, as the toolkit places
+    // the outline's corners.
+    const double left = m.xx * area.x + m.x0, top = m.yy * area.y + m.y0;
+    const wxPoint pixel(static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)));
+    Key key;
+    key.look = look;
+    key.scaleX = m.xx;
+    key.scaleY = m.yy;
+    key.phaseX = left - pixel.x;
+    key.phaseY = top - pixel.y;
+    key.offset = gc->OffsetEnabled();
+
+    auto found = pictures.find(key);
+    if (found == pictures.end()) {
+        // Room around the area for its soft edges and the toolkit's half-pixel pen offset.
+        const int margin = 2 + static_cast<int>(std::ceil(std::max(m.xx, m.yy)));
+        Picture picture;
+        picture.origin = wxPoint(-margin, -margin);
+        picture.size =
+            wxSize(static_cast<int>(std::ceil(m.xx * area.width + key.phaseX)) + 2 * margin,
+                   static_cast<int>(std::ceil(m.yy * area.height + key.phaseY)) + 2 * margin);
+        constexpr std::size_t kMostBytes = 16u << 20;
+        const std::size_t size = static_cast<std::size_t>(picture.size.x) * picture.size.y * 4;
+        if (size > kMostBytes / 8)
+            return false;
+        if (bytes + size > kMostBytes)
+            Clear();
+        picture.surface =
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, picture.size.x, picture.size.y);
+        if (cairo_surface_status(picture.surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(picture.surface);
+            return false;
+        }
+        // The window's transformation, moved by whole pixels so that the picture's top left
+        // is the area's first pixel less the margin.
+        cairo_surface_mark_dirty(picture.surface);
+        cairo_surface_set_device_offset(picture.surface, -(pixel.x + picture.origin.x),
+                                        -(pixel.y + picture.origin.y));
+        cairo_t* into = cairo_create(picture.surface);
+        cairo_set_matrix(into, &m);
+        {
+            std::unique_ptr<wxGraphicsContext> drawing(
+                cairoRenderer->CreateContextFromNativeContext(into));
+            drawing->SetAntialiasMode(gc->GetAntialiasMode());
+            drawing->EnableOffset(key.offset);
+            shape.FillBody(drawing.get(), ctx);
+        }
+        cairo_destroy(into);
+        cairo_surface_flush(picture.surface);
+        cairo_surface_set_device_offset(picture.surface, 0, 0);
+        bytes += size;
+        found = pictures.emplace(key, picture).first;
+        ++drawn;
+    } else {
+        ++copied;
+    }
+
+    const Picture& picture = found->second;
+    const wxPoint at = pixel + picture.origin;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_set_source_surface(cr, picture.surface, at.x, at.y);
+    cairo_rectangle(cr, at.x, at.y, picture.size.x, picture.size.y);
+    cairo_fill(cr);
+    cairo_restore(cr);
     return true;
 }

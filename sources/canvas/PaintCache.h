@@ -4,6 +4,8 @@
 // object for its bounds; far zoomed out, the picture holds the window's objects as last drawn and
 // is redrawn only where something changed.
 
+#include "model/DrawContext.h"
+
 #include <wx/bitmap.h>
 #include <wx/gdicmn.h>
 
@@ -11,8 +13,10 @@
 #include <functional>
 #include <memory>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
+struct _cairo_surface;
 class PlexaraCanvas;
 class Shape;
 class wxDC;
@@ -133,6 +137,47 @@ private:
     wxBitmap bitmap;
     Key key;
     bool valid = false;
+};
+
+// The gradient fills of the window's shapes at 100 % and closer, each drawn once into a picture
+// of its own and copied wherever a shape of the same look starts at the same fraction of a
+// device pixel (a model's shapes mostly share a few looks). The picture is drawn by the
+// shape's own fill, through the same transformation moved by whole device pixels, and copied
+// by whole pixels: the pixels are those the shape's fill draws.
+class FillCache : public FillPictures {
+public:
+    FillCache() = default;
+    FillCache(const FillCache&) = delete;
+    FillCache& operator=(const FillCache&) = delete;
+    ~FillCache() override { Clear(); }
+
+    bool Fill(wxGraphicsContext* gc, const Shape& shape, const DrawContext& ctx) override;
+    void Clear();
+    // How many fills were drawn into a picture, and how many copied one.
+    unsigned long drawn = 0, copied = 0;
+
+private:
+    struct Key {
+        FillLook look;
+        double scaleX = 0, scaleY = 0;  // the transformation's scale
+        double phaseX = 0, phaseY = 0;  // where in its device pixel the area starts
+        bool offset = false;            // the toolkit's half-pixel offset for odd pens
+        bool operator==(const Key& o) const {
+            return look == o.look && scaleX == o.scaleX && scaleY == o.scaleY &&
+                   phaseX == o.phaseX && phaseY == o.phaseY && offset == o.offset;
+        }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+    struct Picture {
+        _cairo_surface* surface = nullptr;
+        wxPoint origin;  // its top left pixel from the area's first device pixel
+        wxSize size;
+    };
+    std::unordered_map<Key, Picture, KeyHash> pictures;
+    std::size_t bytes = 0;
+    double scale = 0;  // the scale the pictures are drawn at
 };
 
 // What only the window's own paints keep and use, never printing or exporting.

@@ -3,17 +3,18 @@
 
 #include "canvas/PlexaraCanvas.h"
 
-#include "dialogs/SaveModelDlg.h"
-#include "commands/CommandIds.h"
 #include "canvas/CanvasHost.h"
-#include "services/Resources.h"
-#include "services/TextClean.h"
+#include "canvas/PaintCache.h"
+#include "commands/CommandIds.h"
+#include "dialogs/SaveModelDlg.h"
 #include "model/Arrow.h"
 #include "model/Circle.h"
 #include "model/Cluster.h"
 #include "model/FreeSpot.h"
 #include "model/Hex.h"
 #include "model/Shape.h"
+#include "services/Resources.h"
+#include "services/TextClean.h"
 
 #include <wx/msgdlg.h>
 
@@ -23,6 +24,7 @@ PlexaraCanvas::PlexaraCanvas(wxWindow* parent) {
     Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
            wxVSCROLL | wxHSCROLL | wxWANTS_CHARS, "panel");
     zoomTimer = new wxTimer(this);
+    fillCache.reset(new FillCache);
 
     SetSize(FromDIP(wxSize(1400, 1000)));
     freeSpotArea = FromDIP(wxSize(2000, 2000));
@@ -134,7 +136,7 @@ wxPoint PlexaraCanvas::FindFreeSpot(const wxRect& rect, const Shape* except) con
 }
 
 Shape* PlexaraCanvas::Adopt(Shape* shape) {
-    Edit([&] {
+    EditAdding([&] {
         if (!shape)
             return;
         shape->number = model.TakeNumber();
@@ -168,7 +170,7 @@ void PlexaraCanvas::AddShapesFromTexts(const wxArrayString& texts, int kind, boo
     // The model's footprints are gathered once; each shape placed joins them, so every search
     // sees the shapes before it, as FindFreeSpot would.
     RectIndex occupied = OccupiedArea(model, freeSpotArea, nullptr);
-    Edit([&] {
+    EditAdding([&] {
         for (const wxString& given : texts) {
             // Ideas from files, answers and dialogs: the shape keeps only what a save keeps.
             const wxString text = CleanText(given);

@@ -31,6 +31,7 @@ class Cluster;
 class Hex;
 class NoteFrame;
 class PaintIndex;
+class FillCache;
 class PaintPicture;
 class ScreenPaint;
 class CanvasHost;
@@ -157,10 +158,14 @@ public:
     // inside an edit.
     class EditScope {
     public:
+        // What an edit says of its changes. A Whole edit says nothing: the model is compared
+        // whole with the history's last state. A Marked one marks every object it changes in
+        // place (Changed). An Adding one only adds objects and sets up the ones it adds: it
+        // changed the model when the model holds more objects; once it closes, the objects it
+        // returned may still be set up by their callers, so the next state is compared whole.
+        enum class Kind { Whole, Marked, Adding };
         // `snapshot` false continues the edit before it as the same step back (arrow-key moves).
-        // A `marked` edit says what it changes in place (Changed); any other is compared whole
-        // with the history's last state.
-        explicit EditScope(PlexaraCanvas& canvas, bool snapshot = true, bool marked = false);
+        explicit EditScope(PlexaraCanvas& canvas, bool snapshot = true, Kind kind = Kind::Whole);
         ~EditScope();
         EditScope(const EditScope&) = delete;
         EditScope& operator=(const EditScope&) = delete;
@@ -180,7 +185,13 @@ public:
     // place (objects it adds or removes need no mark).
     template <typename Change>
     void EditMarked(Change&& change) {
-        EditScope scope(*this, true, true);
+        EditScope scope(*this, true, EditScope::Kind::Marked);
+        change();
+    }
+    // An edit that only adds objects (and sets up the ones it adds).
+    template <typename Change>
+    void EditAdding(Change&& change) {
+        EditScope scope(*this, true, EditScope::Kind::Adding);
         change();
     }
     // Marks `s` as changed in place by the edit open, so that the history looks at it.
@@ -286,6 +297,7 @@ public:
         void operator()(PaintIndex* p) const;
         void operator()(PaintPicture* p) const;
         void operator()(ScreenPaint* p) const;
+        void operator()(FillCache* p) const;
     };
     // The bounds of every object as the last paint found them, made at the first use.
     PaintIndex& KeptPaintIndex();
@@ -294,6 +306,10 @@ public:
     // shapes are then drawn in batches, and drag steps over a picture of what stays put.
     ScreenPaint* screenPaint = nullptr;
     std::unique_ptr<ScreenPaint, PaintCacheDeleter> screenPaintCache;
+    // The gradient fills every drawing in the window's look (ViewContext) copies at 100 % and
+    // closer; never a picture, a drawing or a page.
+    std::unique_ptr<FillCache, PaintCacheDeleter> fillCache;
+    bool keepFills = true;  // off, every fill is drawn in place
     wxSize sizeSeen;  // the client size the last size event found
     // ---- end of painting from what earlier paints kept ----
 
@@ -558,6 +574,8 @@ private:
     int editDepth = 0;  // edits open; while above 0, PushUndo records nothing
     ModelSnapshot editBefore;     // the model when the outermost edit opened
     bool editCancelled = false;   // the outermost edit ends by going back to editBefore
+    bool editOnlyAdds = false;    // the edit open has only added objects so far
+    size_t editObjectsBefore = 0;  // the model's objects when the outermost edit opened
     // How a change to the model ends: every change (edit, step through the history, opening,
     // clearing, a recovered copy) ends here, the one place that counts revisions and sets the
     // modified mark.

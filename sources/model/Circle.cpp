@@ -73,10 +73,28 @@ bool Circle::IntersectBorder(const Segment& seg, wxPoint* pt) const {
     return true;
 }
 
-void Circle::DrawBody(wxGraphicsContext* gc, const DrawContext& ctx) {
-    gc->SetBrush(FillBrush(gc, ctx));
+void Circle::FillBody(wxGraphicsContext* gc, const DrawContext& ctx) const {
+    wxGraphicsPath path = gc->CreatePath();
+    AddOutline(path);
+    // Under the outline's pen, as the toolkit fills an ellipse it also outlines.
     gc->SetPen(OutlinePen(gc, ctx));
-    gc->DrawEllipse(rect.x, rect.y, rect.width, rect.height);
+    gc->SetBrush(FillBrush(gc, ctx));
+    gc->FillPath(path);
+}
+
+void Circle::StrokeBody(wxGraphicsContext* gc, const DrawContext& ctx) const {
+    wxGraphicsPath path = gc->CreatePath();
+    AddOutline(path);
+    gc->SetPen(OutlinePen(gc, ctx));
+    gc->StrokePath(path);
+}
+
+bool Circle::FillLookOf(const DrawContext& ctx, FillLook& look, wxRect& area) const {
+    if (ctx.solidFill || GradientInvisible(ctx))
+        return false;
+    look = BodyLook(3, ctx.IsSelected(this) ? 2 : 1);
+    area = rect;
+    return true;
 }
 
 bool Circle::AddOutline(wxGraphicsPath& path) const {

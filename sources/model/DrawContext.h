@@ -11,7 +11,30 @@
 
 #include "model/ObjectSet.h"
 
+#include <array>
+#include <cstddef>
+
 class Shape;
+class wxGraphicsContext;
+struct DrawContext;
+
+// What a shape's fill looks like apart from where it is: two shapes with the same look, whose
+// fills start at the same fraction of a device pixel, fill the same pixels with the same colours
+// once moved by whole pixels.
+struct FillLook {
+    std::array<int, 18> values{};
+    bool operator==(const FillLook& o) const { return values == o.values; }
+};
+
+// Keeps shapes' gradient fills drawn, for the window's paints: a shape whose fill was drawn
+// before copies it instead of filling its outline again.
+class FillPictures {
+public:
+    virtual ~FillPictures() = default;
+    // Draws `shape`'s fill on `gc` from the picture kept for its look, drawing the picture first
+    // when none is kept; false when the fill is not kept, and the caller fills.
+    virtual bool Fill(wxGraphicsContext* gc, const Shape& shape, const DrawContext& ctx) = 0;
+};
 
 struct DrawContext {
     // The pictogram `name` ("pictograms/link.svg") drawn at `size` pixels.
@@ -31,6 +54,8 @@ struct DrawContext {
     PictogramSource pictograms = nullptr;
     // The objects drawn selected; none without a set.
     const ObjectSet* selection = nullptr;
+    // Where gradient fills are kept between paints; each fill is drawn afresh without.
+    FillPictures* fills = nullptr;
 
     bool IsSelected(const Shape* s) const { return selection && selection->Contains(s); }
     // `d` device-independent pixels in the drawing's pixels.

@@ -135,14 +135,35 @@ bool Hex::AddOutline(wxGraphicsPath& path) const {
     return true;
 }
 
-void Hex::DrawBody(wxGraphicsContext* gc, const DrawContext& ctx) {
+void Hex::FillBody(wxGraphicsContext* gc, const DrawContext& ctx) const {
     wxGraphicsPath path = gc->CreatePath();
     if (!AddOutline(path))
         return;
+    // With no pen: the fill's edges lie where the corners are.
+    gc->SetPen(wxNullGraphicsPen);
     gc->SetBrush(FillBrush(gc, ctx));
     gc->FillPath(path, wxODDEVEN_RULE);
+}
+
+void Hex::StrokeBody(wxGraphicsContext* gc, const DrawContext& ctx) const {
+    wxGraphicsPath path = gc->CreatePath();
+    if (!AddOutline(path))
+        return;
     gc->SetPen(OutlinePen(gc, ctx));
     gc->StrokePath(path);
+}
+
+bool Hex::FillLookOf(const DrawContext& ctx, FillLook& look, wxRect& area) const {
+    if (!HasAllVertices() || ctx.solidFill || GradientInvisible(ctx))
+        return false;
+    look = BodyLook(2, 0);
+    area = rect;
+    for (size_t i = 0; i < 6; ++i) {
+        look.values[6 + 2 * i] = vertices[i].x - rect.x;
+        look.values[7 + 2 * i] = vertices[i].y - rect.y;
+        area.Union(wxRect(vertices[i], wxSize(1, 1)));
+    }
+    return true;
 }
 
 void Hex::Draw(wxDC& dc, wxGraphicsContext* gc, const DrawContext& ctx) {

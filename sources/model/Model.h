@@ -40,6 +40,8 @@ public:
     const std::vector<Arrow*>& Arrows() const { return arrows; }
     ModelLists Lists() const { return {shapes, clusters, arrows}; }
     bool Empty() const { return shapes.empty() && clusters.empty() && arrows.empty(); }
+    // The free shapes, clusters and arrows held, members not counted.
+    size_t ObjectCount() const { return shapes.size() + clusters.size() + arrows.size(); }
     // The number the last numbered shape took; the next one takes the one after.
     int LastNumber() const { return lastNumber; }
     // Shapes filled with their colour, outlined in black, instead of a gradient.

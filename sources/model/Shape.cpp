@@ -622,12 +622,47 @@ wxGraphicsPen Shape::OutlinePen(wxGraphicsContext* gc, const DrawContext& ctx) c
 }
 
 void Shape::DrawBody(wxGraphicsContext* gc, const DrawContext& ctx) {
-    gc->SetBrush(FillBrush(gc, ctx));
+    if (!ctx.fills || !ctx.fills->Fill(gc, *this, ctx))
+        FillBody(gc, ctx);
+    StrokeBody(gc, ctx);
+}
+
+void Shape::FillBody(wxGraphicsContext* gc, const DrawContext& ctx) const {
+    wxGraphicsPath path = gc->CreatePath();
+    if (!AddOutline(path))
+        return;
+    // Under the outline's pen, as the toolkit fills a rectangle it also outlines.
     gc->SetPen(OutlinePen(gc, ctx));
-    if (style == 0)
-        gc->DrawRectangle(rect.x, rect.y, rect.width, rect.height);
-    else if (style == 2)
-        gc->DrawRoundedRectangle(rect.x, rect.y, rect.width, rect.height, 40.0);
+    gc->SetBrush(FillBrush(gc, ctx));
+    gc->FillPath(path);
+}
+
+void Shape::StrokeBody(wxGraphicsContext* gc, const DrawContext& ctx) const {
+    wxGraphicsPath path = gc->CreatePath();
+    if (!AddOutline(path))
+        return;
+    gc->SetPen(OutlinePen(gc, ctx));
+    gc->StrokePath(path);
+}
+
+FillLook Shape::BodyLook(int kind, int penWidth) const {
+    FillLook look;
+    look.values[0] = kind;
+    look.values[1] = style;
+    look.values[2] = rect.width;
+    look.values[3] = rect.height;
+    look.values[4] = static_cast<int>(fillColor.GetRGB());
+    look.values[5] = penWidth;
+    return look;
+}
+
+bool Shape::FillLookOf(const DrawContext& ctx, FillLook& look, wxRect& area) const {
+    if (typeid(*this) != typeid(Shape) || (style != 0 && style != 2) || ctx.solidFill ||
+        GradientInvisible(ctx))
+        return false;
+    look = BodyLook(1, ctx.IsSelected(this) ? 2 : 1);
+    area = rect;
+    return true;
 }
 
 bool Shape::AddOutline(wxGraphicsPath& path) const {

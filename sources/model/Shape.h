@@ -19,6 +19,7 @@
 class Arrow;
 class Cluster;
 struct DrawContext;
+struct FillLook;
 class ShapeHost;
 class Shape;
 class wxXmlNode;
@@ -162,9 +163,18 @@ public:
     bool IsOnLinkIcon(const wxPoint& pt, bool iconsShown) const;
     wxSize GetTextSize(const wxString& text, int pointSize) const;
 
+    // Fills and outlines the shape's body (gradient or plain fill, its pen) as Draw does: the
+    // fill from the context's kept fills when it keeps them.
+    void DrawBody(wxGraphicsContext* gc, const DrawContext& ctx);
+    // The body's fill alone, under the pen it is filled with (which decides where the toolkit
+    // puts the fill's edges), and its outline alone, drawn over the fill.
+    virtual void FillBody(wxGraphicsContext* gc, const DrawContext& ctx) const;
+    virtual void StrokeBody(wxGraphicsContext* gc, const DrawContext& ctx) const;
+    // The look of the body's gradient fill and the area it covers (logical); false when the fill
+    // is not worth keeping (plain fills, kinds drawn otherwise).
+    virtual bool FillLookOf(const DrawContext& ctx, FillLook& look, wxRect& area) const;
+
     // ---- The window's own paints (PaintCache.cpp): never printing or exporting ----
-    // Fills and outlines the shape's body (gradient or plain fill, its pen) as Draw does.
-    virtual void DrawBody(wxGraphicsContext* gc, const DrawContext& ctx);
     // Adds the outline the body is filled and stroked along to `path` (absolute, logical), for
     // the kinds whose body is one closed outline (rectangles, rounded rectangles, hexagons,
     // circles); false for every other kind.
@@ -196,6 +206,9 @@ protected:
     // The light-to-dark diagonal gradient over the bounding box, or the plain fill colour.
     wxGraphicsBrush FillBrush(wxGraphicsContext* gc, const DrawContext& ctx) const;
     wxGraphicsPen OutlinePen(wxGraphicsContext* gc, const DrawContext& ctx) const;
+    // The fill's look as far as every kind has it: `kind`, style, the body's size, the colour and
+    // the width of the pen it is filled under; a kind adds the rest of its outline after them.
+    FillLook BodyLook(int kind, int penWidth) const;
 
     // How wide a word of the text may be before it is broken between characters: the text box,
     // or for kinds whose box is narrower than the body, the body's width.

@@ -54,13 +54,19 @@ TEST_F(TransactionTest, AStateByChangeMarksEqualsTheFullComparison) {
         canvas->Shapes()[2]->text = "renamed";
         canvas->Changed(canvas->Shapes()[2]);
     });
+    // An object an adding edit returns may be set up after the edit: the next state sees it.
+    canvas->AddHexagon(300, 700)->text = "set up after";
+    canvas->EditMarked([&] {
+        canvas->Shapes()[1]->text = "and another";
+        canvas->Changed(canvas->Shapes()[1]);
+    });
     canvas->PushUndo();
     EXPECT_TRUE(faults.empty()) << faults.front();
     const std::string end = canvas->ModelKey();
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 6; ++i)
         canvas->Undo();
     EXPECT_EQ(canvas->ModelKey(), start);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 6; ++i)
         canvas->Redo();
     EXPECT_EQ(canvas->ModelKey(), end);
     EXPECT_EQ(canvas->ModelFault(), "");

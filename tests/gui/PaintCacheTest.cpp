@@ -2,13 +2,15 @@
 // is too small to see: the picture must follow every change, during a drag too, and look like a
 // paint of the whole window.
 
-#include "support/CanvasFixture.h"
+#include "canvas/PaintCache.h"
 #include "model/Hex.h"
+#include "support/CanvasFixture.h"
 
 #include <wx/dcmemory.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -151,4 +153,62 @@ TEST_F(PaintCacheTest, FarOutTextIsAGreyBarAndFillsArePlain) {
     const wxImage full = Paint(true);
     const wxPoint q = Device(plain->GetCenter());
     EXPECT_NE(Pixel(full, q.x - 40, q.y - 50), Pixel(full, q.x + 40, q.y + 50));
+}
+
+// At 100 % and closer, the window copies the gradient fills it drew before. A copy is the fill
+// drawn for it, pixel for pixel; against a fill drawn in place it may differ by the rounding of
+// the gradient (the toolkit steps it from where each run of pixels starts), never by a shape.
+TEST_F(PaintCacheTest, KeptFillsPaintWhatFillingAfreshPaints) {
+    canvas->Edit([&] {
+        for (Shape* s : grid)
+            canvas->GetModel().TakeOut(s);
+    });
+    grid.clear();
+    const wxColour colours[] = {wxColour(255, 255, 0), wxColour(0, 128, 255),
+                                wxColour(200, 30, 60)};
+    // Every kind, several of each look at places a fraction of a pixel apart when zoomed.
+    for (int i = 0; i < 18; ++i) {
+        const int x = 80 + (i % 6) * 130 + (i / 6) * 7, y = 90 + (i / 6) * 150 + (i % 3);
+        Shape* s = nullptr;
+        switch (i % 5) {
+            case 0: s = canvas->AddHexagon(x, y); break;
+            case 1: s = canvas->AddFlatHexagon(x, y); break;
+            case 2: s = canvas->AddRectangle(x, y, 0); break;
+            case 3: s = canvas->AddRectangle(x, y, 2); break;
+            default: s = canvas->AddCircle(x, y); break;
+        }
+        canvas->Edit([&] {
+            s->fillColor = colours[i % 3];
+            s->text = wxString::Format("idea %d", i);
+        });
+        if (i % 4 == 1)
+            canvas->Select(s);
+    }
+    for (double zoom : {1.0, 1.5, 2.0, 3.0})
+        for (const wxPoint scroll : {wxPoint(0, 0), wxPoint(3, 2)}) {
+            SCOPED_TRACE(wxString::Format("zoom %g, scrolled %d, %d", zoom, scroll.x, scroll.y)
+                             .ToStdString());
+            canvas->SetZoom(zoom);
+            canvas->Scroll(scroll.x, scroll.y);
+            canvas->keepFills = false;
+            const wxImage afresh = Paint(true);
+            canvas->keepFills = true;
+            const wxImage drawn = Paint(true);
+            const FillCache& fills = *canvas->fillCache;
+            const unsigned long drawnBefore = fills.drawn, copiedBefore = fills.copied;
+            const wxImage copied = Paint(true);
+            EXPECT_EQ(fills.drawn, drawnBefore) << "every look was kept";
+            EXPECT_GT(fills.copied, copiedBefore);
+            const int bytes = afresh.GetWidth() * afresh.GetHeight() * 3;
+            EXPECT_EQ(std::memcmp(drawn.GetData(), copied.GetData(), bytes), 0);
+            int differ = 0, most = 0;
+            const unsigned char *p = afresh.GetData(), *q = copied.GetData();
+            for (int i = 0; i < bytes; ++i) {
+                const int d = std::abs(p[i] - q[i]);
+                differ += d != 0;
+                most = std::max(most, d);
+            }
+            EXPECT_LE(most, 2);
+            EXPECT_LT(differ, bytes / 1000);
+        }
 }
