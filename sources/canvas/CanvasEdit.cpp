@@ -24,7 +24,7 @@ const wxString kClusterKind(wxS("CLUSTER"));
 PlexaraCanvas::EditScope::EditScope(PlexaraCanvas& c, bool snapshot, Kind kind) : canvas(c) {
     const bool marked = kind != Kind::Whole;
     if (canvas.editDepth == 0) {
-        canvas.editOnlyAdds = kind == Kind::Adding;
+        canvas.editAdds = canvas.editOnlyAdds = kind == Kind::Adding;
         canvas.editObjectsBefore = canvas.model.ObjectCount();
         canvas.editCancelled = false;
         canvas.editBefore = canvas.Freeze();
@@ -67,6 +67,9 @@ PlexaraCanvas::EditScope::~EditScope() {
     // (a run of arrow-key moves); after any other, the next state is compared whole.
     const ModelSnapshot now = c.Freeze();
     const bool changed = !ModelRecorder::SameState(c.editBefore, now);
+    // An adding edit that also changed objects in place: what it returned may still be set up.
+    if (c.editAdds)
+        c.changeMarks.Lose();
     if (c.editCancelled) {
         c.editCancelled = false;
         if (changed) {

@@ -54,8 +54,18 @@ TEST_F(TransactionTest, AStateByChangeMarksEqualsTheFullComparison) {
         canvas->Shapes()[2]->text = "renamed";
         canvas->Changed(canvas->Shapes()[2]);
     });
-    // An object an adding edit returns may be set up after the edit: the next state sees it.
+    // An object an adding edit returns may be set up after the edit, even when the edit also
+    // moved something in place: the next state sees it.
     canvas->AddHexagon(300, 700)->text = "set up after";
+    Shape* added = nullptr;
+    canvas->EditAdding([&] {
+        added = canvas->AddCircle(500, 700);
+        canvas->EditMarked([&] {
+            canvas->Shapes()[0]->Move(wxPoint(0, 5));
+            canvas->Changed(canvas->Shapes()[0]);
+        });
+    });
+    added->text = "set up after a mixed edit";
     canvas->EditMarked([&] {
         canvas->Shapes()[1]->text = "and another";
         canvas->Changed(canvas->Shapes()[1]);
@@ -63,10 +73,10 @@ TEST_F(TransactionTest, AStateByChangeMarksEqualsTheFullComparison) {
     canvas->PushUndo();
     EXPECT_TRUE(faults.empty()) << faults.front();
     const std::string end = canvas->ModelKey();
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 7; ++i)
         canvas->Undo();
     EXPECT_EQ(canvas->ModelKey(), start);
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 7; ++i)
         canvas->Redo();
     EXPECT_EQ(canvas->ModelKey(), end);
     EXPECT_EQ(canvas->ModelFault(), "");
