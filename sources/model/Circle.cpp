@@ -73,22 +73,6 @@ bool Circle::IntersectBorder(const Segment& seg, wxPoint* pt) const {
     return true;
 }
 
-void Circle::FillBody(wxGraphicsContext* gc, const DrawContext& ctx) const {
-    wxGraphicsPath path = gc->CreatePath();
-    AddOutline(path);
-    // Under the outline's pen, as the toolkit fills an ellipse it also outlines.
-    gc->SetPen(OutlinePen(gc, ctx));
-    gc->SetBrush(FillBrush(gc, ctx));
-    gc->FillPath(path);
-}
-
-void Circle::StrokeBody(wxGraphicsContext* gc, const DrawContext& ctx) const {
-    wxGraphicsPath path = gc->CreatePath();
-    AddOutline(path);
-    gc->SetPen(OutlinePen(gc, ctx));
-    gc->StrokePath(path);
-}
-
 bool Circle::FillLookOf(const DrawContext& ctx, FillLook& look, wxRect& area) const {
     if (ctx.solidFill || GradientInvisible(ctx))
         return false;

@@ -15,8 +15,6 @@ public:
     int GetRadius() const override;
     bool IntersectBorder(const Segment& seg, wxPoint* pt) const override;
     void Draw(wxDC& dc, wxGraphicsContext* gc, const DrawContext& ctx) override;
-    void FillBody(wxGraphicsContext* gc, const DrawContext& ctx) const override;
-    void StrokeBody(wxGraphicsContext* gc, const DrawContext& ctx) const override;
     bool FillLookOf(const DrawContext& ctx, FillLook& look, wxRect& area) const override;
     bool AddOutline(wxGraphicsPath& path) const override;
     void Print(wxDC& dc) override;

@@ -145,14 +145,6 @@ void Hex::FillBody(wxGraphicsContext* gc, const DrawContext& ctx) const {
     gc->FillPath(path, wxODDEVEN_RULE);
 }
 
-void Hex::StrokeBody(wxGraphicsContext* gc, const DrawContext& ctx) const {
-    wxGraphicsPath path = gc->CreatePath();
-    if (!AddOutline(path))
-        return;
-    gc->SetPen(OutlinePen(gc, ctx));
-    gc->StrokePath(path);
-}
-
 bool Hex::FillLookOf(const DrawContext& ctx, FillLook& look, wxRect& area) const {
     if (!HasAllVertices() || ctx.solidFill || GradientInvisible(ctx))
         return false;

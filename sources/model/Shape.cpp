@@ -631,7 +631,7 @@ void Shape::FillBody(wxGraphicsContext* gc, const DrawContext& ctx) const {
     wxGraphicsPath path = gc->CreatePath();
     if (!AddOutline(path))
         return;
-    // Under the outline's pen, as the toolkit fills a rectangle it also outlines.
+    // Under the outline's pen, as the toolkit fills a body it also outlines.
     gc->SetPen(OutlinePen(gc, ctx));
     gc->SetBrush(FillBrush(gc, ctx));
     gc->FillPath(path);

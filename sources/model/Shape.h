@@ -167,9 +167,9 @@ public:
     // fill from the context's kept fills when it keeps them.
     void DrawBody(wxGraphicsContext* gc, const DrawContext& ctx);
     // The body's fill alone, under the pen it is filled with (which decides where the toolkit
-    // puts the fill's edges), and its outline alone, drawn over the fill.
+    // puts the fill's edges), and its outline alone, drawn over the fill; both along AddOutline.
     virtual void FillBody(wxGraphicsContext* gc, const DrawContext& ctx) const;
-    virtual void StrokeBody(wxGraphicsContext* gc, const DrawContext& ctx) const;
+    void StrokeBody(wxGraphicsContext* gc, const DrawContext& ctx) const;
     // The look of the body's gradient fill and the area it covers (logical); false when the fill
     // is not worth keeping (plain fills, kinds drawn otherwise).
     virtual bool FillLookOf(const DrawContext& ctx, FillLook& look, wxRect& area) const;
