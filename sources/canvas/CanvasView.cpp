@@ -297,7 +297,10 @@ wxRect VisibleLogical(wxDC& dc) {
 namespace {
 
 // Far out, runs of plain shapes of the same colours, one after the other in drawing order, are
-// filled as one outline and stroked with one pen, and their text bars filled as one path.
+// filled as one outline and stroked with one pen, and their text bars filled as one path. A run
+// is cut every few dozen shapes: the toolkit's work on one outline grows faster than its corners
+// (sorting every edge, buffers taken fresh from the system at each paint), and a paint of 50,000
+// shapes took three times as long as in runs of 64.
 class FarBatch {
 public:
     FarBatch(wxGraphicsContext* gc, const DrawContext& ctx)
@@ -309,7 +312,7 @@ public:
         wxColour f, p;
         if (!s->FarLook(ctx, f, p))
             return false;
-        if (batched > 0 && (f != fill || p != pen))
+        if (batched > 0 && (f != fill || p != pen || batched >= kMostBatched))
             Flush();
         if (!s->AddOutline(outlines))
             return false;
@@ -357,6 +360,7 @@ public:
     }
 
 private:
+    static constexpr size_t kMostBatched = 64;
     wxGraphicsContext* gc;
     const DrawContext& ctx;
     wxGraphicsPath outlines, bars;
