@@ -135,14 +135,12 @@ bool Hex::AddOutline(wxGraphicsPath& path) const {
     return true;
 }
 
-void Hex::FillBody(wxGraphicsContext* gc, const DrawContext& ctx) const {
-    wxGraphicsPath path = gc->CreatePath();
-    if (!AddOutline(path))
-        return;
+void Hex::FillAlong(wxGraphicsContext* gc, const DrawContext& ctx, const wxGraphicsPath& outline,
+                    const wxGraphicsPen&) const {
     // With no pen: the fill's edges lie where the corners are.
     gc->SetPen(wxNullGraphicsPen);
     gc->SetBrush(FillBrush(gc, ctx));
-    gc->FillPath(path, wxODDEVEN_RULE);
+    gc->FillPath(outline, wxODDEVEN_RULE);
 }
 
 bool Hex::FillLookOf(const DrawContext& ctx, FillLook& look, wxRect& area) const {

@@ -24,7 +24,8 @@ public:
     void ComputeTextRect(double zoom) override;
     bool IntersectBorder(const Segment& seg, wxPoint* pt) const override;
     void Draw(wxDC& dc, wxGraphicsContext* gc, const DrawContext& ctx) override;
-    void FillBody(wxGraphicsContext* gc, const DrawContext& ctx) const override;
+    void FillAlong(wxGraphicsContext* gc, const DrawContext& ctx, const wxGraphicsPath& outline,
+                   const wxGraphicsPen& pen) const override;
     bool FillLookOf(const DrawContext& ctx, FillLook& look, wxRect& area) const override;
     bool AddOutline(wxGraphicsPath& path) const override;
     void Print(wxDC& dc) override;

@@ -622,27 +622,28 @@ wxGraphicsPen Shape::OutlinePen(wxGraphicsContext* gc, const DrawContext& ctx) c
 }
 
 void Shape::DrawBody(wxGraphicsContext* gc, const DrawContext& ctx) {
+    wxGraphicsPath outline = gc->CreatePath();
+    if (!AddOutline(outline))
+        return;
+    const wxGraphicsPen pen = OutlinePen(gc, ctx);
     if (!ctx.fills || !ctx.fills->Fill(gc, *this, ctx))
-        FillBody(gc, ctx);
-    StrokeBody(gc, ctx);
+        FillAlong(gc, ctx, outline, pen);
+    gc->SetPen(pen);
+    gc->StrokePath(outline);
 }
 
 void Shape::FillBody(wxGraphicsContext* gc, const DrawContext& ctx) const {
-    wxGraphicsPath path = gc->CreatePath();
-    if (!AddOutline(path))
-        return;
-    // Under the outline's pen, as the toolkit fills a body it also outlines.
-    gc->SetPen(OutlinePen(gc, ctx));
-    gc->SetBrush(FillBrush(gc, ctx));
-    gc->FillPath(path);
+    wxGraphicsPath outline = gc->CreatePath();
+    if (AddOutline(outline))
+        FillAlong(gc, ctx, outline, OutlinePen(gc, ctx));
 }
 
-void Shape::StrokeBody(wxGraphicsContext* gc, const DrawContext& ctx) const {
-    wxGraphicsPath path = gc->CreatePath();
-    if (!AddOutline(path))
-        return;
-    gc->SetPen(OutlinePen(gc, ctx));
-    gc->StrokePath(path);
+void Shape::FillAlong(wxGraphicsContext* gc, const DrawContext& ctx, const wxGraphicsPath& outline,
+                      const wxGraphicsPen& pen) const {
+    // Under the outline's pen, as the toolkit fills a body it also outlines.
+    gc->SetPen(pen);
+    gc->SetBrush(FillBrush(gc, ctx));
+    gc->FillPath(outline);
 }
 
 FillLook Shape::BodyLook(int kind, int penWidth) const {

@@ -163,13 +163,11 @@ public:
     bool IsOnLinkIcon(const wxPoint& pt, bool iconsShown) const;
     wxSize GetTextSize(const wxString& text, int pointSize) const;
 
-    // Fills and outlines the shape's body (gradient or plain fill, its pen) as Draw does: the
-    // fill from the context's kept fills when it keeps them.
+    // Fills and outlines the shape's body (gradient or plain fill, its pen) along AddOutline, as
+    // Draw does: the fill from the context's kept fills when it keeps them.
     void DrawBody(wxGraphicsContext* gc, const DrawContext& ctx);
-    // The body's fill alone, under the pen it is filled with (which decides where the toolkit
-    // puts the fill's edges), and its outline alone, drawn over the fill; both along AddOutline.
-    virtual void FillBody(wxGraphicsContext* gc, const DrawContext& ctx) const;
-    void StrokeBody(wxGraphicsContext* gc, const DrawContext& ctx) const;
+    // The body's fill alone, as DrawBody fills it.
+    void FillBody(wxGraphicsContext* gc, const DrawContext& ctx) const;
     // The look of the body's gradient fill and the area it covers (logical); false when the fill
     // is not worth keeping (plain fills, kinds drawn otherwise).
     virtual bool FillLookOf(const DrawContext& ctx, FillLook& look, wxRect& area) const;
@@ -209,6 +207,10 @@ protected:
     // The fill's look as far as every kind has it: `kind`, style, the body's size, the colour and
     // the width of the pen it is filled under; a kind adds the rest of its outline after them.
     FillLook BodyLook(int kind, int penWidth) const;
+    // Fills the body along `outline` under the pen that decides where the toolkit puts the
+    // fill's edges: the outline's `pen` (as the toolkit fills a body it also outlines), or none.
+    virtual void FillAlong(wxGraphicsContext* gc, const DrawContext& ctx,
+                           const wxGraphicsPath& outline, const wxGraphicsPen& pen) const;
 
     // How wide a word of the text may be before it is broken between characters: the text box,
     // or for kinds whose box is narrower than the body, the body's width.

@@ -182,7 +182,21 @@ wxArrayString SplitLines(const wxString& text) {
 
 wxString ModelOutline(const std::vector<Shape*>& shapes, const std::vector<Cluster*>& clusters,
                       const wxString& lineEnd) {
+    // Measured first, so that the text is made in one piece rather than copied as it grows.
+    size_t length = 0;
+    for (const Cluster* c : clusters) {
+        if (!c)
+            continue;
+        length += 1 + c->text.length() + lineEnd.length();
+        for (const Shape* m : c->members)
+            if (m)
+                length += 2 + m->text.length() + lineEnd.length();
+    }
+    for (const Shape* s : shapes)
+        if (s)
+            length += 1 + s->text.length() + lineEnd.length();
     wxString out;
+    out.reserve(length);
     for (const Cluster* c : clusters) {
         if (!c)
             continue;
