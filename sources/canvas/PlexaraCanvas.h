@@ -307,9 +307,9 @@ public:
     ScreenPaint* screenPaint = nullptr;
     std::unique_ptr<ScreenPaint, PaintCacheDeleter> screenPaintCache;
     // The gradient fills every drawing in the window's look (ViewContext) copies at 100 % and
-    // closer; never a picture, a drawing or a page.
-    std::unique_ptr<FillCache, PaintCacheDeleter> fillCache;
-    bool keepFills = true;  // off, every fill is drawn in place
+    // closer; never a picture, a drawing or a page. Off, every fill is drawn in place.
+    void KeepFills(bool keep) { keepFills = keep; }
+    const FillCache* KeptFills() const { return fillCache.get(); }
     wxSize sizeSeen;  // the client size the last size event found
     // ---- end of painting from what earlier paints kept ----
 
@@ -530,6 +530,9 @@ public:
     void ShowMatch(Shape* s);
 
 private:
+    // The kept gradient fills (KeepFills).
+    std::unique_ptr<FillCache, PaintCacheDeleter> fillCache;
+    bool keepFills = true;
     Model model;
     std::unique_ptr<PaintIndex, PaintCacheDeleter> paintIndex;
 

@@ -190,11 +190,11 @@ TEST_F(PaintCacheTest, KeptFillsPaintWhatFillingAfreshPaints) {
                              .ToStdString());
             canvas->SetZoom(zoom);
             canvas->Scroll(scroll.x, scroll.y);
-            canvas->keepFills = false;
+            canvas->KeepFills(false);
             const wxImage afresh = Paint(true);
-            canvas->keepFills = true;
+            canvas->KeepFills(true);
             const wxImage drawn = Paint(true);
-            const FillCache& fills = *canvas->fillCache;
+            const FillCache& fills = *canvas->KeptFills();
             const unsigned long drawnBefore = fills.drawn, copiedBefore = fills.copied;
             const wxImage copied = Paint(true);
             EXPECT_EQ(fills.drawn, drawnBefore) << "every look was kept";
