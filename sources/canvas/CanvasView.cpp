@@ -303,8 +303,9 @@ namespace {
 // shapes took three times as long as in runs of 64.
 class FarBatch {
 public:
-    FarBatch(wxGraphicsContext* gc, const DrawContext& ctx)
-        : gc(gc), ctx(ctx), outlines(gc->CreatePath()), bars(gc->CreatePath()) {}
+    // Shapes a few pixels wide are copied by `stamps` (if given) instead.
+    FarBatch(wxGraphicsContext* gc, const DrawContext& ctx, FarStamps* stamps)
+        : gc(gc), ctx(ctx), stamps(stamps), outlines(gc->CreatePath()), bars(gc->CreatePath()) {}
     ~FarBatch() { Flush(); }
 
     // Takes `s` into the batch, or answers false when it must be drawn on its own.
@@ -312,6 +313,12 @@ public:
         wxColour f, p;
         if (!s->FarLook(ctx, f, p))
             return false;
+        if (stamps) {
+            if (batched > 0 && stamps->Fits(*s))
+                Flush();  // what the batch holds lies below
+            if (batched == 0 && stamps->Draw(*s, ctx, f, p))
+                return true;
+        }
         if (batched > 0 && (f != fill || p != pen || batched >= kMostBatched))
             Flush();
         if (!s->AddOutline(outlines))
@@ -330,6 +337,8 @@ public:
 
     // Draws what was taken; the next object is drawn over it.
     void Flush() {
+        if (stamps)
+            stamps->End();
         if (batched == 0)
             return;
         if (!(fill == brushColour && !brush.IsNull())) {
@@ -363,6 +372,7 @@ private:
     static constexpr size_t kMostBatched = 64;
     wxGraphicsContext* gc;
     const DrawContext& ctx;
+    FarStamps* stamps;
     wxGraphicsPath outlines, bars;
     wxColour fill, pen, brushColour, penColour;
     wxGraphicsBrush brush, grey;
@@ -381,8 +391,11 @@ void PlexaraCanvas::DrawIndexed(wxDC& dc, const PaintIndex& index, size_t from, 
         return;
     const DrawContext ctx = ViewContext();
     std::unique_ptr<FarBatch> batch;
-    if (screenPaint && paintSimplified)
-        batch = std::make_unique<FarBatch>(gc.get(), ctx);
+    if (screenPaint && paintSimplified) {
+        FarStamps* stamps = &screenPaint->stamps;
+        batch =
+            std::make_unique<FarBatch>(gc.get(), ctx, stamps->Begin(gc.get()) ? stamps : nullptr);
+    }
     const std::vector<PaintIndex::Entry>& entries = index.Entries();
     to = std::min(to, entries.size());
     for (size_t i = from; i < to; ++i) {

@@ -11,9 +11,12 @@
 #include <wx/graphics.h>
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -84,7 +87,7 @@ void AddLook(Hash& h, const Shape* s, Kind kind, const DrawContext& ctx) {
 
 // What an object holds that only an edit changes.
 void AddContent(Hash& h, const Shape* s, Kind kind) {
-    h.Add(std::hash<std::wstring>()(s->text.ToStdWstring()));
+    h.Add(std::hash<std::wstring_view>()(std::wstring_view(s->text.wc_str(), s->text.length())));
     h.Add(s->fillColor);
     h.Add(s->textColor);
     h.Add(s->penColor);
@@ -250,18 +253,23 @@ void PaintIndex::Update(PlexaraCanvas& canvas, wxDC& dc, std::vector<wxRect>& ch
     order.clear();
     rebuild = false;  // the visit stops at nothing now
     visitAll([&](Shape* s) { order.push_back(s); });
+    // Another scale alone leaves what each object holds as it was.
+    bool same = !edited && entries.size() == order.size();
     entries.resize(order.size());
     for (size_t k = 0; k < order.size(); ++k) {
         Entry& e = entries[k];
+        same = same && e.shape == order[k] && e.type == &typeid(*order[k]);
         e.shape = order[k];
         e.kind = KindOf(e.shape);
         e.type = &typeid(*e.shape);
         e.rect = wxRect(0, 0, -1, -1);  // so that the look is taken whatever it is
         e.look = ~std::uint64_t(0);
         TakeLook(e, e.shape, ctx);
-        Hash content;
-        AddContent(content, e.shape, static_cast<Kind>(e.kind));
-        e.content = content.h;
+        if (!same) {
+            Hash content;
+            AddContent(content, e.shape, static_cast<Kind>(e.kind));
+            e.content = content.h;
+        }
         e.bounds = e.shape->GetDrawBounds(dc, ctx);
     }
 }
@@ -618,4 +626,365 @@ bool FillCache::Fill(wxGraphicsContext* gc, const Shape& shape, const DrawContex
     cairo_fill(cr);
     cairo_restore(cr);
     return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Far-out shapes copied from sheets of their look
+
+namespace {
+
+// Cells per pixel, along each axis: where in its first pixel a copied shape may start.
+constexpr int kPhases = 16;
+// The largest cell copied: larger shapes are few in a window and drawn by the toolkit.
+constexpr int kMostCell = 32;
+
+// Premultiplied `source` over the premultiplied pixel `d`, as the toolkit composes them.
+inline void Over(std::uint32_t& d, std::uint32_t source) {
+    const std::uint32_t a = source >> 24;
+    if (a == 0)
+        return;
+    if (a == 255) {
+        d = source;
+        return;
+    }
+    const std::uint32_t keep = 255 - a;
+    std::uint32_t rb = (d & 0x00ff00ffu) * keep + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    std::uint32_t ag = ((d >> 8) & 0x00ff00ffu) * keep + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00ff00ffu)) & 0xff00ff00u;
+    d = source + rb + ag;
+}
+
+// Splits a device coordinate into its pixel and the sixteenth of a pixel it starts at.
+inline void Place(double device, int& pixel, int& phase) {
+    const long long q = std::llround(device * kPhases);
+    const long long p = (q >= 0 ? q : q - (kPhases - 1)) / kPhases;
+    pixel = static_cast<int>(std::clamp<long long>(p, -(1 << 28), 1 << 28));
+    phase = static_cast<int>(q - p * kPhases);
+}
+
+}  // namespace
+
+struct FarStamps::Sheet {
+    _cairo_surface* surface = nullptr;
+    cairo_t* cr = nullptr;
+    std::unique_ptr<wxGraphicsContext> gc;
+    wxGraphicsPath outline;
+    wxGraphicsBrush brush;
+    wxGraphicsPen pen;
+    wxRect area;  // of the shape the outline is taken from; every shape of the look has it
+    wxSize cell;
+    std::bitset<kPhases * kPhases> ready;
+    // The part of each cell the look drew into, from the cell's top left.
+    std::array<wxRect, kPhases * kPhases> drawnPart;
+    ~Sheet() {
+        outline = wxGraphicsPath();
+        brush = wxGraphicsBrush();
+        pen = wxGraphicsPen();
+        gc.reset();
+        if (cr)
+            cairo_destroy(cr);
+        if (surface)
+            cairo_surface_destroy(surface);
+    }
+};
+
+FarStamps::FarStamps() = default;
+FarStamps::~FarStamps() {
+    Clear();
+}
+
+std::size_t FarStamps::KeyHash::operator()(const Key& k) const {
+    Hash h;
+    for (int v : k.look.values)
+        h.Add(static_cast<std::uint32_t>(v));
+    h.Add(k.offset);
+    h.Add(k.antialias);
+    return static_cast<std::size_t>(h.h);
+}
+
+void FarStamps::Clear() {
+    last = nullptr;
+    sheets.clear();
+    bytes = 0;
+}
+
+bool FarStamps::Begin(wxGraphicsContext* context) {
+    gc = nullptr;
+    writing = false;
+    wxGraphicsRenderer* cairoRenderer = wxGraphicsRenderer::GetCairoRenderer();
+    if (!context || !cairoRenderer || context->GetRenderer() != cairoRenderer ||
+        context->GetCompositionMode() != wxCOMPOSITION_OVER)
+        return false;
+    cairo_t* cr = static_cast<cairo_t*>(context->GetNativeContext());
+    if (!cr)
+        return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0)
+        return false;
+    cairo_surface_t* surface = cairo_get_group_target(cr);
+    if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+        return false;
+    const cairo_format_t format = cairo_image_surface_get_format(surface);
+    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24)
+        return false;
+    double sx = 1, sy = 1, ox = 0, oy = 0;
+    cairo_surface_get_device_scale(surface, &sx, &sy);
+    cairo_surface_get_device_offset(surface, &ox, &oy);
+    if (sx != 1 || sy != 1 || ox != std::floor(ox) || oy != std::floor(oy))
+        return false;
+    const wxRect bounds(0, 0, cairo_image_surface_get_width(surface),
+                        cairo_image_surface_get_height(surface));
+
+    // The clip, in the picture's pixels: whole rectangles only.
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+    cairo_restore(cr);
+    bool whole = list->status == CAIRO_STATUS_SUCCESS;
+    clip.clear();
+    for (int i = 0; whole && i < list->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = list->rectangles[i];
+        whole = r.x == std::floor(r.x) && r.y == std::floor(r.y) &&
+                r.width == std::floor(r.width) && r.height == std::floor(r.height);
+        wxRect pixels(static_cast<int>(r.x + ox), static_cast<int>(r.y + oy),
+                      static_cast<int>(r.width), static_cast<int>(r.height));
+        pixels.Intersect(bounds);
+        if (whole && !pixels.IsEmpty())
+            clip.push_back(pixels);
+    }
+    cairo_rectangle_list_destroy(list);
+    if (!whole)
+        return false;
+
+    if (m.xx != scaleX || m.yy != scaleY) {
+        Clear();
+        scaleX = m.xx;
+        scaleY = m.yy;
+    }
+    matrix[0] = m.xx;
+    matrix[1] = m.x0;
+    matrix[2] = m.yy;
+    matrix[3] = m.y0;
+    surfaceOffset = wxPoint(static_cast<int>(ox), static_cast<int>(oy));
+    target = surface;
+    stride = cairo_image_surface_get_stride(surface);
+    gc = context;
+    return true;
+}
+
+int FarStamps::Margin() const {
+    // Room around the outline for its pen, the toolkit's half-pixel pen offset and soft edges.
+    return 2 + static_cast<int>(std::ceil(std::max(scaleX, scaleY)));
+}
+
+wxSize FarStamps::CellFor(const wxRect& area) const {
+    const int margin = Margin();
+    const wxSize cell(static_cast<int>(std::ceil(scaleX * area.width)) + 1 + 2 * margin,
+                      static_cast<int>(std::ceil(scaleY * area.height)) + 1 + 2 * margin);
+    if (cell.x > kMostCell || cell.y > kMostCell)
+        return wxSize();
+    return cell;
+}
+
+bool FarStamps::Fits(const Shape& shape) const {
+    FillLook look;
+    wxRect area;
+    return gc && shape.OutlineLook(look, area) && CellFor(area) != wxSize();
+}
+
+FarStamps::Sheet* FarStamps::SheetFor(const Shape& shape, const wxColour& fill, const wxColour& pen,
+                                      wxRect& area) {
+    Key key;
+    if (!shape.OutlineLook(key.look, area))
+        return nullptr;
+    key.look.values[4] = static_cast<int>(fill.GetRGB());
+    key.look.values[5] = static_cast<int>(pen.GetRGB());
+    key.offset = gc->OffsetEnabled();
+    key.antialias = gc->GetAntialiasMode() != wxANTIALIAS_NONE;
+    // Shapes drawn one after the other mostly share their look.
+    if (last && key == lastKey)
+        return last;
+    const wxSize cell = CellFor(area);
+    if (cell == wxSize())
+        return nullptr;
+    auto found = sheets.find(key);
+    if (found == sheets.end()) {
+        std::unique_ptr<Sheet> sheet = NewSheet(shape, fill, pen, area, cell, key);
+        if (!sheet)
+            return nullptr;
+        found = sheets.emplace(key, std::move(sheet)).first;
+    }
+    last = found->second.get();
+    lastKey = key;
+    return last;
+}
+
+std::unique_ptr<FarStamps::Sheet> FarStamps::NewSheet(const Shape& shape, const wxColour& fill,
+                                                      const wxColour& pen, const wxRect& area,
+                                                      const wxSize& cell, const Key& key) {
+    constexpr std::size_t kMostBytes = 32u << 20;
+    const std::size_t size = static_cast<std::size_t>(cell.x) * cell.y * kPhases * kPhases * 4;
+    if (bytes + size > kMostBytes)
+        Clear();
+    auto sheet = std::make_unique<Sheet>();
+    sheet->surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cell.x * kPhases, cell.y * kPhases);
+    if (cairo_surface_status(sheet->surface) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    sheet->cr = cairo_create(sheet->surface);
+    sheet->gc.reset(
+        wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(sheet->cr));
+    if (!sheet->gc)
+        return nullptr;
+    sheet->gc->SetAntialiasMode(key.antialias ? wxANTIALIAS_DEFAULT : wxANTIALIAS_NONE);
+    sheet->gc->EnableOffset(key.offset);
+    sheet->outline = sheet->gc->CreatePath();
+    if (!shape.AddOutline(sheet->outline))
+        return nullptr;
+    sheet->brush = sheet->gc->CreateBrush(wxBrush(fill, wxBRUSHSTYLE_SOLID));
+    sheet->pen = sheet->gc->CreatePen(wxPen(pen, 1, wxPENSTYLE_SOLID));
+    sheet->area = area;
+    sheet->cell = cell;
+    bytes += size;
+    return sheet;
+}
+
+void FarStamps::DrawCell(Sheet& sheet, int phaseX, int phaseY) {
+    // The look's outline moved so that its area starts that far into the cell's first pixel
+    // past the margin, filled and outlined as a batch of far shapes is.
+    cairo_t* cr = sheet.cr;
+    const int cellLeft = phaseX * sheet.cell.x, cellTop = phaseY * sheet.cell.y;
+    const int margin = Margin();
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_reset_clip(cr);
+    cairo_rectangle(cr, cellLeft, cellTop, sheet.cell.x, sheet.cell.y);
+    cairo_clip(cr);
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, scaleX, 0, 0, scaleY,
+                      cellLeft + margin + double(phaseX) / kPhases - scaleX * sheet.area.x,
+                      cellTop + margin + double(phaseY) / kPhases - scaleY * sheet.area.y);
+    cairo_set_matrix(cr, &m);
+    sheet.gc->SetPen(wxNullGraphicsPen);
+    sheet.gc->SetBrush(sheet.brush);
+    sheet.gc->FillPath(sheet.outline, wxWINDING_RULE);
+    sheet.gc->SetPen(sheet.pen);
+    sheet.gc->StrokePath(sheet.outline);
+    sheet.gc->SetPen(wxNullGraphicsPen);
+    sheet.gc->SetBrush(wxNullGraphicsBrush);
+    cairo_restore(cr);
+    cairo_surface_flush(sheet.surface);
+
+    // Only what was drawn into is copied.
+    const unsigned char* data = cairo_image_surface_get_data(sheet.surface);
+    const int rowBytes = cairo_image_surface_get_stride(sheet.surface);
+    int left = sheet.cell.x, top = sheet.cell.y, right = -1, bottom = -1;
+    for (int y = 0; y < sheet.cell.y; ++y) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(data + (cellTop + y) * rowBytes) + cellLeft;
+        for (int x = 0; x < sheet.cell.x; ++x)
+            if (row[x] >> 24) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    }
+    sheet.drawnPart[static_cast<std::size_t>(phaseY * kPhases + phaseX)] =
+        right < 0 ? wxRect() : wxRect(left, top, right - left + 1, bottom - top + 1);
+    sheet.ready.set(static_cast<std::size_t>(phaseY * kPhases + phaseX));
+    ++drawn;
+}
+
+bool FarStamps::Draw(const Shape& shape, const DrawContext& ctx, const wxColour& fill,
+                     const wxColour& pen) {
+    if (!gc)
+        return false;
+    wxRect area;
+    Sheet* sheet = SheetFor(shape, fill, pen, area);
+    if (!sheet)
+        return false;
+    int pixelX, pixelY, phaseX, phaseY;
+    Place(matrix[0] * area.x + matrix[1], pixelX, phaseX);
+    Place(matrix[2] * area.y + matrix[3], pixelY, phaseY);
+    if (!sheet->ready[static_cast<std::size_t>(phaseY * kPhases + phaseX)])
+        DrawCell(*sheet, phaseX, phaseY);
+
+    if (!writing) {
+        cairo_surface_flush(target);
+        pixels = cairo_image_surface_get_data(target);
+        writing = true;
+    }
+    const int margin = Margin();
+    Copy(*sheet, phaseX, phaseY, wxPoint(pixelX - margin, pixelY - margin) + surfaceOffset);
+    if (!shape.text.empty()) {
+        shape.TextBars(ctx, bars);
+        for (const wxRect2DDouble& b : bars) {
+            const double left = matrix[0] * b.m_x + matrix[1], top = matrix[2] * b.m_y + matrix[3];
+            WriteBar(left, top, left + matrix[0] * b.m_width, top + matrix[2] * b.m_height);
+        }
+    }
+    ++copied;
+    return true;
+}
+
+void FarStamps::Copy(const Sheet& sheet, int cellX, int cellY, const wxPoint& at) {
+    const wxRect& part = sheet.drawnPart[static_cast<std::size_t>(cellY * kPhases + cellX)];
+    if (part.IsEmpty())
+        return;
+    const unsigned char* source = cairo_image_surface_get_data(sheet.surface);
+    const int sourceStride = cairo_image_surface_get_stride(sheet.surface);
+    const wxRect drawnAt(at + part.GetPosition(), part.GetSize());
+    for (const wxRect& c : clip) {
+        wxRect r = drawnAt;
+        r.Intersect(c);
+        if (r.IsEmpty())
+            continue;
+        for (int y = r.y; y < r.GetBottom() + 1; ++y) {
+            const auto* s = reinterpret_cast<const std::uint32_t*>(
+                                source + (cellY * sheet.cell.y + y - at.y) * sourceStride) +
+                            cellX * sheet.cell.x + (r.x - at.x);
+            auto* d = reinterpret_cast<std::uint32_t*>(pixels + y * stride) + r.x;
+            for (int x = 0; x < r.width; ++x)
+                Over(d[x], s[x]);
+        }
+    }
+}
+
+void FarStamps::WriteBar(double left, double top, double right, double bottom) {
+    // The grey of the text bars, over each pixel as much as the bar covers of it.
+    left += surfaceOffset.x;
+    right += surfaceOffset.x;
+    top += surfaceOffset.y;
+    bottom += surfaceOffset.y;
+    if (!(right > left && bottom > top))
+        return;
+    const wxRect bar(static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
+                     static_cast<int>(std::ceil(right) - std::floor(left)),
+                     static_cast<int>(std::ceil(bottom) - std::floor(top)));
+    for (const wxRect& c : clip) {
+        wxRect r = bar;
+        r.Intersect(c);
+        if (r.IsEmpty())
+            continue;
+        for (int y = r.y; y < r.GetBottom() + 1; ++y) {
+            const double covY = (std::min<double>(y + 1, bottom) - std::max<double>(y, top)) * 255;
+            auto* d = reinterpret_cast<std::uint32_t*>(pixels + y * stride);
+            for (int x = r.x; x < r.GetRight() + 1; ++x) {
+                const double covX = std::min<double>(x + 1, right) - std::max<double>(x, left);
+                const auto a = static_cast<std::uint32_t>(covX * covY + 0.5);
+                const std::uint32_t g = (150 * a + 127) / 255;
+                Over(d[x], a << 24 | g << 16 | g << 8 | g);
+            }
+        }
+    }
+}
+
+void FarStamps::End() {
+    if (!writing)
+        return;
+    cairo_surface_mark_dirty(target);
+    writing = false;
 }

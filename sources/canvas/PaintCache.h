@@ -8,6 +8,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/gdicmn.h>
+#include <wx/geometry.h>
 
 #include <cstdint>
 #include <functional>
@@ -180,6 +181,76 @@ private:
     double scale = 0;  // the scale the pictures are drawn at
 };
 
+// Far out, the window's plain shapes a few pixels wide (a fill, a 1-wide pen, text bars). Each
+// look (outline, fill and pen) is drawn once for every sixteenth of a pixel a shape may start
+// at, into a sheet of 16 x 16 cells, and copied into the window's picture pixel by pixel; the
+// text bars are written with their edges' coverage. A shape lands within a thirty-second of a
+// pixel of where its own drawing puts it, and costs a copy of a few dozen pixels instead of an
+// outline the toolkit must build and fill.
+class FarStamps {
+public:
+    FarStamps();
+    FarStamps(const FarStamps&) = delete;
+    FarStamps& operator=(const FarStamps&) = delete;
+    ~FarStamps();
+
+    // Readies copying onto what `gc` draws on; false when it cannot take copies (not a picture
+    // in memory, a turned or skewed drawing, a clip of other than rectangles).
+    bool Begin(wxGraphicsContext* gc);
+    // Whether `shape` is small enough to be copied at this scale.
+    bool Fits(const Shape& shape) const;
+    // Copies `shape`, whose far look has `fill` and `pen`, with its text bars; false (nothing
+    // drawn) when it does not fit.
+    bool Draw(const Shape& shape, const DrawContext& ctx, const wxColour& fill,
+              const wxColour& pen);
+    // Hands the picture back to the toolkit's drawing, which may draw over what was copied.
+    void End();
+    void Clear();
+    // How many cells were drawn, and how many shapes copied.
+    unsigned long drawn = 0, copied = 0;
+
+private:
+    struct Sheet;
+    struct Key {
+        FillLook look;  // the outline, with the fill and pen colours
+        bool offset = false;
+        bool antialias = true;
+        bool operator==(const Key& o) const {
+            return look == o.look && offset == o.offset && antialias == o.antialias;
+        }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+    // Pixels around an outline in its cell.
+    int Margin() const;
+    // The cell size for an area of `area` (logical), with its margin; empty when too large.
+    wxSize CellFor(const wxRect& area) const;
+    // The sheet of `shape`'s look; `area` receives the area its outline covers.
+    Sheet* SheetFor(const Shape& shape, const wxColour& fill, const wxColour& pen, wxRect& area);
+    std::unique_ptr<Sheet> NewSheet(const Shape& shape, const wxColour& fill, const wxColour& pen,
+                                    const wxRect& area, const wxSize& cell, const Key& key);
+    void DrawCell(Sheet& sheet, int phaseX, int phaseY);
+    void Copy(const Sheet& sheet, int cellX, int cellY, const wxPoint& at);
+    void WriteBar(double left, double top, double right, double bottom);
+    std::unordered_map<Key, std::unique_ptr<Sheet>, KeyHash> sheets;
+    Sheet* last = nullptr;  // the sheet found last, for `lastKey`
+    Key lastKey;
+    std::size_t bytes = 0;
+    double scaleX = 0, scaleY = 0;  // what the sheets are drawn at
+
+    // The picture being drawn on.
+    wxGraphicsContext* gc = nullptr;
+    _cairo_surface* target = nullptr;
+    unsigned char* pixels = nullptr;
+    int stride = 0;
+    double matrix[4] = {1, 0, 1, 0};  // device = logical * scale + move: xx, x0, yy, y0
+    wxPoint surfaceOffset;            // a device pixel's place in the picture
+    std::vector<wxRect> clip;         // in the picture's pixels
+    bool writing = false;
+    std::vector<wxRect2DDouble> bars;
+};
+
 // What only the window's own paints keep and use, never printing or exporting.
 class ScreenPaint {
 public:
@@ -191,4 +262,5 @@ public:
     // Made when a drag starts, let go when it ends.
     std::unique_ptr<DragPicture> drag;
     ShownFrame shown;
+    FarStamps stamps;
 };

@@ -73,10 +73,8 @@ bool Circle::IntersectBorder(const Segment& seg, wxPoint* pt) const {
     return true;
 }
 
-bool Circle::FillLookOf(const DrawContext& ctx, FillLook& look, wxRect& area) const {
-    if (ctx.solidFill || GradientInvisible(ctx))
-        return false;
-    look = BodyLook(3, ctx.IsSelected(this) ? 2 : 1);
+bool Circle::OutlineLook(FillLook& look, wxRect& area) const {
+    look = SizeLook(3);
     area = rect;
     return true;
 }

@@ -15,7 +15,7 @@ public:
     int GetRadius() const override;
     bool IntersectBorder(const Segment& seg, wxPoint* pt) const override;
     void Draw(wxDC& dc, wxGraphicsContext* gc, const DrawContext& ctx) override;
-    bool FillLookOf(const DrawContext& ctx, FillLook& look, wxRect& area) const override;
+    bool OutlineLook(FillLook& look, wxRect& area) const override;
     bool AddOutline(wxGraphicsPath& path) const override;
     void Print(wxDC& dc) override;
 };

@@ -144,15 +144,27 @@ void Hex::FillAlong(wxGraphicsContext* gc, const DrawContext& ctx, const wxGraph
 }
 
 bool Hex::FillLookOf(const DrawContext& ctx, FillLook& look, wxRect& area) const {
-    if (!HasAllVertices() || ctx.solidFill || GradientInvisible(ctx))
+    if (!Shape::FillLookOf(ctx, look, area))
         return false;
-    look = BodyLook(2, 0);
-    area = rect;
+    look.values[5] = 0;  // filled with no pen
+    return true;
+}
+
+bool Hex::OutlineLook(FillLook& look, wxRect& area) const {
+    if (!HasAllVertices())
+        return false;
+    look = SizeLook(2);
+    int left = rect.x, top = rect.y, right = rect.x + rect.width, bottom = rect.y + rect.height;
     for (size_t i = 0; i < 6; ++i) {
-        look.values[6 + 2 * i] = vertices[i].x - rect.x;
-        look.values[7 + 2 * i] = vertices[i].y - rect.y;
-        area.Union(wxRect(vertices[i], wxSize(1, 1)));
+        const wxPoint& v = vertices[i];
+        look.values[6 + 2 * i] = v.x - rect.x;
+        look.values[7 + 2 * i] = v.y - rect.y;
+        left = std::min(left, v.x);
+        top = std::min(top, v.y);
+        right = std::max(right, v.x + 1);
+        bottom = std::max(bottom, v.y + 1);
     }
+    area = wxRect(left, top, right - left, bottom - top);
     return true;
 }
 

@@ -27,6 +27,7 @@ public:
     void FillAlong(wxGraphicsContext* gc, const DrawContext& ctx, const wxGraphicsPath& outline,
                    const wxGraphicsPen& pen) const override;
     bool FillLookOf(const DrawContext& ctx, FillLook& look, wxRect& area) const override;
+    bool OutlineLook(FillLook& look, wxRect& area) const override;
     bool AddOutline(wxGraphicsPath& path) const override;
     void Print(wxDC& dc) override;
     void Move(const wxPoint& delta) override;

@@ -646,23 +646,28 @@ void Shape::FillAlong(wxGraphicsContext* gc, const DrawContext& ctx, const wxGra
     gc->FillPath(outline);
 }
 
-FillLook Shape::BodyLook(int kind, int penWidth) const {
+FillLook Shape::SizeLook(int kind) const {
     FillLook look;
     look.values[0] = kind;
     look.values[1] = style;
     look.values[2] = rect.width;
     look.values[3] = rect.height;
-    look.values[4] = static_cast<int>(fillColor.GetRGB());
-    look.values[5] = penWidth;
     return look;
 }
 
-bool Shape::FillLookOf(const DrawContext& ctx, FillLook& look, wxRect& area) const {
-    if (typeid(*this) != typeid(Shape) || (style != 0 && style != 2) || ctx.solidFill ||
-        GradientInvisible(ctx))
+bool Shape::OutlineLook(FillLook& look, wxRect& area) const {
+    if (typeid(*this) != typeid(Shape) || (style != 0 && style != 2))
         return false;
-    look = BodyLook(1, ctx.IsSelected(this) ? 2 : 1);
+    look = SizeLook(1);
     area = rect;
+    return true;
+}
+
+bool Shape::FillLookOf(const DrawContext& ctx, FillLook& look, wxRect& area) const {
+    if (ctx.solidFill || GradientInvisible(ctx) || !OutlineLook(look, area))
+        return false;
+    look.values[4] = static_cast<int>(fillColor.GetRGB());
+    look.values[5] = ctx.IsSelected(this) ? 2 : 1;  // the pen the fill is placed by
     return true;
 }
 

@@ -171,6 +171,10 @@ public:
     // The look of the body's gradient fill and the area it covers (logical); false when the fill
     // is not worth keeping (plain fills, kinds drawn otherwise).
     virtual bool FillLookOf(const DrawContext& ctx, FillLook& look, wxRect& area) const;
+    // The body's outline as a look, wherever it lies: its kind, style and size (values 0 to 3)
+    // and a kind's own corners (from value 6 on), with the area it covers (logical); values 4
+    // and 5 are left for what it is drawn with. False for kinds with no single outline.
+    virtual bool OutlineLook(FillLook& look, wxRect& area) const;
 
     // ---- The window's own paints (PaintCache.cpp): never printing or exporting ----
     // Adds the outline the body is filled and stroked along to `path` (absolute, logical), for
@@ -204,9 +208,8 @@ protected:
     // The light-to-dark diagonal gradient over the bounding box, or the plain fill colour.
     wxGraphicsBrush FillBrush(wxGraphicsContext* gc, const DrawContext& ctx) const;
     wxGraphicsPen OutlinePen(wxGraphicsContext* gc, const DrawContext& ctx) const;
-    // The fill's look as far as every kind has it: `kind`, style, the body's size, the colour and
-    // the width of the pen it is filled under; a kind adds the rest of its outline after them.
-    FillLook BodyLook(int kind, int penWidth) const;
+    // The outline's look as far as every kind has it: `kind`, style and the body's size.
+    FillLook SizeLook(int kind) const;
     // Fills the body along `outline` under the pen that decides where the toolkit puts the
     // fill's edges: the outline's `pen` (as the toolkit fills a body it also outlines), or none.
     virtual void FillAlong(wxGraphicsContext* gc, const DrawContext& ctx,

@@ -1,7 +1,7 @@
 // What keeps zooming, scrolling and dragging smooth in large models: the shown model takes the
 // keys, a zoom step paints the window once, far out a zoom step shows the last picture scaled
-// at once and the new one at the next paint, and far-out shapes drawn in batches look like each
-// shape drawn alone.
+// at once and the new one at the next paint, and far-out shapes drawn in batches or copied from
+// their look's cells look like each shape drawn alone.
 
 #include "support/CanvasFixture.h"
 #include "support/FrameFixture.h"
@@ -182,8 +182,16 @@ TEST(FrameRatePaint, FarOutBatchesLookLikeEachShapeDrawnAlone) {
         SCOPED_TRACE(zoom);
         c->SetZoom(zoom);
         c->Scroll(0, 0);
+        const unsigned long copiedBefore =
+            c->screenPaintCache ? c->screenPaintCache->stamps.copied : 0;
         const wxImage window = Paint(c, true), direct = Paint(c, false);
         EXPECT_EQ(DifferentPixels(window, direct), 0);
+        // Shapes a few pixels wide are copied from their look's cells, larger ones batched.
+        const unsigned long copied = c->screenPaintCache->stamps.copied - copiedBefore;
+        if (zoom <= 0.1)
+            EXPECT_GT(copied, 300u);
+        else
+            EXPECT_EQ(copied, 0u);
         // Something was drawn: the batches are not empty.
         wxImage white(window.GetSize());
         white.SetRGB(wxRect(window.GetSize()), 255, 255, 255);
