@@ -264,6 +264,8 @@ void PlexaraCanvas::PaintModel(wxDC& dc, bool cull) {
     }
     if (cull && paintPicture)
         paintPicture.reset();  // zoomed in: no need to hold the picture's memory
+    if (cull && !paintSimplified)
+        screenPaint->stamps.Clear();  // nor the far-out shapes' cells
     // A drag step draws the moving objects over a picture of what stays put.
     if (cull && !guides && dragging && mode == ID_SELECTION) {
         if (!screenPaint->drag)
@@ -296,11 +298,12 @@ wxRect VisibleLogical(wxDC& dc) {
 
 namespace {
 
-// Far out, runs of plain shapes of the same colours, one after the other in drawing order, are
-// filled as one outline and stroked with one pen, and their text bars filled as one path. A run
-// is cut every few dozen shapes: the toolkit's work on one outline grows faster than its corners
-// (sorting every edge, buffers taken fresh from the system at each paint), and a paint of 50,000
-// shapes took three times as long as in runs of 64.
+// Far out, plain shapes a few pixels wide are copied from their look's cells (FarStamps) when
+// the window's picture takes copies; runs of larger ones of the same colours, one after the
+// other in drawing order, are filled as one outline and stroked with one pen, and their text
+// bars filled as one path. A run is cut every few dozen shapes: the toolkit's work on one
+// outline grows faster than its corners (sorting every edge, buffers taken fresh from the
+// system at each paint), and a paint of 50,000 shapes took three times as long as in runs of 64.
 class FarBatch {
 public:
     // Shapes a few pixels wide are copied by `stamps` (if given) instead.

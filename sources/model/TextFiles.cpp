@@ -180,34 +180,41 @@ wxArrayString SplitLines(const wxString& text) {
     return lines;
 }
 
+namespace {
+
+// Each line of the outline in order, with its tabs: one for a cluster's title or a free idea,
+// two for a cluster's member.
+template <typename Line>
+void ForEachOutlineLine(const std::vector<Shape*>& shapes, const std::vector<Cluster*>& clusters,
+                        Line&& line) {
+    for (const Cluster* c : clusters) {
+        if (!c)
+            continue;
+        line(1, c->text);
+        for (const Shape* m : c->members)
+            if (m)
+                line(2, m->text);
+    }
+    for (const Shape* s : shapes)
+        if (s && s->ObjName != "ARROW")
+            line(1, s->text);
+}
+
+}  // namespace
+
 wxString ModelOutline(const std::vector<Shape*>& shapes, const std::vector<Cluster*>& clusters,
                       const wxString& lineEnd) {
     // Measured first, so that the text is made in one piece rather than copied as it grows.
     size_t length = 0;
-    for (const Cluster* c : clusters) {
-        if (!c)
-            continue;
-        length += 1 + c->text.length() + lineEnd.length();
-        for (const Shape* m : c->members)
-            if (m)
-                length += 2 + m->text.length() + lineEnd.length();
-    }
-    for (const Shape* s : shapes)
-        if (s)
-            length += 1 + s->text.length() + lineEnd.length();
+    ForEachOutlineLine(shapes, clusters, [&](size_t tabs, const wxString& text) {
+        length += tabs + text.length() + lineEnd.length();
+    });
     wxString out;
     out.reserve(length);
-    for (const Cluster* c : clusters) {
-        if (!c)
-            continue;
-        out << '\t' << c->text << lineEnd;
-        for (const Shape* m : c->members)
-            if (m)
-                out << "\t\t" << m->text << lineEnd;
-    }
-    for (const Shape* s : shapes)
-        if (s && s->ObjName != "ARROW")
-            out << '\t' << s->text << lineEnd;
+    ForEachOutlineLine(shapes, clusters, [&](size_t tabs, const wxString& text) {
+        out.append(tabs, '\t');
+        out << text << lineEnd;
+    });
     return out;
 }
 
