@@ -64,7 +64,7 @@ PlexaraCanvas::EditScope::~EditScope() {
         return;
     }
     // After an edit that marked what it changed, the marks go on from the state frozen here
-    // (a run of arrow-key moves); an edit that did not is compared whole here.
+    // (a run of arrow-key moves); after any other, the next state is compared whole.
     const ModelSnapshot now = c.Freeze();
     const bool changed = !ModelRecorder::SameState(c.editBefore, now);
     // An adding edit that also changed objects in place: what it returned may still be set up.
@@ -88,11 +88,6 @@ PlexaraCanvas::EditScope::~EditScope() {
         return;
     }
     c.editBefore = ModelSnapshot();
-    // Compared whole just now (unless it added objects its callers may still set up): the
-    // state frozen is the model, and from here the marks tell what changes, so that the next
-    // edit opens without comparing everything again.
-    if (!c.editAdds && !c.changeMarks.Known())
-        c.changeMarks.Start();
     if (changed) {
         c.FinishChange(Finish::Edited);
         c.UpdateScrollArea();
