@@ -313,7 +313,7 @@ public:
 
     // Takes `s` into the batch, or answers false when it must be drawn on its own.
     bool Add(Shape* s) {
-        wxColour f, p;
+        wxUint32 f, p;
         if (!s->FarLook(ctx, f, p))
             return false;
         if (stamps) {
@@ -345,11 +345,11 @@ public:
         if (batched == 0)
             return;
         if (!(fill == brushColour && !brush.IsNull())) {
-            brush = gc->CreateBrush(wxBrush(fill, wxBRUSHSTYLE_SOLID));
+            brush = gc->CreateBrush(wxBrush(wxColour(fill), wxBRUSHSTYLE_SOLID));
             brushColour = fill;
         }
         if (!(pen == penColour && !outlinePen.IsNull())) {
-            outlinePen = gc->CreatePen(wxPen(pen, 1, wxPENSTYLE_SOLID));
+            outlinePen = gc->CreatePen(wxPen(wxColour(pen), 1, wxPENSTYLE_SOLID));
             penColour = pen;
         }
         gc->SetBrush(brush);
@@ -377,7 +377,7 @@ private:
     const DrawContext& ctx;
     FarStamps* stamps;
     wxGraphicsPath outlines, bars;
-    wxColour fill, pen, brushColour, penColour;
+    wxUint32 fill = 0, pen = 0, brushColour = 0, penColour = 0;  // wxColour::GetRGB
     wxGraphicsBrush brush, grey;
     wxGraphicsPen outlinePen;
     std::vector<wxRect2DDouble> scratch;

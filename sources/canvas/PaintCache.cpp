@@ -259,9 +259,11 @@ void PaintIndex::Update(PlexaraCanvas& canvas, wxDC& dc, std::vector<wxRect>& ch
     for (size_t k = 0; k < order.size(); ++k) {
         Entry& e = entries[k];
         same = same && e.shape == order[k] && e.type == &typeid(*order[k]);
-        e.shape = order[k];
-        e.kind = KindOf(e.shape);
-        e.type = &typeid(*e.shape);
+        if (!same) {
+            e.shape = order[k];
+            e.kind = KindOf(e.shape);
+            e.type = &typeid(*e.shape);
+        }
         e.rect = wxRect(0, 0, -1, -1);  // so that the look is taken whatever it is
         e.look = ~std::uint64_t(0);
         TakeLook(e, e.shape, ctx);
@@ -794,13 +796,13 @@ bool FarStamps::Fits(const Shape& shape) const {
     return gc && shape.OutlineLook(look, area) && CellFor(area) != wxSize();
 }
 
-FarStamps::Sheet* FarStamps::SheetFor(const Shape& shape, const wxColour& fill, const wxColour& pen,
+FarStamps::Sheet* FarStamps::SheetFor(const Shape& shape, wxUint32 fill, wxUint32 pen,
                                       wxRect& area) {
     Key key;
     if (!shape.OutlineLook(key.look, area))
         return nullptr;
-    key.look.values[4] = static_cast<int>(fill.GetRGB());
-    key.look.values[5] = static_cast<int>(pen.GetRGB());
+    key.look.values[4] = static_cast<int>(fill);
+    key.look.values[5] = static_cast<int>(pen);
     key.offset = gc->OffsetEnabled();
     key.antialias = gc->GetAntialiasMode() != wxANTIALIAS_NONE;
     // Shapes drawn one after the other mostly share their look.
@@ -821,8 +823,8 @@ FarStamps::Sheet* FarStamps::SheetFor(const Shape& shape, const wxColour& fill, 
     return last;
 }
 
-std::unique_ptr<FarStamps::Sheet> FarStamps::NewSheet(const Shape& shape, const wxColour& fill,
-                                                      const wxColour& pen, const wxRect& area,
+std::unique_ptr<FarStamps::Sheet> FarStamps::NewSheet(const Shape& shape, wxUint32 fill,
+                                                      wxUint32 pen, const wxRect& area,
                                                       const wxSize& cell, const Key& key) {
     constexpr std::size_t kMostBytes = 32u << 20;
     const std::size_t size = static_cast<std::size_t>(cell.x) * cell.y * kPhases * kPhases * 4;
@@ -843,8 +845,8 @@ std::unique_ptr<FarStamps::Sheet> FarStamps::NewSheet(const Shape& shape, const 
     sheet->outline = sheet->gc->CreatePath();
     if (!shape.AddOutline(sheet->outline))
         return nullptr;
-    sheet->brush = sheet->gc->CreateBrush(wxBrush(fill, wxBRUSHSTYLE_SOLID));
-    sheet->pen = sheet->gc->CreatePen(wxPen(pen, 1, wxPENSTYLE_SOLID));
+    sheet->brush = sheet->gc->CreateBrush(wxBrush(wxColour(fill), wxBRUSHSTYLE_SOLID));
+    sheet->pen = sheet->gc->CreatePen(wxPen(wxColour(pen), 1, wxPENSTYLE_SOLID));
     sheet->area = area;
     sheet->cell = cell;
     bytes += size;
@@ -898,8 +900,7 @@ void FarStamps::DrawCell(Sheet& sheet, int phaseX, int phaseY) {
     ++drawn;
 }
 
-bool FarStamps::Draw(const Shape& shape, const DrawContext& ctx, const wxColour& fill,
-                     const wxColour& pen) {
+bool FarStamps::Draw(const Shape& shape, const DrawContext& ctx, wxUint32 fill, wxUint32 pen) {
     if (!gc)
         return false;
     wxRect area;

@@ -199,10 +199,9 @@ public:
     bool Begin(wxGraphicsContext* gc);
     // Whether `shape` is small enough to be copied at this scale.
     bool Fits(const Shape& shape) const;
-    // Copies `shape`, whose far look has `fill` and `pen`, with its text bars; false (nothing
-    // drawn) when it does not fit.
-    bool Draw(const Shape& shape, const DrawContext& ctx, const wxColour& fill,
-              const wxColour& pen);
+    // Copies `shape`, whose far look has `fill` and `pen` (wxColour::GetRGB), with its text
+    // bars; false (nothing drawn) when it does not fit.
+    bool Draw(const Shape& shape, const DrawContext& ctx, wxUint32 fill, wxUint32 pen);
     // Hands the picture back to the toolkit's drawing, which may draw over what was copied.
     void End();
     void Clear();
@@ -227,8 +226,8 @@ private:
     // The cell size for an area of `area` (logical), with its margin; empty when too large.
     wxSize CellFor(const wxRect& area) const;
     // The sheet of `shape`'s look; `area` receives the area its outline covers.
-    Sheet* SheetFor(const Shape& shape, const wxColour& fill, const wxColour& pen, wxRect& area);
-    std::unique_ptr<Sheet> NewSheet(const Shape& shape, const wxColour& fill, const wxColour& pen,
+    Sheet* SheetFor(const Shape& shape, wxUint32 fill, wxUint32 pen, wxRect& area);
+    std::unique_ptr<Sheet> NewSheet(const Shape& shape, wxUint32 fill, wxUint32 pen,
                                     const wxRect& area, const wxSize& cell, const Key& key);
     void DrawCell(Sheet& sheet, int phaseX, int phaseY);
     void Copy(const Sheet& sheet, int cellX, int cellY, const wxPoint& at);

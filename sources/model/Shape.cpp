@@ -497,8 +497,8 @@ void Shape::TextBars(const DrawContext& ctx, std::vector<wxRect2DDouble>& bars) 
         bars.emplace_back(rect.x + (rect.width - barWidth) / 2, y, barWidth, barHeight);
 }
 
-bool Shape::FarLook(const DrawContext& ctx, wxColour& fill, wxColour& pen) const {
-    if (!ctx.simplified || !IsVisible || ctx.IsSelected(this))
+bool Shape::FarLook(const DrawContext& ctx, wxUint32& fill, wxUint32& pen) const {
+    if (!ctx.simplified || !IsVisible || ctx.IsSelected(this) || !fillColor.IsOk())
         return false;
     const bool solid = ctx.solidFill;
     if (!solid && !GradientInvisible(ctx))
@@ -510,8 +510,26 @@ bool Shape::FarLook(const DrawContext& ctx, wxColour& fill, wxColour& pen) const
     if (ctx.icons && (HasLink() || !note.empty()))
         return false;
     // Only kinds whose whole body is one outline; AddOutline answers for the kind.
-    fill = solid ? fillColor : fillColor.ChangeLightness(145);
-    pen = solid ? *wxBLACK : fillColor.ChangeLightness(90);
+    const wxUint32 rgb = fillColor.GetRGB();
+    if (solid) {
+        fill = rgb;
+        pen = 0;  // black
+        return true;
+    }
+    // The light fill and dark pen of the last colour asked: a model's shapes share a few.
+    struct Shades {
+        wxUint32 base = 0, fill = 0, pen = 0;
+        bool known = false;
+    };
+    static thread_local Shades shades;
+    if (!shades.known || shades.base != rgb) {
+        shades.base = rgb;
+        shades.fill = fillColor.ChangeLightness(145).GetRGB();
+        shades.pen = fillColor.ChangeLightness(90).GetRGB();
+        shades.known = true;
+    }
+    fill = shades.fill;
+    pen = shades.pen;
     return true;
 }
 
@@ -572,7 +590,10 @@ wxRect Shape::DecorationBounds(wxDC& dc, const DrawContext& ctx) {
             // wider or taller than three times the point size in logical units). Measuring
             // here would cost as much as drawing.
             const int em = 3 * std::max(fontsize, 1);
-            const int lines = 1 + static_cast<int>(text.Freq('\n') + text.Freq(' '));
+            const wchar_t* chars = text.wc_str();
+            int lines = 1;
+            for (size_t i = 0, n = text.length(); i < n; ++i)
+                lines += chars[i] == L'\n' || chars[i] == L' ';
             const wxPoint c = rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2);
             const int halfW = static_cast<int>(std::min<size_t>(text.length(), 100000)) * em / 2 +
                               em + rect.width;
@@ -583,7 +604,9 @@ wxRect Shape::DecorationBounds(wxDC& dc, const DrawContext& ctx) {
     }
     if (ctx.numbers && number > 0) {
         const int em = 3 * std::max(numberfontsize, 1);
-        const int digits = static_cast<int>(wxString::Format("%d", number).length());
+        int digits = 1;
+        for (int n = number; n >= 10; n /= 10)
+            ++digits;
         bounds.Union(wxRect(rect.x + rect.width / 2 - ctx.FromDIP(10), rect.y + ctx.FromDIP(20),
                             digits * em + ctx.FromDIP(10), em + ctx.FromDIP(20)));
     }

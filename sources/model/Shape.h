@@ -183,8 +183,8 @@ public:
     virtual bool AddOutline(wxGraphicsPath& path) const;
     // Far out: whether the window's paint shows the whole shape as its outline in one plain fill
     // and one 1-wide pen (no gradient, no readable text, no number, icon or selection); `fill`
-    // and `pen` then receive their colours.
-    bool FarLook(const DrawContext& ctx, wxColour& fill, wxColour& pen) const;
+    // and `pen` then receive their colours (wxColour::GetRGB).
+    bool FarLook(const DrawContext& ctx, wxUint32& fill, wxUint32& pen) const;
     // The grey bars standing for a text too small to read (logical units), as Draw draws them.
     void TextBars(const DrawContext& ctx, std::vector<wxRect2DDouble>& bars) const;
     // ---- end of the window's own paints ----

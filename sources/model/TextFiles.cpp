@@ -187,6 +187,7 @@ namespace {
 template <typename Line>
 void ForEachOutlineLine(const std::vector<Shape*>& shapes, const std::vector<Cluster*>& clusters,
                         Line&& line) {
+    static const wxString arrow(wxS("ARROW"));
     for (const Cluster* c : clusters) {
         if (!c)
             continue;
@@ -196,7 +197,7 @@ void ForEachOutlineLine(const std::vector<Shape*>& shapes, const std::vector<Clu
                 line(2, m->text);
     }
     for (const Shape* s : shapes)
-        if (s && s->ObjName != "ARROW")
+        if (s && s->ObjName != arrow)
             line(1, s->text);
 }
 
