@@ -46,20 +46,29 @@ struct Window {
     wxFrame* frame;
     PlexaraCanvas* canvas;
     int paints = 0, wholePaints = 0, sizes = 0;
-    double lastPaintEnd = 0;
+    double lastPaintEnd = 0;  // when the first paint since it was cleared ended
+    bool painting = false;
 
     explicit Window(int count) {
         frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(1200, 900));
         canvas = new PlexaraCanvas(frame);
         canvas->ApplyDefaults();
         canvas->SetMode(ID_SELECTION);
-        // Counted after the canvas's own handler has painted.
+        // Counted as the paint event comes; the canvas then paints within this handler, so that
+        // the end of its paint is known.
         canvas->Bind(wxEVT_PAINT, [this](wxPaintEvent& e) {
+            if (painting) {
+                e.Skip();  // on to the canvas's own handler
+                return;
+            }
             ++paints;
             if (canvas->GetUpdateRegion().GetBox().GetSize() == canvas->GetClientSize())
                 ++wholePaints;
-            canvas->CallAfter([this] { lastPaintEnd = WallSeconds(); });
-            e.Skip();
+            painting = true;
+            canvas->ProcessWindowEventLocally(e);
+            painting = false;
+            if (lastPaintEnd == 0)
+                lastPaintEnd = WallSeconds();
         });
         canvas->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
             ++sizes;
