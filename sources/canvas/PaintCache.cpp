@@ -38,6 +38,23 @@ struct Hash {
     void Add(const wxColour& c) { Add(c.IsOk() ? c.GetRGBA() : 0xffffffffull + 1); }
 };
 
+// The toolkit's cairo drawing under `gc` and its transformation `m`, when it draws over what
+// is there and only scales and moves (a turned or skewed drawing would need a picture per
+// place); null otherwise.
+cairo_t* ScaledCairo(wxGraphicsContext* gc, cairo_matrix_t& m) {
+    wxGraphicsRenderer* cairoRenderer = wxGraphicsRenderer::GetCairoRenderer();
+    if (!gc || !cairoRenderer || gc->GetRenderer() != cairoRenderer ||
+        gc->GetCompositionMode() != wxCOMPOSITION_OVER)
+        return nullptr;
+    cairo_t* cr = static_cast<cairo_t*>(gc->GetNativeContext());
+    if (!cr)
+        return nullptr;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0)
+        return nullptr;
+    return cr;
+}
+
 Kind KindOf(const Shape* s) {
     if (dynamic_cast<const Arrow*>(s))
         return kArrow;
@@ -544,17 +561,9 @@ bool FillCache::Fill(wxGraphicsContext* gc, const Shape& shape, const DrawContex
     wxRect area;
     if (!shape.FillLookOf(ctx, look, area))
         return false;
-    wxGraphicsRenderer* cairoRenderer = wxGraphicsRenderer::GetCairoRenderer();
-    if (!cairoRenderer || gc->GetRenderer() != cairoRenderer ||
-        gc->GetCompositionMode() != wxCOMPOSITION_OVER)
-        return false;
-    cairo_t* cr = static_cast<cairo_t*>(gc->GetNativeContext());
-    if (!cr)
-        return false;
-    // Only scaled and moved: a turned or skewed drawing would need a picture per place.
     cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
-    if (m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0)
+    cairo_t* cr = ScaledCairo(gc, m);
+    if (!cr)
         return false;
     if (m.xx != scale) {
         Clear();
@@ -603,7 +612,7 @@ bool FillCache::Fill(wxGraphicsContext* gc, const Shape& shape, const DrawContex
         cairo_set_matrix(into, &m);
         {
             std::unique_ptr<wxGraphicsContext> drawing(
-                cairoRenderer->CreateContextFromNativeContext(into));
+                wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(into));
             drawing->SetAntialiasMode(gc->GetAntialiasMode());
             drawing->EnableOffset(key.offset);
             shape.FillBody(drawing.get(), ctx);
@@ -714,16 +723,9 @@ void FarStamps::Clear() {
 bool FarStamps::Begin(wxGraphicsContext* context) {
     gc = nullptr;
     writing = false;
-    wxGraphicsRenderer* cairoRenderer = wxGraphicsRenderer::GetCairoRenderer();
-    if (!context || !cairoRenderer || context->GetRenderer() != cairoRenderer ||
-        context->GetCompositionMode() != wxCOMPOSITION_OVER)
-        return false;
-    cairo_t* cr = static_cast<cairo_t*>(context->GetNativeContext());
-    if (!cr)
-        return false;
     cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
-    if (m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0)
+    cairo_t* cr = ScaledCairo(context, m);
+    if (!cr)
         return false;
     cairo_surface_t* surface = cairo_get_group_target(cr);
     if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
