@@ -141,7 +141,11 @@ void PlexaraCanvas::OnPaint(wxPaintEvent&) {
             CallAfter([this] { Refresh(false); });
             return;
         }
-        dc.SetDeviceOrigin(0, 0);  // PaintModel prepares the DC afresh
+        // Back to device pixels: the frame below is copied pixel for pixel (a copy through the
+        // view's zoom would land a twentieth of its size in the corner at 5 %).
+        dc.SetUserScale(1, 1);
+        dc.SetLogicalOrigin(0, 0);
+        dc.SetDeviceOrigin(0, 0);
     }
     shown.Draw(*this, dc, [this](wxDC& into) { PaintModel(into); });
 }

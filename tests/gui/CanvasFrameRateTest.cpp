@@ -96,6 +96,19 @@ void FillMixedModel(PlexaraCanvas* c, int columns, int rows, int step) {
         }
 }
 
+// What the window shows is the model as the window paints it now (left of and above the strips
+// the overlay scroll bars may still cover).
+void ExpectShownAsPainted(PlexaraCanvas* c) {
+    wxClientDC screen(c);
+    const wxSize size = c->GetClientSize() - wxSize(16, 16);
+    wxBitmap grabbed(size, 24);
+    {
+        wxMemoryDC into(grabbed);
+        into.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+    }
+    EXPECT_EQ(DifferentPixels(grabbed.ConvertToImage(), Paint(c, true, size)), 0);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -157,16 +170,39 @@ TEST_F(FrameRateWindow, ZoomStepPaintsTheWindowOnce) {
         EXPECT_GE(counter.paints, 1);
         EXPECT_GE(shown.drawn - drawnBefore, 1u);
         EXPECT_LE(shown.drawn - drawnBefore, 2u);
-        // What the window shows afterwards is the model as it now is (left of and above the
-        // strips the overlay scroll bars may still cover).
-        wxClientDC screen(c);
-        const wxSize size = c->GetClientSize() - wxSize(16, 16);
-        wxBitmap grabbed(size, 24);
-        {
-            wxMemoryDC into(grabbed);
-            into.Blit(0, 0, size.x, size.y, &screen, 0, 0);
-        }
-        EXPECT_EQ(DifferentPixels(grabbed.ConvertToImage(), Paint(c, true, size)), 0);
+        ExpectShownAsPainted(c);
+    }
+}
+
+// Far out, the window's paints come from the picture of the model kept between paints: after a
+// zoom step (the last picture scaled, then the new one), a scroll, and a repaint of an unchanged
+// view (a click that changed nothing), the window shows the whole model, not the frame copied
+// through the view's zoom.
+TEST_F(FrameRateWindow, FarOutEveryPaintShowsTheModel) {
+    frame->Show();
+    ASSERT_TRUE(RunUntil([&] { return frame->IsShownOnScreen(); }, 3000));
+    PlexaraCanvas* c = Canvas();
+    for (int row = 0; row < 40; ++row)
+        for (int col = 0; col < 40; ++col)
+            c->AddHexagon(150 + col * 173 + (row % 2) * 86, 150 + row * 151)->text = "idea";
+    ASSERT_GE(c->Shapes().size(), PaintPicture::kPreviewObjects);
+    c->SetZoom(0.1);
+    c->Refresh();
+    RunFor(1500);
+    ASSERT_TRUE(c->paintPicture);
+    for (const char* step : {"repaint", "zoom in", "zoom out", "scroll", "repaint again"}) {
+        SCOPED_TRACE(step);
+        if (std::string(step) == "zoom in")
+            c->ZoomIn();
+        else if (std::string(step) == "zoom out")
+            c->ZoomOut();
+        else if (std::string(step) == "scroll")
+            c->Scroll(3, 4);
+        else
+            c->Refresh();
+        RunFor(1500);
+        EXPECT_LT(c->Zoom(), PlexaraCanvas::kPictureZoom);
+        ExpectShownAsPainted(c);
     }
 }
 
