@@ -939,21 +939,15 @@ void FarStamps::Copy(const Sheet& sheet, int cellX, int cellY, const wxPoint& at
         return;
     const unsigned char* source = cairo_image_surface_get_data(sheet.surface);
     const int sourceStride = cairo_image_surface_get_stride(sheet.surface);
-    const wxRect drawnAt(at + part.GetPosition(), part.GetSize());
-    for (const wxRect& c : clip) {
-        wxRect r = drawnAt;
-        r.Intersect(c);
-        if (r.IsEmpty())
-            continue;
-        for (int y = r.y; y < r.GetBottom() + 1; ++y) {
-            const auto* s = reinterpret_cast<const std::uint32_t*>(
-                                source + (cellY * sheet.cell.y + y - at.y) * sourceStride) +
-                            cellX * sheet.cell.x + (r.x - at.x);
-            auto* d = reinterpret_cast<std::uint32_t*>(pixels + y * stride) + r.x;
-            for (int x = 0; x < r.width; ++x)
-                Over(d[x], s[x]);
-        }
-    }
+    ForEachClippedRow(wxRect(at + part.GetPosition(), part.GetSize()),
+                      [&](int y, int left, int width, std::uint32_t* d) {
+                          const auto* s = reinterpret_cast<const std::uint32_t*>(
+                                              source +
+                                              (cellY * sheet.cell.y + y - at.y) * sourceStride) +
+                                          cellX * sheet.cell.x + (left - at.x);
+                          for (int x = 0; x < width; ++x)
+                              Over(d[x], s[x]);
+                      });
 }
 
 void FarStamps::WriteBar(double left, double top, double right, double bottom) {
@@ -967,21 +961,27 @@ void FarStamps::WriteBar(double left, double top, double right, double bottom) {
     const wxRect bar(static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
                      static_cast<int>(std::ceil(right) - std::floor(left)),
                      static_cast<int>(std::ceil(bottom) - std::floor(top)));
+    ForEachClippedRow(bar, [&](int y, int first, int width, std::uint32_t* d) {
+        const double covY = (std::min<double>(y + 1, bottom) - std::max<double>(y, top)) * 255;
+        for (int i = 0; i < width; ++i) {
+            const int x = first + i;
+            const double covX = std::min<double>(x + 1, right) - std::max<double>(x, left);
+            const auto a = static_cast<std::uint32_t>(covX * covY + 0.5);
+            const std::uint32_t g = (150 * a + 127) / 255;
+            Over(d[i], a << 24 | g << 16 | g << 8 | g);
+        }
+    });
+}
+
+template <typename Row>
+void FarStamps::ForEachClippedRow(const wxRect& area, Row&& row) {
     for (const wxRect& c : clip) {
-        wxRect r = bar;
+        wxRect r = area;
         r.Intersect(c);
         if (r.IsEmpty())
             continue;
-        for (int y = r.y; y < r.GetBottom() + 1; ++y) {
-            const double covY = (std::min<double>(y + 1, bottom) - std::max<double>(y, top)) * 255;
-            auto* d = reinterpret_cast<std::uint32_t*>(pixels + y * stride);
-            for (int x = r.x; x < r.GetRight() + 1; ++x) {
-                const double covX = std::min<double>(x + 1, right) - std::max<double>(x, left);
-                const auto a = static_cast<std::uint32_t>(covX * covY + 0.5);
-                const std::uint32_t g = (150 * a + 127) / 255;
-                Over(d[x], a << 24 | g << 16 | g << 8 | g);
-            }
-        }
+        for (int y = r.y; y < r.GetBottom() + 1; ++y)
+            row(y, r.x, r.width, reinterpret_cast<std::uint32_t*>(pixels + y * stride) + r.x);
     }
 }
 

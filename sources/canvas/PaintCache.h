@@ -232,6 +232,10 @@ private:
     void DrawCell(Sheet& sheet, int phaseX, int phaseY);
     void Copy(const Sheet& sheet, int cellX, int cellY, const wxPoint& at);
     void WriteBar(double left, double top, double right, double bottom);
+    // Calls `row(y, left, width, pixel)` for each row of `area` (the picture's pixels) within
+    // the clip, `pixel` pointing at the picture's pixel (left, y).
+    template <typename Row>
+    void ForEachClippedRow(const wxRect& area, Row&& row);
     std::unordered_map<Key, std::unique_ptr<Sheet>, KeyHash> sheets;
     Sheet* last = nullptr;  // the sheet found last, for `lastKey`
     Key lastKey;
