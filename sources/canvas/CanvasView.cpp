@@ -135,19 +135,28 @@ void PlexaraCanvas::OnPaint(wxPaintEvent&) {
         return;
     // Far out in a large model, the first paint after a zoom or a scroll step shows the last
     // picture moved and scaled at once; the full picture follows at the paint asked for here.
-    if (zoom < kPictureZoom && paintPicture && !dragging && !rubberBand) {
-        DoPrepareDC(dc);
-        if (paintPicture->PaintPreview(*this, dc)) {
-            CallAfter([this] { Refresh(false); });
-            return;
+    // The frame is made in memory and copied to the window whole: scaled straight onto the
+    // window, the picture costs the X server tens of milliseconds.
+    const bool mayPreview = zoom < kPictureZoom && paintPicture && !dragging && !rubberBand;
+    bool previewed = false;
+    shown.Draw(*this, dc, [this, mayPreview, &previewed](wxDC& into) {
+        if (mayPreview) {
+            DoPrepareDC(into);
+            previewed = paintPicture->PaintPreview(*this, into);
+            if (previewed)
+                return;
+            // Back to device pixels: the full paint prepares the DC itself.
+            into.SetUserScale(1, 1);
+            into.SetLogicalOrigin(0, 0);
+            into.SetDeviceOrigin(0, 0);
         }
-        // Back to device pixels: the frame below is copied pixel for pixel (a copy through the
-        // view's zoom would land a twentieth of its size in the corner at 5 %).
-        dc.SetUserScale(1, 1);
-        dc.SetLogicalOrigin(0, 0);
-        dc.SetDeviceOrigin(0, 0);
+        PaintModel(into);
+    });
+    if (previewed) {
+        // Not the frame of this view: the next paint draws the full picture.
+        shown.Invalidate();
+        CallAfter([this] { Refresh(false); });
     }
-    shown.Draw(*this, dc, [this](wxDC& into) { PaintModel(into); });
 }
 
 void PlexaraCanvas::Refresh(bool eraseBackground, const wxRect* rect) {
@@ -258,6 +267,9 @@ void PlexaraCanvas::PaintModel(wxDC& dc, bool cull) {
         ~Screen() { canvas.screenPaint = nullptr; }
     } screen(*this, cull);
 
+    // Below 100 % the gradient fills are drawn in place: their pictures' memory goes back.
+    if (cull && paintSimplified && fillCache)
+        fillCache->Release();
     // Far zoomed out the objects come from the picture kept between paints, unless a guide lies
     // under them.
     if (cull && !guides && zoom < kPictureZoom) {

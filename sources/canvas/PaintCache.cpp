@@ -402,7 +402,18 @@ bool PaintPicture::PaintPreview(PlexaraCanvas& canvas, wxDC& dc) {
     dc.Clear();
     {
         std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::CreateFromUnknownDC(dc));
-        if (gc) {
+        cairo_matrix_t m;
+        if (cairo_t* cr = ScaledCairo(gc.get(), m)) {
+            // Straight from the picture's own pixels: the toolkit's DrawBitmap would first
+            // convert the whole picture twice (some 20 ms of a window's first paint).
+            cairo_save(cr);
+            cairo_translate(cr, x, y);
+            cairo_scale(cr, k, k);
+            bitmap.SetSourceSurface(cr, 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_FAST);
+            cairo_paint(cr);
+            cairo_restore(cr);
+        } else if (gc) {
             gc->SetInterpolationQuality(wxINTERPOLATION_FAST);
             gc->DrawBitmap(bitmap, x, y, size.x * k, size.y * k);
         }
@@ -549,11 +560,73 @@ std::size_t FillCache::KeyHash::operator()(const Key& k) const {
     return static_cast<std::size_t>(h.h);
 }
 
+namespace {
+
+// A page of small fill pictures, the largest picture put on one, and the memory a cache may
+// take.
+constexpr int kFillPage = 1024;
+constexpr int kMostOnPage = 256;
+constexpr std::size_t kMostFillBytes = 16u << 20;
+constexpr std::size_t kPageBytes = std::size_t(kFillPage) * kFillPage * 4;
+
+}  // namespace
+
 void FillCache::Clear() {
     for (auto& entry : pictures)
-        cairo_surface_destroy(entry.second.surface);
+        if (entry.second.own)
+            cairo_surface_destroy(entry.second.surface);
     pictures.clear();
-    bytes = 0;
+    ownBytes = 0;
+    page = 0;
+    shelfTop = shelfHeight = shelfX = 0;
+}
+
+void FillCache::Release() {
+    Clear();
+    for (cairo_surface_t* p : pages)
+        cairo_surface_destroy(p);
+    pages.clear();
+}
+
+bool FillCache::Place(Picture& picture) {
+    const wxSize size = picture.size;
+    const auto fresh = [](const wxSize& sz) -> cairo_surface_t* {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sz.x, sz.y);
+        if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS)
+            return s;
+        cairo_surface_destroy(s);
+        return nullptr;
+    };
+    const std::size_t taken = pages.size() * kPageBytes + ownBytes;
+    if (size.x > kMostOnPage || size.y > kMostOnPage) {
+        const std::size_t bytes = static_cast<std::size_t>(size.x) * size.y * 4;
+        if (taken + bytes > kMostFillBytes || !(picture.surface = fresh(size)))
+            return false;
+        picture.own = true;
+        picture.at = wxPoint();
+        ownBytes += bytes;
+        return true;
+    }
+    if (shelfX + size.x > kFillPage) {  // a new shelf below
+        shelfTop += shelfHeight;
+        shelfX = shelfHeight = 0;
+    }
+    if (shelfTop + size.y > kFillPage) {  // a new page
+        ++page;
+        shelfTop = shelfX = shelfHeight = 0;
+    }
+    if (page >= pages.size()) {
+        cairo_surface_t* added = nullptr;
+        if (taken + kPageBytes > kMostFillBytes || !(added = fresh(wxSize(kFillPage, kFillPage))))
+            return false;
+        pages.push_back(added);
+    }
+    picture.surface = pages[page];
+    picture.own = false;
+    picture.at = wxPoint(shelfX, shelfTop);
+    shelfX += size.x;
+    shelfHeight = std::max(shelfHeight, size.y);
+    return true;
 }
 
 bool FillCache::Fill(wxGraphicsContext* gc, const Shape& shape, const DrawContext& ctx) {
@@ -591,25 +664,24 @@ bool FillCache::Fill(wxGraphicsContext* gc, const Shape& shape, const DrawContex
         picture.size =
             wxSize(static_cast<int>(std::ceil(m.xx * area.width + key.phaseX)) + 2 * margin,
                    static_cast<int>(std::ceil(m.yy * area.height + key.phaseY)) + 2 * margin);
-        constexpr std::size_t kMostBytes = 16u << 20;
-        const std::size_t size = static_cast<std::size_t>(picture.size.x) * picture.size.y * 4;
-        if (size > kMostBytes / 8)
-            return false;
-        if (bytes + size > kMostBytes)
+        if (!Place(picture)) {
+            // The memory allowed is taken: start again.
             Clear();
-        picture.surface =
-            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, picture.size.x, picture.size.y);
-        if (cairo_surface_status(picture.surface) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(picture.surface);
-            return false;
+            if (!Place(picture))
+                return false;
         }
         // The window's transformation, moved by whole pixels so that the picture's top left
-        // is the area's first pixel less the margin.
-        cairo_surface_mark_dirty(picture.surface);
-        cairo_surface_set_device_offset(picture.surface, -(pixel.x + picture.origin.x),
-                                        -(pixel.y + picture.origin.y));
+        // is the area's first pixel less the margin; only the picture's place is drawn on.
         cairo_t* into = cairo_create(picture.surface);
-        cairo_set_matrix(into, &m);
+        cairo_rectangle(into, picture.at.x, picture.at.y, picture.size.x, picture.size.y);
+        cairo_clip(into);
+        cairo_set_operator(into, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(into);
+        cairo_set_operator(into, CAIRO_OPERATOR_OVER);
+        cairo_matrix_t moved = m;
+        moved.x0 += picture.at.x - (pixel.x + picture.origin.x);
+        moved.y0 += picture.at.y - (pixel.y + picture.origin.y);
+        cairo_set_matrix(into, &moved);
         {
             std::unique_ptr<wxGraphicsContext> drawing(
                 wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(into));
@@ -619,8 +691,6 @@ bool FillCache::Fill(wxGraphicsContext* gc, const Shape& shape, const DrawContex
         }
         cairo_destroy(into);
         cairo_surface_flush(picture.surface);
-        cairo_surface_set_device_offset(picture.surface, 0, 0);
-        bytes += size;
         found = pictures.emplace(key, picture).first;
         ++drawn;
     } else {
@@ -632,7 +702,7 @@ bool FillCache::Fill(wxGraphicsContext* gc, const Shape& shape, const DrawContex
     cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    cairo_set_source_surface(cr, picture.surface, at.x, at.y);
+    cairo_set_source_surface(cr, picture.surface, at.x - picture.at.x, at.y - picture.at.y);
     cairo_rectangle(cr, at.x, at.y, picture.size.x, picture.size.y);
     cairo_fill(cr);
     cairo_restore(cr);

@@ -144,16 +144,23 @@ private:
 // of its own and copied wherever a shape of the same look starts at the same fraction of a
 // device pixel (a model's shapes mostly share a few looks). The picture is drawn by the
 // shape's own fill, through the same transformation moved by whole device pixels, and copied
-// by whole pixels: the pixels are those the shape's fill draws.
+// by whole pixels: the pixels are those the shape's fill draws. Small pictures lie side by side
+// on pages kept from one scale to the next: after a zoom step most looks start at new
+// fractions of a pixel, and memory taken afresh for each picture cost more than its drawing.
+// A large picture has memory of its own.
 class FillCache : public FillPictures {
 public:
     FillCache() = default;
     FillCache(const FillCache&) = delete;
     FillCache& operator=(const FillCache&) = delete;
-    ~FillCache() override { Clear(); }
+    ~FillCache() override { Release(); }
 
     bool Fill(wxGraphicsContext* gc, const Shape& shape, const DrawContext& ctx) override;
+    // Forgets every picture; the pages are kept for the next ones.
     void Clear();
+    // Forgets every picture and gives the pages' memory back (the window no longer fills at
+    // 100 % and closer).
+    void Release();
     // How many fills were drawn into a picture, and how many copied one.
     unsigned long drawn = 0, copied = 0;
 
@@ -172,12 +179,22 @@ private:
         std::size_t operator()(const Key& k) const;
     };
     struct Picture {
-        _cairo_surface* surface = nullptr;
+        _cairo_surface* surface = nullptr;  // a page, or the picture's own
+        bool own = false;
+        wxPoint at;      // its top left pixel on the surface
         wxPoint origin;  // its top left pixel from the area's first device pixel
         wxSize size;
     };
+    // Room for a picture of `picture.size`: its surface and place there; false when the
+    // memory allowed is taken.
+    bool Place(Picture& picture);
     std::unordered_map<Key, Picture, KeyHash> pictures;
-    std::size_t bytes = 0;
+    std::vector<_cairo_surface*> pages;
+    std::size_t ownBytes = 0;  // of the pictures with memory of their own
+    // Where the next picture goes: on pages[page], along the shelf at `shelfTop`, `shelfHeight`
+    // high, from `shelfX`.
+    std::size_t page = 0;
+    int shelfTop = 0, shelfHeight = 0, shelfX = 0;
     double scale = 0;  // the scale the pictures are drawn at
 };
 
