@@ -52,9 +52,8 @@ PlexaraCanvas::EditScope::~EditScope() {
     PlexaraCanvas& c = canvas;
     if (c.editOnlyAdds && !c.editCancelled) {
         // An edit that only adds changed the model when it added anything. The objects it added
-        // are recorded by the next freeze, which compares the model whole: its callers may
-        // still set up what it returned.
-        c.changeMarks.Lose();
+        // are recorded by the next freeze, which looks at every place where the lists changed:
+        // its callers may still set up what it returned.
         c.editBefore = ModelSnapshot();
         if (c.model.ObjectCount() != c.editObjectsBefore) {
             c.FinishChange(Finish::Edited);
@@ -64,12 +63,10 @@ PlexaraCanvas::EditScope::~EditScope() {
         return;
     }
     // After an edit that marked what it changed, the marks go on from the state frozen here
-    // (a run of arrow-key moves); after any other, the next state is compared whole.
+    // (a run of arrow-key moves); any other is compared whole here.
+    const bool whole = !c.changeMarks.Known();
     const ModelSnapshot now = c.Freeze();
     const bool changed = !ModelRecorder::SameState(c.editBefore, now);
-    // An adding edit that also changed objects in place: what it returned may still be set up.
-    if (c.editAdds)
-        c.changeMarks.Lose();
     if (c.editCancelled) {
         c.editCancelled = false;
         if (changed) {
@@ -88,6 +85,13 @@ PlexaraCanvas::EditScope::~EditScope() {
         return;
     }
     c.editBefore = ModelSnapshot();
+    // From here the marks tell what changes (after a whole comparison too), so that the next
+    // edit opens without comparing everything again. What the edit added or changed may still
+    // be set up by its callers (the title of the group it returned): those objects stay marked.
+    if (whole)
+        c.changeMarks.Start();
+    for (Shape* s : c.recorder.Renewed())
+        c.changeMarks.Mark(s);
     if (changed) {
         c.FinishChange(Finish::Edited);
         c.UpdateScrollArea();

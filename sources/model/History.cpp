@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -55,6 +57,13 @@ std::uint64_t HashOf(const std::string& key) {
     return std::hash<std::string>{}(key);
 }
 
+// Whether two texts are the same, their lengths compared first: most kinds' names differ in
+// length, and the toolkit's own comparison is a call that compares characters first.
+inline bool SameText(const wxString& a, const wxString& b) {
+    const size_t n = a.length();
+    return n == b.length() && (n == 0 || std::wmemcmp(a.wx_str(), b.wx_str(), n) == 0);
+}
+
 bool SameColour(const wxColour& a, const wxColour& b) {
     // A copy shares its original's data until one of them is given another colour.
     if (a.GetRefData() == b.GetRefData())
@@ -73,22 +82,22 @@ bool SameStored(const Shape& live, const Shape& frozen) {
         live.IsClustered != frozen.IsClustered || live.IsVisible != frozen.IsVisible)
         return false;
     const wxString& kind = live.ObjName;
-    if (kind != frozen.ObjName)
+    if (typeid(live) != typeid(frozen) || !SameText(kind, frozen.ObjName))
         return false;
     // A title's box is measured again from its text at every drawing.
-    if (kind != kTitle &&
+    if (!SameText(kind, kTitle) &&
         (live.rect.width != frozen.rect.width || live.rect.height != frozen.rect.height))
         return false;
-    if (live.text != frozen.text || live.note != frozen.note || live.fileName != frozen.fileName ||
-        live.URL != frozen.URL)
+    if (!SameText(live.text, frozen.text) || !SameText(live.note, frozen.note) ||
+        !SameText(live.fileName, frozen.fileName) || !SameText(live.URL, frozen.URL))
         return false;
     if (!SameColour(live.penColor, frozen.penColor) ||
         !SameColour(live.fillColor, frozen.fillColor) ||
         !SameColour(live.textColor, frozen.textColor))
         return false;
-    if (kind == kHex || kind == kFlatHex)
+    if (SameText(kind, kHex) || SameText(kind, kFlatHex))
         return static_cast<const Hex&>(live).vertices == static_cast<const Hex&>(frozen).vertices;
-    if (kind == kCluster) {
+    if (SameText(kind, kCluster)) {
         const Cluster& a = static_cast<const Cluster&>(live);
         const Cluster& b = static_cast<const Cluster&>(frozen);
         if (a.IsExpanded != b.IsExpanded || !a.SameShrink(b) ||
@@ -99,7 +108,7 @@ bool SameStored(const Shape& live, const Shape& frozen) {
                 return false;
         return true;
     }
-    if (kind == kRectangle || kind == kCircle || kind == kTitle)
+    if (SameText(kind, kRectangle) || SameText(kind, kCircle) || SameText(kind, kTitle))
         return true;
     // Any other kind (lines) is compared by what it writes to a model file.
     return ObjectKey(&live) == ObjectKey(&frozen);
@@ -126,7 +135,7 @@ void RecordMembers(Cluster* c) {
 // Brings the record of a free shape or a cluster up to date.
 void RecordObject(Shape* s) {
     const Shape* frozen = s->recorded.frozen.get();
-    const bool cluster = s->ObjName == kCluster;
+    const bool cluster = SameText(s->ObjName, kCluster);
     if (!frozen || !SameStored(*s, *frozen)) {
         Shape* copy = CopyObject(s);
         Unattached(copy);
@@ -146,9 +155,10 @@ bool ArrowStillRecorded(const Arrow* a) {
     const Shape* head = a->headShape ? a->headShape->recorded.frozen.get() : nullptr;
     const Arrow* frozen = static_cast<const Arrow*>(a->recorded.frozen.get());
     return frozen && frozen->tailShape == tail && frozen->headShape == head &&
-           frozen->style == a->style && frozen->text == a->text && frozen->note == a->note &&
-           frozen->fillColor == a->fillColor && frozen->textColor == a->textColor &&
-           frozen->fileName == a->fileName && frozen->URL == a->URL &&
+           frozen->style == a->style && SameText(frozen->text, a->text) &&
+           SameText(frozen->note, a->note) && frozen->fillColor == a->fillColor &&
+           frozen->textColor == a->textColor && SameText(frozen->fileName, a->fileName) &&
+           SameText(frozen->URL, a->URL) &&
            frozen->fontsize == a->fontsize && frozen->numberfontsize == a->numberfontsize;
 }
 
@@ -200,19 +210,52 @@ std::shared_ptr<const Run> RunOf(const List& live, size_t begin, size_t end, con
     return run;
 }
 
-// The runs of a list of recorded objects; runs equal to the base's at the same place are shared
-// with it.
 template <typename T>
-Runs FreezeRuns(const std::vector<T*>& list, const Runs& base) {
-    std::vector<const T*> live;
+std::vector<T*> Live(const std::vector<T*>& list) {
+    std::vector<T*> live;
     live.reserve(list.size());
-    for (const T* o : list)
+    for (T* o : list)
         if (o)
             live.push_back(o);
+    return live;
+}
+
+// The model's objects lie all over memory: a comparison asks for the lines of the objects a
+// few places ahead, then for their records' and texts' once the objects are in.
+template <typename T>
+void AskAhead(const std::vector<T*>& live, size_t i) {
+    if (i + 16 < live.size()) {
+        const Shape* far = live[i + 16];
+        __builtin_prefetch(far);
+        __builtin_prefetch(&far->rect);
+        __builtin_prefetch(&far->text);
+        __builtin_prefetch(&far->recorded);
+    }
+    if (i + 8 < live.size()) {
+        const Shape* near = live[i + 8];
+        __builtin_prefetch(near->ObjName.wx_str());
+        __builtin_prefetch(near->text.wx_str());
+        if (const Shape* frozen = near->recorded.frozen.get()) {
+            __builtin_prefetch(frozen);
+            __builtin_prefetch(&frozen->rect);
+            __builtin_prefetch(&frozen->text);
+        }
+    }
+}
+
+// Every object of `live` recorded by `record` and the runs of the records built, run by run
+// while the run's objects are in the cache; runs equal to the base's at the same place are
+// shared with it.
+template <typename T, typename Record>
+Runs RecordRuns(const std::vector<T*>& live, const Runs& base, Record record) {
     Runs runs;
     runs.reserve(live.size() / kRunLength + 1);
     for (size_t begin = 0, index = 0; begin < live.size(); begin += kRunLength, ++index) {
         const size_t end = std::min(live.size(), begin + kRunLength);
+        for (size_t i = begin; i < end; ++i) {
+            AskAhead(live, i);
+            record(live[i]);
+        }
         runs.push_back(RunOf(live, begin, end, base, index));
     }
     return runs;
@@ -292,16 +335,6 @@ void MatchRuns(const std::vector<T*>& list, const Runs& present, const Runs& tar
 
 // ---------------------------------------------------------------------------------------------
 // Freezing by change marks
-
-template <typename T>
-std::vector<T*> Live(const std::vector<T*>& list) {
-    std::vector<T*> live;
-    live.reserve(list.size());
-    for (T* o : list)
-        if (o)
-            live.push_back(o);
-    return live;
-}
 
 // The runs of `live` to build again: where the list no longer holds what `last` (frozen as
 // `base`) held.
@@ -396,27 +429,31 @@ ModelSnapshot ModelRecorder::Freeze(const Model& model, const ChangeMarks& marks
 ModelSnapshot ModelRecorder::FreezeAll(const ModelLists& lists, bool solidColor) {
     ModelSnapshot now;
     now.solidColor = solidColor;
+    lastShapes = Live(lists.shapes);
+    lastClusters = Live(lists.clusters);
+    lastArrows = Live(lists.arrows);
+    listsKnown = true;
+    renewed.clear();
+    const auto renewing = [this](auto recordOne) {
+        return [this, recordOne](auto* o) {
+            const Shape* before = o->recorded.frozen.get();
+            recordOne(o);
+            if (o->recorded.frozen.get() != before)
+                renewed.push_back(o);
+        };
+    };
     // The ends first: an arrow's record points at its ends' records.
-    for (Shape* s : lists.shapes)
-        if (s)
-            RecordObject(s);
-    for (Cluster* c : lists.clusters)
-        if (c)
-            RecordObject(c);
-    for (Arrow* a : lists.arrows)
-        if (a)
-            RecordArrow(a);
-    now.shapes = FreezeRuns(lists.shapes, lastFrozen.shapes);
-    now.clusters = FreezeRuns(lists.clusters, lastFrozen.clusters);
-    now.arrows = FreezeRuns(lists.arrows, lastFrozen.arrows);
+    now.shapes = RecordRuns(lastShapes, lastFrozen.shapes, renewing(RecordObject));
+    now.clusters = RecordRuns(lastClusters, lastFrozen.clusters, renewing(RecordObject));
+    now.arrows = RecordRuns(lastArrows, lastFrozen.arrows, renewing(RecordArrow));
     now.hash = HashOf(now.shapes) + HashOf(now.clusters) + HashOf(now.arrows);
     lastFrozen = now;
-    RememberLists(lists);
     return now;
 }
 
 ModelSnapshot ModelRecorder::FreezeMarked(const ModelLists& lists, bool solidColor,
                                           const ChangeMarks& marks) {
+    renewed.clear();
     std::vector<Shape*> shapes = Live(lists.shapes);
     std::vector<Cluster*> clusters = Live(lists.clusters);
     std::vector<Arrow*> arrows = Live(lists.arrows);
@@ -442,6 +479,7 @@ ModelSnapshot ModelRecorder::FreezeMarked(const ModelLists& lists, bool solidCol
                 RecordObject(s);
                 if (s->recorded.frozen.get() == before)
                     continue;
+                renewed.push_back(s);
                 endsChanged.insert(endsChanged.end(), s->arrows.begin(), s->arrows.end());
                 if (s->ObjName == kCluster)
                     for (Shape* m : static_cast<Cluster*>(s)->members)
@@ -458,8 +496,12 @@ ModelSnapshot ModelRecorder::FreezeMarked(const ModelLists& lists, bool solidCol
         if (!dirtyArrows[r])
             continue;
         const size_t end = std::min(arrows.size(), (r + 1) * kRunLength);
-        for (size_t i = r * kRunLength; i < end; ++i)
+        for (size_t i = r * kRunLength; i < end; ++i) {
+            const Shape* before = arrows[i]->recorded.frozen.get();
             RecordArrow(arrows[i]);
+            if (arrows[i]->recorded.frozen.get() != before)
+                renewed.push_back(arrows[i]);
+        }
     }
 
     ModelSnapshot now;
@@ -566,6 +608,7 @@ bool ModelRecorder::SameState(const ModelSnapshot& a, const ModelSnapshot& b) {
 
 std::vector<Shape*> ModelRecorder::Restore(Model& model, const ModelSnapshot& target,
                                            const ModelSnapshot& present) {
+    renewed.clear();  // objects may go
     const ModelLists lists = model.Lists();
     std::vector<Shape*> shapeOrder, goneShapes;
     std::vector<Cluster*> clusterOrder, goneClusters;

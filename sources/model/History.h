@@ -79,6 +79,9 @@ public:
     static bool SameState(const ModelSnapshot& a, const ModelSnapshot& b);
     // The last state frozen or restored.
     const ModelSnapshot& LastFrozen() const { return lastFrozen; }
+    // The free shapes, clusters and arrows whose records the last freeze made anew: what was
+    // added or changed since the state frozen before it. Empty after a restore.
+    const std::vector<Shape*>& Renewed() const { return renewed; }
 
     // When set, every freeze by change marks is compared with a full one, and a difference (an
     // object changed without its mark) is reported here. The tests set it.
@@ -91,6 +94,7 @@ private:
     std::vector<Cluster*> lastClusters;
     std::vector<Arrow*> lastArrows;
     bool listsKnown = false;
+    std::vector<Shape*> renewed;
 
     ModelSnapshot FreezeAll(const ModelLists& lists, bool solidColor);
     ModelSnapshot FreezeMarked(const ModelLists& lists, bool solidColor, const ChangeMarks& marks);

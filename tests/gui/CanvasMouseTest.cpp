@@ -35,8 +35,10 @@ TEST_F(CanvasWindowTest, ClickInEachShapeToolPlacesItsShapeAtTheCreationPoint) {
     for (const ToolCase& c : cases) {
         SCOPED_TRACE(c.kind);
         canvas->Deselect(nullptr);
-        for (Shape* s : canvas->Shapes())  // keep (500, 400) free for the next tool
-            s->Move(wxPoint(0, 600));
+        canvas->Edit([&] {
+            for (Shape* s : canvas->Shapes())  // keep (500, 400) free for the next tool
+                s->Move(wxPoint(0, 600));
+        });
         canvas->SetMode(c.mode);
         Click(wxPoint(500, 400));
         ASSERT_EQ(canvas->Shapes().size(), static_cast<size_t>(++number));

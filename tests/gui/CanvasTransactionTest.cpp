@@ -82,6 +82,42 @@ TEST_F(TransactionTest, AStateByChangeMarksEqualsTheFullComparison) {
     EXPECT_EQ(canvas->ModelFault(), "");
 }
 
+// After an edit that does not say what it changes, the model is compared whole once, as it
+// closes; from there the marks go on, holding what the edit added or changed, which its caller
+// may still set up (a group's title on the group it returned).
+TEST_F(TransactionTest, AWholeEditLeavesTheMarksKnownWithWhatItChanged) {
+    const std::string start = canvas->ModelKey();
+    Shape* moved = canvas->Shapes()[5];
+    Shape* added = nullptr;
+    canvas->Edit([&] {
+        moved->Move(wxPoint(0, 30));
+        added = new Hex(wxPoint(700, 700), 0, canvas);
+        canvas->GetModel().AddShape(added);
+    });
+    moved->text = "set up after a whole edit";
+    added->text = "and the one it added";
+    canvas->EditMarked([&] {
+        canvas->Shapes()[2]->text = "marked";
+        canvas->Changed(canvas->Shapes()[2]);
+    });
+    canvas->PushUndo();
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    const std::string end = canvas->ModelKey();
+    for (int i = 0; i < 2; ++i)
+        canvas->Undo();
+    EXPECT_EQ(canvas->ModelKey(), start);
+    for (int i = 0; i < 2; ++i)
+        canvas->Redo();
+    EXPECT_EQ(canvas->ModelKey(), end);
+
+    // An object the whole edit left alone, changed outside any edit, is not looked at: the
+    // marks are known again (the check finds the change).
+    canvas->Edit([&] { canvas->Shapes()[3]->Move(wxPoint(3, 0)); });
+    canvas->Arrows()[0]->text = "changed outside any edit";
+    canvas->EditMarked([] {});
+    EXPECT_FALSE(faults.empty());
+}
+
 TEST_F(TransactionTest, AChangeLeftUnmarkedIsFound) {
     struct Case {
         const char* what;
