@@ -551,15 +551,17 @@ void PlexaraCanvas::DropCurrent(const wxPoint& p) {
 
 void PlexaraCanvas::SelectInRect(const wxRect& r) {
     ClearSelection();
-    for (Shape* s : Shapes()) {
-        if (!s)
-            continue;
-        if (const Line* line = dynamic_cast<const Line*>(s)) {
-            if (r.Contains(line->start) && r.Contains(line->end))
-                MarkSelected(s);
-            continue;
+    // A shape is taken when the band holds its footprint (a line's: the box of its two ends).
+    // The model's shapes lie all over memory: the next ones are asked for ahead.
+    const std::vector<Shape*>& shapes = Shapes();
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        if (i + 8 < shapes.size() && shapes[i + 8]) {
+            __builtin_prefetch(shapes[i + 8]);
+            __builtin_prefetch(&shapes[i + 8]->rect);
+            selectedObjects.Prefetch(shapes[i + 8]);
         }
-        if (r.Contains(s->rect))
+        Shape* s = shapes[i];
+        if (s && r.Contains(s->Footprint()))
             MarkSelected(s);
     }
     for (Cluster* c : Clusters())

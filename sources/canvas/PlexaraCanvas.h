@@ -158,11 +158,12 @@ public:
     // inside an edit.
     class EditScope {
     public:
-        // What an edit says of its changes. A Whole edit says nothing: the model is compared
-        // whole with the history's last state. A Marked one marks every object it changes in
-        // place (Changed). An Adding one only adds objects and sets up the ones it adds: it
-        // changed the model when the model holds more objects; once it closes, the objects it
-        // returned may still be set up by their callers, so the next state is compared whole.
+        // What an edit says of its changes. A Whole edit says nothing: as it closes, the model
+        // is compared whole with the history's last state. A Marked one marks every object it
+        // changes in place (Changed). An Adding one only adds objects and sets up the ones it
+        // adds: it changed the model when the model holds more objects. The next state looks
+        // again at what any edit added (where the lists changed) or changed (kept marked):
+        // callers may still set up what the edit returned.
         enum class Kind { Whole, Marked, Adding };
         // `snapshot` false continues the edit before it as the same step back (arrow-key moves).
         explicit EditScope(PlexaraCanvas& canvas, bool snapshot = true, Kind kind = Kind::Whole);

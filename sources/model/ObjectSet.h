@@ -82,6 +82,12 @@ public:
         count = used = 0;
     }
 
+    // Asks for the slot where `s` is looked for, ahead of an Insert or a Contains.
+    void Prefetch(const Shape* s) const {
+        if (!slots.empty())
+            __builtin_prefetch(slots.data() + Home(s));
+    }
+
     std::size_t Size() const { return count; }
     bool Empty() const { return count == 0; }
 
