@@ -37,6 +37,19 @@ protected:
     void TearDown() override {
         ModelRecorder::checkMarks = previousCheck;
     }
+    // The states taken since the model was `start` are all sound: the check of change marks
+    // found nothing, and `steps` undos bring `start` back, as many redos the model as it is.
+    void ExpectStepsBackTo(const std::string& start, int steps) {
+        canvas->PushUndo();
+        EXPECT_TRUE(faults.empty()) << faults.front();
+        const std::string end = canvas->ModelKey();
+        for (int i = 0; i < steps; ++i)
+            canvas->Undo();
+        EXPECT_EQ(canvas->ModelKey(), start);
+        for (int i = 0; i < steps; ++i)
+            canvas->Redo();
+        EXPECT_EQ(canvas->ModelKey(), end);
+    }
 };
 
 TEST_F(TransactionTest, AStateByChangeMarksEqualsTheFullComparison) {
@@ -70,15 +83,7 @@ TEST_F(TransactionTest, AStateByChangeMarksEqualsTheFullComparison) {
         canvas->Shapes()[1]->text = "and another";
         canvas->Changed(canvas->Shapes()[1]);
     });
-    canvas->PushUndo();
-    EXPECT_TRUE(faults.empty()) << faults.front();
-    const std::string end = canvas->ModelKey();
-    for (int i = 0; i < 7; ++i)
-        canvas->Undo();
-    EXPECT_EQ(canvas->ModelKey(), start);
-    for (int i = 0; i < 7; ++i)
-        canvas->Redo();
-    EXPECT_EQ(canvas->ModelKey(), end);
+    ExpectStepsBackTo(start, 7);
     EXPECT_EQ(canvas->ModelFault(), "");
 }
 
@@ -100,15 +105,7 @@ TEST_F(TransactionTest, AWholeEditLeavesTheMarksKnownWithWhatItChanged) {
         canvas->Shapes()[2]->text = "marked";
         canvas->Changed(canvas->Shapes()[2]);
     });
-    canvas->PushUndo();
-    EXPECT_TRUE(faults.empty()) << faults.front();
-    const std::string end = canvas->ModelKey();
-    for (int i = 0; i < 2; ++i)
-        canvas->Undo();
-    EXPECT_EQ(canvas->ModelKey(), start);
-    for (int i = 0; i < 2; ++i)
-        canvas->Redo();
-    EXPECT_EQ(canvas->ModelKey(), end);
+    ExpectStepsBackTo(start, 2);
 
     // An object the whole edit left alone, changed outside any edit, is not looked at: the
     // marks are known again (the check finds the change).
