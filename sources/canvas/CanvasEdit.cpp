@@ -24,7 +24,7 @@ const wxString kClusterKind(wxS("CLUSTER"));
 PlexaraCanvas::EditScope::EditScope(PlexaraCanvas& c, bool snapshot, Kind kind) : canvas(c) {
     const bool marked = kind != Kind::Whole;
     if (canvas.editDepth == 0) {
-        canvas.editAdds = canvas.editOnlyAdds = kind == Kind::Adding;
+        canvas.editOnlyAdds = kind == Kind::Adding;
         canvas.editObjectsBefore = canvas.model.ObjectCount();
         canvas.editCancelled = false;
         canvas.editBefore = canvas.Freeze();
