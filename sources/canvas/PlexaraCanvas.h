@@ -578,7 +578,7 @@ private:
     int editDepth = 0;  // edits open; while above 0, PushUndo records nothing
     ModelSnapshot editBefore;     // the model when the outermost edit opened
     bool editCancelled = false;   // the outermost edit ends by going back to editBefore
-    bool editOnlyAdds = false;    // the outermost edit is an adding one, and so is every edit inside it
+    bool editOnlyAdds = false;    // the outermost edit and every edit inside it only add
     size_t editObjectsBefore = 0;  // the model's objects when the outermost edit opened
     // How a change to the model ends: every change (edit, step through the history, opening,
     // clearing, a recovered copy) ends here, the one place that counts revisions and sets the
